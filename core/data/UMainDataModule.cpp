@@ -1,0 +1,488 @@
+#include "UMainDataModule.h"
+
+#include "UGloDefinition.h"
+#include "UGloResourceString.h"
+#include "UIniCfgDataModule.h"
+#include "UPardexaError.h"
+#include "UTextFormat.h"
+#include "UjzqFunPack.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TMyDataModule *MyDataModule = nullptr;
+
+namespace {
+
+QString dbErrorText(const QSqlError &error)
+{
+    const QString db = error.databaseText().trimmed();
+    return db.isEmpty() ? error.text().trimmed() : db;
+}
+
+QString withSlash(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+// Copies one file without following links and without replacing anything.
+void copyNoFollowNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
+    const int in = ::open(src.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return;
+    }
+    const int out = ::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
+    if (out < 0) {
+        ::close(in);
+        return;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0 || ::write(out, buffer, size_t(n)) != n) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0)
+        ok = false;
+    if (!ok)
+        ::unlink(dst.constData()); // never leave half a library behind
+}
+
+} // namespace
+
+const QStringList &EmbeddedClientLibraries()
+{
+    static const QStringList names = {
+        QStringLiteral("libtommath.so.0"),  QStringLiteral("libncurses.so.5"),   QStringLiteral("libtinfo.so.5"),
+        QStringLiteral("libicudata.so.60"), QStringLiteral("libicui18n.so.60"),  QStringLiteral("libicuio.so.60"),
+        QStringLiteral("libicutest.so.60"), QStringLiteral("libicutu.so.60"),    QStringLiteral("libicuuc.so.60"),
+    };
+    return names;
+}
+
+// ---------------------------------------------------------------------------
+// TFDConnection
+
+TFDConnection::TFDConnection(const QString &connectionName) : m_name(connectionName) {}
+
+TFDConnection::~TFDConnection()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+QString TFDConnection::DatabaseText(const TConnectionParams &params)
+{
+    auto value = [&](const char *key) {
+        const auto it = params.find(QString::fromLatin1(key));
+        return it == params.end() ? QString() : it->second;
+    };
+    const QString server = value("Server"), port = value("Port"), database = value("Database");
+    if (server.isEmpty())
+        return database;
+    return server + (port.isEmpty() ? QString() : QLatin1Char('/') + port) + QLatin1Char(':') + database;
+}
+
+void TFDConnection::Open()
+{
+    if (Connected())
+        return;
+    if (OnBeforeConnect)
+        OnBeforeConnect();
+    QSqlDatabase db = QSqlDatabase::contains(m_name)
+        ? QSqlDatabase::database(m_name, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
+    if (!db.isValid())
+        throw EPardexaError(QStringLiteral("Firebird driver (QIBASE) is not available"));
+    auto param = [&](const char *key) {
+        const auto it = Params.find(QString::fromLatin1(key));
+        return it == Params.end() ? QString() : it->second;
+    };
+    db.setHostName(QString());
+    db.setDatabaseName(DatabaseText(Params));
+    db.setUserName(param("User_Name"));
+    db.setPassword(param("Password"));
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open()) {
+        const QString message = dbErrorText(db.lastError());
+        throw EPardexaError(message.isEmpty() ? QStringLiteral("connection failed") : message);
+    }
+}
+
+void TFDConnection::Close()
+{
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::database(m_name, false).close();
+}
+
+bool TFDConnection::Connected() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase TFDConnection::Database() const
+{
+    if (!QSqlDatabase::contains(m_name))
+        throw EPardexaError(QStringLiteral("not connected to the clinic database"));
+    return QSqlDatabase::database(m_name, false);
+}
+
+// ---------------------------------------------------------------------------
+// TMyDataModule: creation and connection
+
+TMyDataModule::TMyDataModule(TIniCfgDataModule *settings, const QString &connectionName)
+    : FDConnection_MainFireBird(connectionName), m_Settings(settings)
+{
+    m_SystemLibraryFolder = QFileInfo::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu"))
+        ? QStringLiteral("/usr/lib/x86_64-linux-gnu")
+        : QStringLiteral("/usr/lib64");
+    FDConnection_MainFireBird.OnBeforeConnect = [this] { FDConnection_MainFireBirdBeforeConnect(); };
+    DataModuleCreate();
+}
+
+TMyDataModule::~TMyDataModule()
+{
+    DataModuleDestroy();
+    FDConnection_MainFireBird.Close();
+    if (m_InstanceLockFd >= 0)
+        ::close(m_InstanceLockFd);
+}
+
+void TMyDataModule::DataModuleCreate()
+{
+    m_HanZiPinYinDictionary.clear();
+}
+
+void TMyDataModule::DataModuleDestroy()
+{
+    m_HanZiPinYinDictionary.clear();
+}
+
+void TMyDataModule::FDConnection_MainFireBirdBeforeConnect()
+{
+    if (m_NetVersion)
+        configureNetwork();
+    else
+        configureEmbedded();
+}
+
+void TMyDataModule::configureNetwork()
+{
+    // Re-read on every connect, so a changed server takes effect at once.
+    auto setting = [&](int id) {
+        return m_Settings ? m_Settings->ReadParamEntryString(id).toString().trimmed() : QString();
+    };
+    auto &p = FDConnection_MainFireBird.Params;
+    p[QStringLiteral("User_Name")] = setting(_TSQLite_IniRec::FBServerDBUser);
+    p[QStringLiteral("Password")] = setting(_TSQLite_IniRec::FBServerDBPassword);
+    p[QStringLiteral("OSAuthent")] = QStringLiteral("No");
+    p[QStringLiteral("Protocol")] = setting(_TSQLite_IniRec::FBServerDBProtocol);
+    p[QStringLiteral("Server")] = setting(_TSQLite_IniRec::FBServerIP);
+    p[QStringLiteral("Port")] = setting(_TSQLite_IniRec::FBServerPort);
+    p[QStringLiteral("Database")] = setting(_TSQLite_IniRec::FBServerDBFullPathName);
+}
+
+QString TMyDataModule::embeddedPassword() const
+{
+    if (m_Settings) {
+        const QVariant stored = m_Settings->ReadParamEntryString(_TSQLite_IniRec::FBEmbeddedDBPassword);
+        if (stored.isValid() && !stored.toString().isEmpty())
+            return stored.toString();
+    }
+    return QString::fromLatin1(kEmbeddedDBPasswordDefault);
+}
+
+void TMyDataModule::configureEmbedded()
+{
+    const QString folder = ProgramFolder();
+    auto &p = FDConnection_MainFireBird.Params;
+    p[QStringLiteral("User_Name")] = QStringLiteral("sysdba");
+    p[QStringLiteral("Password")] = embeddedPassword();
+    p[QStringLiteral("OSAuthent")] = QStringLiteral("No");
+    p[QStringLiteral("Protocol")] = QString();
+    p[QStringLiteral("Server")] = QString();
+    p[QStringLiteral("Port")] = QString();
+
+    FuZhiFBYiLaiKu(folder);
+
+    const QString clientLibrary = folder + QStringLiteral("lib/libfbclient.so");
+    preloadClientLibrary(clientLibrary);
+
+    p[QStringLiteral("Database")] = folder + QString::fromUtf8(_TAPPConfig_Rec::Firebird_DB_FileName);
+
+    const QString tempFolder = folder + QString::fromUtf8(_TAPPConfig_Rec::Firebird_LinuxEmb_Temp_SubFolder);
+    _TLinuxFunSet::setenv(QStringLiteral("FIREBIRD_TMP"), tempFolder, 1);
+    _TLinuxFunSet::setenv(QStringLiteral("FIREBIRD_LOCK"), tempFolder, 1);
+
+    // Emptying the lock folder under a running instance would wreck its
+    // database locks: only the instance holding the folder's lock cleans it.
+    takeInstanceLock(folder);
+    QDir temp(tempFolder);
+    if (!temp.exists())
+        throw EPardexaError(QStringLiteral("找不到路径 ") + tempFolder);
+    const QFileInfoList leftovers = temp.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &file : leftovers)
+        QFile::remove(file.absoluteFilePath()); // a file that will not go is skipped
+    const QString fbInit = tempFolder + QStringLiteral("/fb_init");
+    if (QFileInfo::exists(fbInit))
+        QFile::remove(fbInit);
+
+    // Probe the client library: the loader's own message tells the user what
+    // is missing; the connect goes on either way.
+    _TLinuxFunSet::dlerror();
+    const uintptr_t handle = _TLinuxFunSet::dlopen(clientLibrary);
+    const QString loaderError = _TLinuxFunSet::dlerror();
+    if (!loaderError.isEmpty())
+        TjzqFunPack::MessageBox_Error(loaderError);
+    if (handle)
+        _TLinuxFunSet::dlclose(handle);
+}
+
+void TMyDataModule::preloadClientLibrary(const QString &path)
+{
+    // The Firebird driver binds its client library when it is first loaded.
+    // Loading the program's own copy first, globally, makes the driver use it
+    // (the loader matches the library by its name). Once the driver is loaded
+    // the choice is fixed for the life of the process.
+    if (m_ClientLibrary || QSqlDatabase::contains(FDConnection_MainFireBird.ConnectionName()))
+        return;
+    m_ClientLibrary = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_GLOBAL);
+}
+
+void TMyDataModule::takeInstanceLock(const QString &programFolder)
+{
+    if (m_InstanceLockFd >= 0 && m_InstanceLockFolder == programFolder)
+        return;
+    const QString lockFile = programFolder + QString::fromUtf8(_TAPPConfig_Rec::Firebird_LinuxEmb_Temp_SubFolder)
+        + QStringLiteral(".lock");
+    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        throw EPardexaError(QStringLiteral("无法打开锁文件 ") + lockFile + QStringLiteral(": ")
+                            + QString::fromLocal8Bit(strerror(errno)));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        throw EPardexaError(QStringLiteral("本程序已经在这个程序文件夹中运行,同一个程序文件夹只能运行一个实例。"));
+    }
+    if (m_InstanceLockFd >= 0)
+        ::close(m_InstanceLockFd);
+    m_InstanceLockFd = fd;
+    m_InstanceLockFolder = programFolder;
+}
+
+bool TMyDataModule::FuZhiFBYiLaiKu(const QString &programFolder)
+{
+    return FuZhiFBYiLaiKu(programFolder, m_SystemLibraryFolder);
+}
+
+bool TMyDataModule::FuZhiFBYiLaiKu(const QString &programFolder, const QString &targetFolder)
+{
+    const QString source = withSlash(programFolder)
+        + QString::fromUtf8(_TAPPConfig_Rec::Firebird_LinuxEmb_DependenceLib_SubFolder) + QLatin1Char('/');
+    const QString target = withSlash(targetFolder);
+    for (const QString &name : EmbeddedClientLibraries()) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(target + name).constData(), &st) == 0)
+            continue; // present (a link counts as present): never replaced
+        copyNoFollowNoReplace(source + name, target + name);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// SQL helpers
+
+QSqlQuery TMyDataModule::OpenQuery(const QString &sql, const TBinds &binds)
+{
+    QSqlQuery q(FDConnection_MainFireBird.Database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw EPardexaError(dbErrorText(q.lastError()));
+    for (const auto &bind : binds)
+        q.bindValue(QLatin1Char(':') + bind.first, bind.second);
+    if (!q.exec())
+        throw EPardexaError(dbErrorText(q.lastError()));
+    return q;
+}
+
+int TMyDataModule::APPExeDelUpdSQLWithouParam(const QString &sqlstr)
+{
+    try {
+        WriteTransaction tx(*this);
+        const int rows = tx.Execute(sqlstr);
+        tx.Commit();
+        return rows;
+    } catch (const EPardexaError &e) {
+        throw EPardexaError(FormatText(_ucsvExeDelUpdSQLException, {sqlstr, e.message()}));
+    } catch (const std::exception &e) {
+        throw EPardexaError(FormatText(_ucsvExeDelUpdSQLException, {sqlstr, QString::fromLocal8Bit(e.what())}));
+    }
+}
+
+QVariant TMyDataModule::DBExecProc_LookupSingleton(const QString &sqlstr, const QString &dbfieldtypestr)
+{
+    // The value is cast by the database exactly as PROCE02 would deliver it
+    // into its typed output (first row only), but in one statement instead of
+    // a procedure that prepares the SELECT again inside.
+    static const QHash<QString, QString> casts = {
+        {QStringLiteral("INTEGER"), QStringLiteral("INTEGER")},
+        {QStringLiteral("DECIMAL"), QStringLiteral("DECIMAL(12,4)")},
+        {QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR(510)")},
+        {QStringLiteral("TIMESTAMP"), QStringLiteral("TIMESTAMP")},
+        {QStringLiteral("BOOLEAN"), QStringLiteral("BOOLEAN")},
+    };
+    const QString type = dbfieldtypestr.toUpper();
+    const auto cast = casts.constFind(type);
+    if (cast == casts.constEnd())
+        return QVariant();
+    QVariant value;
+    try {
+        QSqlQuery q = OpenQuery(QStringLiteral("SELECT CAST(PDX_LOOKUP.PDX_VALUE AS %1) FROM (%2) PDX_LOOKUP (PDX_VALUE) ROWS 1")
+                                    .arg(*cast, sqlstr));
+        if (q.next())
+            value = q.value(0);
+        q.finish();
+    } catch (const EPardexaError &e) {
+        throw EPardexaError(FormatText(_ucsvSQLLookException, {sqlstr, e.message()}));
+    }
+    if (value.isNull())
+        return QVariant();
+    if (type == QLatin1String("INTEGER"))
+        return QVariant(value.toInt());
+    if (type == QLatin1String("DECIMAL"))
+        return QVariant(value.toDouble());
+    if (type == QLatin1String("VARCHAR"))
+        return QVariant(value.toString().trimmed());
+    if (type == QLatin1String("TIMESTAMP"))
+        return QVariant(value.toDateTime());
+    return QVariant(value.toBool());
+}
+
+qint64 TMyDataModule::DBExecProc_GetSequenceValue(const QString &genname)
+{
+    const QString name = genname.toUpper();
+    if (!IsSqlIdentifier(name))
+        throw EPardexaError(FormatText(_ucsvSQLGetSeqNextValueException,
+                                       {genname, QStringLiteral("不是有效的序列名称")}));
+    try {
+        QSqlQuery q = OpenQuery(QStringLiteral("EXECUTE PROCEDURE PROCE01(:SEQNAME)"),
+                                {{QStringLiteral("SEQNAME"), name}});
+        if (!q.next() || q.value(0).isNull())
+            throw EPardexaError(QStringLiteral("no value"));
+        const qint64 value = q.value(0).toLongLong();
+        q.finish();
+        return value;
+    } catch (const EPardexaError &e) {
+        throw EPardexaError(FormatText(_ucsvSQLGetSeqNextValueException, {genname, e.message()}));
+    }
+}
+
+QDateTime TMyDataModule::DBExecProc_GetDBServerDateTime()
+{
+    QSqlQuery q = OpenQuery(QStringLiteral("EXECUTE PROCEDURE PROCE03"));
+    if (!q.next())
+        throw EPardexaError(QStringLiteral("PROCE03 returned no time"));
+    const QDateTime value = q.value(0).toDateTime();
+    q.finish();
+    return value;
+}
+
+bool TMyDataModule::BLOB_DuShuJu(const QString &sqlstr, QBuffer &ms)
+{
+    try {
+        QSqlQuery q = OpenQuery(sqlstr);
+        if (!q.next())
+            return false;
+        const QVariant value = q.value(0);
+        if (value.isNull() || q.next())
+            return false; // exactly one row with a value
+        q.finish();
+        if (ms.isOpen())
+            ms.close();
+        ms.setData(value.toByteArray());
+        ms.open(QIODevice::ReadWrite);
+        ms.seek(0);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TMyDataModule::BLOB_GengXinShuJu(const QString &sqlstr, QIODevice *ts)
+{
+    try {
+        QByteArray bytes;
+        if (ts && ts->size() > 0) {
+            if (!ts->isOpen())
+                ts->open(QIODevice::ReadOnly);
+            ts->seek(0);
+            bytes = ts->readAll();
+        }
+        WriteTransaction tx(*this);
+        QSqlQuery q(FDConnection_MainFireBird.Database());
+        if (!q.prepare(sqlstr))
+            throw EPardexaError(dbErrorText(q.lastError()));
+        q.bindValue(0, Bind::Blob(bytes)); // the statement's one parameter, whatever its name
+        if (!q.exec())
+            throw EPardexaError(dbErrorText(q.lastError()));
+        q.finish();
+        tx.Commit();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TMyDataModule::RunWriteOperation(const std::function<void(WriteTransaction &)> &body)
+{
+    try {
+        WriteTransaction tx(*this);
+        body(tx);
+        tx.Commit();
+        return true;
+    } catch (...) {
+        return false; // rolled back when tx left scope; the caller reports
+    }
+}
+
+qint64 TMyDataModule::RunKeyOperation(const std::function<qint64(WriteTransaction &)> &body)
+{
+    try {
+        WriteTransaction tx(*this);
+        const qint64 key = body(tx);
+        tx.Commit();
+        return key;
+    } catch (...) {
+        return -1;
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The write convention of the clinic data module. Every write operation opens
+// one WriteTransaction; it commits only when told to and rolls back when it
+// goes out of scope otherwise, so no path leaves half a change behind. A
+// transaction opened while another is active becomes a savepoint: its
+// rollback undoes only its own work, and only the outermost commit makes the
+// writes durable.
+
+#include <QPair>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+#include <stdexcept>
+
+class TMyDataModule;
+
+// Named parameters of one statement: {"DEPTNAME", value} binds :DEPTNAME.
+using TBinds = QVector<QPair<QString, QVariant>>;
+
+// How many rows a guarded statement must change.
+enum class TRowGuard { None, AtLeastOne, ExactlyOne };
+
+// The internal abort of a failed guard; its text is never shown to anyone.
+class EGuardFailed : public std::runtime_error
+{
+public:
+    explicit EGuardFailed(const char *what = "Error Message") : std::runtime_error(what) {}
+};
+
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(TMyDataModule &dm);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    // Runs one statement of this transaction and returns the rows it changed.
+    // A database error raises EPardexaError; a failed guard raises EGuardFailed.
+    int Execute(const QString &sql, const TBinds &binds = {}, TRowGuard guard = TRowGuard::None);
+    // Opens a read inside this transaction (sees its uncommitted changes).
+    QSqlQuery Query(const QString &sql, const TBinds &binds = {});
+
+    void Commit();
+    int Level() const { return m_level; }
+    TMyDataModule &DataModule() { return m_dm; }
+
+private:
+    void rollback() noexcept;
+
+    TMyDataModule &m_dm;
+    int m_level;
+    bool m_done = false;
+};
+
+// Binding helpers that keep the data module's rules in one place.
+namespace Bind {
+// A text as the operations store it: leading and trailing blanks removed.
+QVariant Text(const QString &value);
+// The same, but an empty text is stored as NULL.
+QVariant TextOrNull(const QString &value);
+QVariant NullText();
+QVariant NullInteger();
+QVariant NullBlob();
+QVariant Blob(const QByteArray &bytes);
+} // namespace Bind
+
+// A sequence, table or column name that may stand in a statement text.
+bool IsSqlIdentifier(const QString &name);
+// A text written as an SQL string literal with every single quote doubled,
+// for the few statements that run without parameters.
+QString QuotedSqlText(const QString &value);
+
+// Builds the UPDATE of a change operation whose columns are optional values:
+// only the given values become SET items, in the order they are added;
+// R_LASTMODIFYTIME is always stamped unless the table keeps no stamp.
+class TUpdateBuilder
+{
+public:
+    explicit TUpdateBuilder(const QString &table, bool stampModifyTime = true);
+
+    // Texts are trimmed; with emptyAsNull a given empty text is written as NULL.
+    TUpdateBuilder &Text(const QString &column, const std::optional<QString> &value, bool emptyAsNull = false);
+    TUpdateBuilder &Value(const QString &column, const std::optional<QVariant> &value);
+    template <class T>
+    TUpdateBuilder &Value(const QString &column, const std::optional<T> &value)
+    {
+        return Value(column, value ? std::optional<QVariant>(QVariant::fromValue(*value)) : std::nullopt);
+    }
+
+    // Whether any column is given.
+    bool HasValues() const { return !m_binds.isEmpty(); }
+    // The statement for the key condition (e.g. "DEPTSN = :DEPTSN") and the
+    // binds of the given values followed by the key's binds.
+    QString Sql(const QString &keyCondition) const;
+    TBinds Binds(const TBinds &keyBinds) const;
+
+private:
+    QString m_table;
+    bool m_stamp;
+    QStringList m_items;
+    TBinds m_binds;
+};

@@ -1,0 +1,174 @@
+#include "TestProgramFolder.h"
+#include "UPardexaError.h"
+
+#include <gtest/gtest.h>
+
+class WriteConvention : public FreshDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        FreshDatabaseTest::SetUp();
+        exec(QStringLiteral("CREATE TABLE T_DOC (SN INTEGER NOT NULL PRIMARY KEY, MC VARCHAR(20), NOTE VARCHAR(50), "
+                            "QTY INTEGER, R_GUID VARCHAR(50), R_LASTMODIFYTIME TIMESTAMP)"));
+    }
+    int count(const QString &where = QStringLiteral("1=1"))
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM T_DOC WHERE ") + where).toInt();
+    }
+    void insert(WriteTransaction &tx, int sn, const QString &mc)
+    {
+        tx.Execute(QStringLiteral("INSERT INTO T_DOC (SN, MC, R_GUID, R_LASTMODIFYTIME) "
+                                  "VALUES (:SN, :MC, FUN_GENUUID_D(), LOCALTIMESTAMP)"),
+                   {{QStringLiteral("SN"), sn}, {QStringLiteral("MC"), Bind::Text(mc)}});
+    }
+};
+
+TEST_F(WriteConvention, GuardThatMatchesNoRowStoresNothingOfTheOperation)
+{
+    const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+        insert(tx, 1, QStringLiteral("first"));
+        insert(tx, 2, QStringLiteral("second"));
+        tx.Execute(QStringLiteral("UPDATE T_DOC SET QTY = 1 WHERE SN = 99"), {}, TRowGuard::AtLeastOne);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(dm().TransactionDepth(), 0);
+}
+
+TEST_F(WriteConvention, ExactlyOneGuardRefusesTwoRows)
+{
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        insert(tx, 1, QStringLiteral("a"));
+        insert(tx, 2, QStringLiteral("a"));
+    }));
+    EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("UPDATE T_DOC SET QTY = 5 WHERE MC = 'a'"), {}, TRowGuard::ExactlyOne);
+    }));
+    EXPECT_EQ(count(QStringLiteral("QTY = 5")), 0);
+    EXPECT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("UPDATE T_DOC SET QTY = 5 WHERE SN = 1"), {}, TRowGuard::ExactlyOne);
+    }));
+    EXPECT_EQ(count(QStringLiteral("QTY = 5")), 1);
+}
+
+TEST_F(WriteConvention, FailingHelperInsideAnOperationUndoesOnlyItsSavepointThenTheWhole)
+{
+    bool sawOwnRowAfterHelperFailed = false;
+    bool helperRaised = false;
+    const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+        insert(tx, 1, QStringLiteral("kept until the end"));
+        try {
+            dm().APPExeDelUpdSQLWithouParam(QStringLiteral("INSERT INTO T_DOC (SN) VALUES (1)")); // duplicate key
+        } catch (const EPardexaError &) {
+            helperRaised = true;
+            // Only the helper's own level was undone: the row above is still here.
+            QSqlQuery q = tx.Query(QStringLiteral("SELECT COUNT(*) FROM T_DOC"));
+            sawOwnRowAfterHelperFailed = q.next() && q.value(0).toInt() == 1;
+            EXPECT_EQ(dm().TransactionDepth(), 1);
+            throw; // the operation fails as a whole
+        }
+    });
+    EXPECT_TRUE(helperRaised);
+    EXPECT_TRUE(sawOwnRowAfterHelperFailed);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(dm().TransactionDepth(), 0);
+}
+
+TEST_F(WriteConvention, NestedOperationFailureLeavesTheOuterWorkAndOnlyTheOuterCommitIsDurable)
+{
+    bool innerResult = true;
+    const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+        insert(tx, 1, QStringLiteral("outer"));
+        innerResult = dm().RunWriteOperation([&](WriteTransaction &inner) {
+            EXPECT_EQ(inner.Level(), 2);
+            insert(inner, 2, QStringLiteral("inner"));
+            inner.Execute(QStringLiteral("DELETE FROM T_DOC WHERE SN = 42"), {}, TRowGuard::AtLeastOne);
+        });
+        EXPECT_TRUE(dm().RunWriteOperation([&](WriteTransaction &inner) { insert(inner, 3, QStringLiteral("inner ok")); }));
+    });
+    EXPECT_FALSE(innerResult);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(count(QStringLiteral("SN = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SN = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("SN = 3")), 1);
+
+    // An outer failure takes the committed inner level with it.
+    EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        EXPECT_TRUE(dm().RunWriteOperation([&](WriteTransaction &inner) { insert(inner, 4, QStringLiteral("x")); }));
+        insert(tx, 1, QStringLiteral("duplicate"));
+    }));
+    EXPECT_EQ(count(QStringLiteral("SN = 4")), 0);
+}
+
+TEST_F(WriteConvention, KeyOperationAnswersMinusOneOnFailure)
+{
+    EXPECT_EQ(dm().RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+        insert(tx, 7, QStringLiteral("ok"));
+        return 7;
+    }), 7);
+    EXPECT_EQ(dm().RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+        insert(tx, 7, QStringLiteral("again"));
+        return 7;
+    }), -1);
+    EXPECT_EQ(dm().RunKeyOperation([&](WriteTransaction &) -> qint64 { throw std::runtime_error("anything"); }), -1);
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(WriteConvention, TransactionsMustEndInReverseOrder)
+{
+    WriteTransaction outer(dm());
+    auto inner = std::make_unique<WriteTransaction>(dm());
+    EXPECT_THROW(outer.Commit(), EPardexaError);
+    inner->Commit();
+    inner.reset();
+    outer.Commit();
+    EXPECT_THROW(outer.Commit(), EPardexaError);
+    EXPECT_EQ(dm().TransactionDepth(), 0);
+}
+
+TEST_F(WriteConvention, NotConnectedOperationsFail)
+{
+    dm().FDConnection_MainFireBird.Close();
+    EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 1, QStringLiteral("x")); }));
+    EXPECT_EQ(dm().TransactionDepth(), 0);
+}
+
+TEST_F(WriteConvention, UpdateBuilderSetsOnlyGivenValues)
+{
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("INSERT INTO T_DOC (SN, MC, NOTE, QTY, R_LASTMODIFYTIME) "
+                                  "VALUES (1, 'name', 'note', 3, TIMESTAMP '2000-01-01 00:00:00')"));
+    }));
+
+    TUpdateBuilder none(QStringLiteral("T_DOC"));
+    EXPECT_FALSE(none.HasValues());
+    EXPECT_EQ(none.Sql(QStringLiteral("SN = :SN")),
+              QStringLiteral("UPDATE T_DOC SET R_LASTMODIFYTIME = LOCALTIMESTAMP WHERE SN = :SN"));
+
+    TUpdateBuilder change(QStringLiteral("T_DOC"));
+    change.Text(QStringLiteral("MC"), std::optional<QString>(QStringLiteral("  new name  ")))
+        .Text(QStringLiteral("NOTE"), std::optional<QString>(QStringLiteral("   ")), /*emptyAsNull=*/true)
+        .Value(QStringLiteral("QTY"), std::optional<int>());
+    EXPECT_EQ(change.Sql(QStringLiteral("SN = :SN")),
+              QStringLiteral("UPDATE T_DOC SET R_LASTMODIFYTIME = LOCALTIMESTAMP, MC = :MC, NOTE = :NOTE WHERE SN = :SN"));
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(change.Sql(QStringLiteral("SN = :SN")), change.Binds({{QStringLiteral("SN"), 1}}), TRowGuard::AtLeastOne);
+    }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MC FROM T_DOC")).toString(), QStringLiteral("new name"));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT NOTE FROM T_DOC")).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT QTY FROM T_DOC")).toInt(), 3); // absent: unchanged
+    EXPECT_GT(scalar(QStringLiteral("SELECT EXTRACT(YEAR FROM R_LASTMODIFYTIME) FROM T_DOC")).toInt(), 2000);
+
+    // A given empty text is written as an empty text unless asked otherwise.
+    TUpdateBuilder emptyText(QStringLiteral("T_DOC"), /*stampModifyTime=*/false);
+    emptyText.Text(QStringLiteral("MC"), std::optional<QString>(QString()));
+    EXPECT_EQ(emptyText.Sql(QStringLiteral("SN = 1")), QStringLiteral("UPDATE T_DOC SET MC = :MC WHERE SN = 1"));
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) { tx.Execute(emptyText.Sql(QStringLiteral("SN = 1")), emptyText.Binds({})); }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MC FROM T_DOC")), QVariant(QString()));
+
+    EXPECT_THROW(TUpdateBuilder(QStringLiteral("T_DOC; DROP")), EPardexaError);
+    EXPECT_THROW(TUpdateBuilder(QStringLiteral("T_DOC")).Text(QStringLiteral("MC = 1, QTY"), std::optional<QString>(QStringLiteral("x"))),
+                 EPardexaError);
+}

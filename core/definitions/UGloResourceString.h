@@ -1,0 +1,203 @@
+#pragma once
+
+// The program's vocabulary: every text the user sees and every coded value
+// the program writes into the database, kept in one place.
+//
+// Texts named _dbFieldValue_* are stored data: they are written to and compared
+// with database columns, so they must never be translated or reworded.
+// "\r\n" inside a text is a line break; placeholders follow FormatText().
+
+#include <QString>
+
+// Application title.
+inline const QString _GLOBAL_IDS_OEM_ProductName = QStringLiteral("TessarineOravel门诊管护系统");
+
+// Stored values (never translated).
+inline const QString _dbFieldValue_3MDLB_XiYao = QStringLiteral("西药");
+inline const QString _dbFieldValue_3MDLB_CaoYao = QStringLiteral("草药");
+inline const QString _dbFieldValue_3MDLB_ChengYao = QStringLiteral("成药");
+inline const QString _dbFieldValue_3MDLB_WeiCai = QStringLiteral("卫材");
+inline const QString _dbFieldValue_3MDLB_GuaHao = QStringLiteral("挂号");
+inline const QString _dbFieldValue_3MDLB_ZhenLiao = QStringLiteral("诊疗");
+inline const QString _dbFieldValue_3MDLB_JianYan = QStringLiteral("检验");
+inline const QString _dbFieldValue_3MDLB_JianCha = QStringLiteral("检查");
+inline const QString _dbFieldValue_3MDLB_FuWu = QStringLiteral("服务");
+inline const QString _dbFieldValue_3MDLB_QiTa = QStringLiteral("其他");
+inline const QString _dbFieldValue_3DICT_Insure_A = QStringLiteral("甲类");
+inline const QString _dbFieldValue_3DICT_Insure_B = QStringLiteral("乙类");
+inline const QString _dbFieldValue_3DICT_Insure_C = QStringLiteral("丙类");
+inline const QString _dbFieldValue_3DICT_Insure_D = QStringLiteral("丁类");
+inline const QString _dbFieldValue_3DICT_Insure_Other = QStringLiteral("其他");
+inline const QString _dbFieldValue_SEX_Male = QStringLiteral("男");
+inline const QString _dbFieldValue_SEX_Female = QStringLiteral("女");
+inline const QString _dbFieldValue_SEX_Unknown = QStringLiteral("未知");
+inline const QString _dbFieldValue_DEPTKIND_LINCHUANG = QStringLiteral("临床");
+inline const QString _dbFieldValue_DEPTKIND_CAIWU = QStringLiteral("财务");
+inline const QString _dbFieldValue_DEPTKIND_YAOFANG = QStringLiteral("药房");
+inline const QString _dbFieldValue_DEPTKIND_JIANCHA = QStringLiteral("检查");
+inline const QString _dbFieldValue_DEPTKIND_HUAYAN = QStringLiteral("化验");
+inline const QString _dbFieldValue_YiZhuYongYaoLeiXing_PuTong = QStringLiteral("普通处方");
+inline const QString _dbFieldValue_YiZhuYongYaoLeiXing_JiZhen = QStringLiteral("急诊处方");
+inline const QString _dbFieldValue_YiZhuYongYaoLeiXing_ErKe = QStringLiteral("儿科处方");
+inline const QString _dbFieldValue_YiZhuYongYaoLeiXing_DuMa = QStringLiteral("毒麻处方");
+inline const QString _dbFieldValue_YiZhuMingXiFenLei_DanYao = QStringLiteral("单药");
+inline const QString _dbFieldValue_YiZhuMingXiFenLei_ZuYao = QStringLiteral("组药");
+inline const QString _dbFieldValue_YiZhuMingXiFenLei_CaoYao = QStringLiteral("草药");
+inline const QString _dbFieldValue_YiZhuMingXiFenLei_ZhenLiao = QStringLiteral("诊疗");
+inline const QString _dbFieldValue_YiZhuMingXiFenLei_JianCha = QStringLiteral("检查");
+inline const QString _dbFieldValue_YiZhuMingXiFenLei_JianYan = QStringLiteral("检验");
+inline const QString _dbFieldValue_DaiBanLeiXing_MenZhenRiZhi_X = QStringLiteral("西医门诊日志");
+inline const QString _dbFieldValue_DaiBanLeiXing_MenZhenRiZhi_Z = QStringLiteral("中医门诊日志");
+inline const QString _dbFieldValue_DaiBanLeiXing_MenZhenYiZhu = QStringLiteral("门诊医嘱");
+inline const QString _dbFieldValue_MenZhenRiZhiLeiXing_PuTong = QStringLiteral("普通门诊");
+inline const QString _dbFieldValue_MenZhenRiZhiLeiXing_FaRe = QStringLiteral("发热门诊");
+inline const QString _dbFieldValue_MenZhenRiZhiLeiXing_FuXie = QStringLiteral("腹泻门诊");
+inline const QString _dbFieldValue_MenZhenRiZhiLeiXing_ManBing = QStringLiteral("慢病门诊");
+inline const QString _dbFieldValue_MenZhenRiZhiLeiXing_ZhuanKe = QStringLiteral("专科门诊");
+inline const QString _dbFieldValue_MenZhenRiZhiLeiXing_ChuZhen = QStringLiteral("初诊");
+inline const QString _dbFieldValue_MenZhenRiZhiLeiXing_FuZhen = QStringLiteral("复诊");
+inline const QString _dbFieldValue_GuaHaoJiuZhenShiJianDuan_QuanTian = QStringLiteral("全天");
+inline const QString _dbFieldValue_GuaHaoJiuZhenShiJianDuan_ShangWu = QStringLiteral("上午");
+inline const QString _dbFieldValue_GuaHaoJiuZhenShiJianDuan_XiaWu = QStringLiteral("下午");
+inline const QString _dbFieldValue_GuaHaoJiuZhenShiJianDuan_WanJian = QStringLiteral("晚间");
+inline const QString _dbFieldValue_GuaHaoJiuZhenShiJianDuan_TeYue = QStringLiteral("特约");
+inline const QString _dbFieldValue_GuaHaoJiuZhenYouXianJiBie_A = QStringLiteral("A");
+inline const QString _dbFieldValue_GuaHaoJiuZhenYouXianJiBie_B = QStringLiteral("B");
+inline const QString _dbFieldValue_GuaHaoJiuZhenYouXianJiBie_C = QStringLiteral("C");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_RenYuanDiZhi = QStringLiteral("人员地址");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_YongYaoYiZhu = QStringLiteral("用药医嘱");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_DanYaoYongFa = QStringLiteral("单药用法");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_ZuYaoYongFa = QStringLiteral("组药用法");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_CaoYaoYongFa = QStringLiteral("草药用法");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_ZhenLiaoDanYongFa = QStringLiteral("诊疗用法");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_BingShiZhuSu = QStringLiteral("病史主诉");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_XiYiZhenDuan = QStringLiteral("西医诊断");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_ZhongYiZhenDuan = QStringLiteral("中医诊断");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_BianZhengFenXi = QStringLiteral("辩证分析");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_FuZhuJianCha = QStringLiteral("辅助检查");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_BingShiJiLu = QStringLiteral("病史记录");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_WangWenZhenQie = QStringLiteral("望闻诊切");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_ZhongYiZhiFa = QStringLiteral("中医治法");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_TiGeJianCha = QStringLiteral("体格检查");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_MenZhenChuLi = QStringLiteral("门诊处理");
+inline const QString _dbFieldValue_BingLiYuShe_KeMu_MenZhenYiZhu = QStringLiteral("门诊医嘱");
+inline const QString _dbFieldValue_RuKuDanLeiXing_PuTongRuKu = QStringLiteral("普通进货入库");
+inline const QString _dbFieldValue_RuKuDanLeiXing_DiaoBoRuKu = QStringLiteral("调拨入库");
+inline const QString _dbFieldValue_RuKuDanLeiXing_PanYingBuShangZhang = QStringLiteral("实物盘盈补上账");
+inline const QString _dbFieldValue_ChuKuDanLeiXing_QianTaiHuaJia = QStringLiteral("前台划价销售");
+inline const QString _dbFieldValue_ChuKuDanLeiXing_YiZhuHuaJia = QStringLiteral("医嘱划价出库");
+inline const QString _dbFieldValue_ChuKuDanLeiXing_TuiHuoGongHuoShang = QStringLiteral("供货商退货");
+inline const QString _dbFieldValue_ChuKuDanLeiXing_ShiWuBaoSun = QStringLiteral("实物报损");
+inline const QString _dbFieldValue_ChuKuDanLeiXing_DiaoBoChuKu = QStringLiteral("调拨出库");
+inline const QString _dbFieldValue_ChuKuDanLeiXing_PanKuiBuXiaZhang = QStringLiteral("实物盘亏补下账");
+inline const QString _dbFieldValue_FuKuan_A1_WuDiSanFang = QStringLiteral("无第三方支付");
+inline const QString _dbFieldValue_FuKuan_A1_ZhiGongYiBao = QStringLiteral("城镇职工基本医疗保险");
+inline const QString _dbFieldValue_FuKuan_A1_JuMinYiBao = QStringLiteral("城乡居民基本医疗保险");
+inline const QString _dbFieldValue_FuKuan_A1_YiLiaoJiuZhu = QStringLiteral("医疗救助");
+inline const QString _dbFieldValue_FuKuan_A1_ShangYeBaoXian = QStringLiteral("商业保险");
+inline const QString _dbFieldValue_FuKuan_A1_QiTaDiSanFang = QStringLiteral("其他第三方支付");
+inline const QString _dbFieldValue_FuKuan_A2_XianJin = QStringLiteral("现金");
+inline const QString _dbFieldValue_FuKuan_A2_YinHangKa = QStringLiteral("银行卡");
+inline const QString _dbFieldValue_FuKuan_A2_ZhiFuBao = QStringLiteral("支付宝");
+inline const QString _dbFieldValue_FuKuan_A2_WeiXin = QStringLiteral("微信");
+inline const QString _dbFieldValue_FuKuan_A2_QiTaYiDongZhiFu = QStringLiteral("其他移动支付");
+inline const QString _dbFieldValue_FuKuan_A2_YuFuFeiDiKou = QStringLiteral("预付费抵扣");
+inline const QString _dbFieldValue_FuKuan_A2_QiTa = QStringLiteral("其他");
+inline const QString _dbFieldValue_ShouFeiChuKu_ChuKu = QStringLiteral("同步出库");
+inline const QString _dbFieldValue_ShouFeiChuKu_BuChuKu = QStringLiteral("仅收费不出库");
+inline const QString _dbFieldValue_ShouFeiFangShi_JiDongShouFei = QStringLiteral("机动收费");
+inline const QString _dbFieldValue_ShouFeiFangShi_YiZhuShouFei = QStringLiteral("医嘱收费");
+inline const QString _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei = QStringLiteral("前台收费抵扣");
+inline const QString _dbFieldValue_YuFuFei_KouKuanFangShi_QianFeiHuiKuan = QStringLiteral("欠费回款抵扣");
+inline const QString _dbFieldValue_YuFuFei_KouKuanFangShi_ShouGongKouKuan = QStringLiteral("手工扣款");
+inline const QString _dbFieldValue_FuJianZiLiao_GuanLianLeiXing_WeiGuanLian = QStringLiteral("未关联");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_MenZhenShouFeiDan = QStringLiteral("门诊收费单");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_MenZhenDengJiRiZhi = QStringLiteral("门诊登记日志");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_ChuFangDan = QStringLiteral("处方单");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_ShuYeDan = QStringLiteral("输液单");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_ZhiLiaoDan = QStringLiteral("治疗单");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_JianChaJianYanShenQingDan = QStringLiteral("检查检验申请单");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_JianYaoKa = QStringLiteral("中药煎药卡");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_RuKuDan = QStringLiteral("进货入库单");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_ChuKuDan = QStringLiteral("出库单");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_YiXueZhengMingWenShu = QStringLiteral("医学证明文书");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_YaoPinYangHuDengJiBiao = QStringLiteral("药品养护登记表");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_KuCunPanDianBiao = QStringLiteral("库存盘点表");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_YaoCaiJiaGeTiaoZhengDan = QStringLiteral("药材调价单");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_GuaHaoDan = QStringLiteral("挂号单");
+inline const QString _dbFieldValue_DaYinMuBanFenLei_TongYongTuPianDaYin = QStringLiteral("通用图片打印");
+inline const QString _dbFieldValue_PanDian_YingKuiLeiXing_PanYing = QStringLiteral("盘盈");
+inline const QString _dbFieldValue_PanDian_YingKuiLeiXing_PanKui = QStringLiteral("盘亏");
+inline const QString _dbFieldValue_PanDian_YingKuiLeiXing_XiangFu = QStringLiteral("相符");
+inline const QString _dbFieldValue_JianKangJianCeLeiXing_XueYa = QStringLiteral("血压");
+inline const QString _dbFieldValue_JianKangJianCeLeiXing_TiWen = QStringLiteral("体温");
+inline const QString _dbFieldValue_JianKangJianCeLeiXing_XinLv = QStringLiteral("心率");
+inline const QString _dbFieldValue_JianKangJianCeLeiXing_HuXi = QStringLiteral("呼吸");
+inline const QString _dbFieldValue_JianKangJianCeLeiXing_TiZhong = QStringLiteral("体重");
+inline const QString _dbFieldValue_JianKangJianCeLeiXing_ShenGao = QStringLiteral("身高");
+inline const QString _dbFieldValue_JianKangJianCeLeiXing_XueTang = QStringLiteral("血糖");
+inline const QString _dbFieldValue_JianKangJianCeLeiXing_NiaoSuan = QStringLiteral("尿酸");
+inline const QString _dbFieldValue_JianKangJianCeLeiXing_GanYouSanZhi = QStringLiteral("甘油三酯");
+inline const QString _dbFieldValue_JianKangJianCeLeiXing_DanGuChun = QStringLiteral("胆固醇");
+inline const QString _dbFieldValue_ZhanShiPing_FangShi_JiaoHao = QStringLiteral("排队叫号");
+inline const QString _dbFieldValue_ZhanShiPing_FangShi_WenZi = QStringLiteral("宣传文字");
+inline const QString _dbFieldValue_ZhanShiPing_FangShi_TuPian = QStringLiteral("宣传图片");
+inline const QString _dbFieldValue_ZhanShiPing_XingMing_XianShi = QStringLiteral("显示");
+inline const QString _dbFieldValue_ZhanShiPing_XingMing_MoHu = QStringLiteral("模糊");
+inline const QString _dbFieldValue_SuoYou_DummyForQueryAll = QStringLiteral("(全部)");
+inline const QString _dbFieldValue_Kong_DummyForQueryNone = QStringLiteral("(无)");
+inline const QString _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan = QStringLiteral("(非会员)");
+inline const QString _dbFieldValue_Boolean_DummyTrue = QStringLiteral("是");
+inline const QString _dbFieldValue_Boolean_DummyFalse = QStringLiteral("否");
+inline const QString _dbFieldValue_JiYao_True = QStringLiteral("基药");
+inline const QString _dbFieldValue_JiYao_False = QStringLiteral("非基药");
+
+// Texts of the shared helper routines.
+inline const QString _ucsvFunction_BirthdayToAge_Year = QStringLiteral("岁");
+inline const QString _ucsvFunction_BirthdayToAge_Month = QStringLiteral("月");
+inline const QString _ucsvFunction_BirthdayToAge_Day = QStringLiteral("天");
+inline const QString _ucsvFunction_ExportToExcel_SelectNone = QStringLiteral("你至少需要选择一个列才能导出数据!");
+inline const QString _ucsvFunction_ExportToExcel_65535 = QStringLiteral("由于数据量太多,Excel电子表格只能容纳最前面的65535条资料,之后的资料无法导出!");
+inline const QString _ucsvFunction_ExportToExcel_Title = QStringLiteral("设置导出Excel-97数据电子表格文件名称和位置");
+inline const QString _ucsvFunction_ExportToExcel_ExtensionFilter = QStringLiteral("Microsoft Excel-97电子表格文件|*.XLS");
+inline const QString _ucsvFunction_ExportToExcel_Error = QStringLiteral("将数据导出电子表发生错误,错误信息如下:\r\n%s");
+inline const QString _ucsvFunction_ExportToExcel_Success = QStringLiteral("导出电子表成功!\r\n\r\n导出文件名是:%s\r\n\r\n保存于文件夹:%s");
+inline const QString _ucsvFunction_ExportToExcel_InitialNamePrefix = QStringLiteral("门诊导出电子表_");
+inline const QString _ucsvFunction_NoPermitWarning = QStringLiteral("你没有执行 < %s > 的授权,请联系管理员获取该操作权限");
+inline const QString _ucsvFunction_ID15To118_BuShi15_18 = QStringLiteral("身份证号不是15或者18位");
+inline const QString _ucsvFunction_ID15To118_WuXiaoZiFu = QStringLiteral("身份证号包含无效字符");
+inline const QString _ucsvFunction_ID15To118_JiaoYanCuoWu = QStringLiteral("身份证号不符合逻辑校验规则");
+inline const QString _ucsvFunction_ID15To118_ChuShengRiQiCuoWu = QStringLiteral("身份证号出生日期错误");
+
+// General captions and messages.
+inline const QString _ucsvT_Person_UserName_1 = QStringLiteral("登录员工:");
+inline const QString _ucsvT_Person_UserSN_1 = QStringLiteral("登录员工ID:");
+inline const QString _ucsvT_SystemDate_1 = QStringLiteral("数据库时间:");
+inline const QString _ucsvT_Person_Name_1 = QStringLiteral("姓名:");
+inline const QString _ucsvT_Person_Sex_1 = QStringLiteral("性别:");
+inline const QString _ucsvT_Person_Birthday_CuoWu = QStringLiteral("出生日期错误");
+inline const QString _ucsvT_Year = QStringLiteral("年");
+inline const QString _ucsvT_YiZhu_ZiBei = QStringLiteral("自备");
+inline const QString _ucsvT_YiZhu_DanYaoYongFa = QStringLiteral("用法");
+inline const QString _ucsvT_YiZhu_CaoYaoYongFa = QStringLiteral("中药共取 %d 副  %s");
+inline const QString _ucsvT_InputBox_Title = QStringLiteral("输入");
+inline const QString _ucsvT_XiTongGuanLi_XiuGai_ErrOr = QStringLiteral("<%s> 是系统内置管理项目,不允许修改!");
+inline const QString _ucsvT_CaoZuo_ChengGong = QStringLiteral("操作成功!");
+inline const QString _ucsvT_CaoZuo_ShiBai = QStringLiteral("操作失败!");
+inline const QString _ucsvT_BingLiNeiRongYuShe_KuaiJieCaiDan_BiaoTi = QStringLiteral("快捷选择");
+inline const QString _ucsvT_BingLiNeiRongYuShe_KuaiJieCaiDan_AnNiu = QStringLiteral("改");
+
+// Database server connection texts and the picker text.
+inline const QString _ucsvt_DanJuXiaJiaXiangMuShuLiang = QStringLiteral("本单有 %d 个项目已经下架");
+inline const QString _ucsvt_ConnectToFBdbError = QStringLiteral("连接到主机数据库错误，返回错误信息是:\r\n%s");
+inline const QString _ucsvt_ConnectToServerTCPError = QStringLiteral("到主机网络无法连通，可能是主机服务器IP地址发生变化、主机名或IP地址输入错误等，或主机的防火墙软件阻断了连接.");
+inline const QString _ucsvt_ConnectServer_MustSetDBFileFullPath = QStringLiteral("必须设置核心数据文件在主机上所在文件夹位置和文件名.注意这是主机上的存放位置,分机不存放核心数据.");
+inline const QString _ucsvt_ConnectToFBdbFileError = QStringLiteral("选择的核心数据文件不正确,它不是本软件配套的数据文件");
+inline const QString _ucsvt_ConnectToFBdbSuccess = QStringLiteral("成功连接到服务器主机\r\n\r\nFirbird引擎组件版本号: %s\r\n核心数据文件版本号:%s \r\n\r\n请重新启动 %s ");
+inline const QString _ucsvt_ConnectServer_DetectOK = QStringLiteral("检测到主机 %s ( IP地址: %s )在端口 %d 连接成功. Ping往返时间 %d 毫秒,TTL = %d");
+inline const QString _ucsvt_ConnectServer_NeedStartDetect = QStringLiteral("未检测到可连接的服务器主机,请确认主机及网络连接运行正常，或网络延迟,请尝试多次刷新寻找主机!");
+
+// Error texts of the data-module SQL helpers.
+inline const QString _ucsvExeDelUpdSQLException = QStringLiteral("执行SQL Update/Delete Command 报错,语句:%s\r\r错误信息:%s");
+inline const QString _ucsvSQLLookException = QStringLiteral("执行SQLLook Proc报错,报错SQL:\r\n%s\r\n错误信息:\r\n%s");
+inline const QString _ucsvSQLGetSeqNextValueException = QStringLiteral("执行SQL Next Value For报错,报错SEQ:\r\n%s\r\n错误信息:\r\n%s");

@@ -1,0 +1,7 @@
+#include "UMessageBus.h"
+
+TMessageManager &TMessageManager::DefaultManager()
+{
+    static TMessageManager manager;
+    return manager;
+}

@@ -1,0 +1,144 @@
+#include "UMoney.h"
+
+#include "UPardexaError.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
+
+// a / b rounded half away from zero, for b > 0.
+__int128 divideRounded(__int128 a, __int128 b)
+{
+    const __int128 q = a / b;
+    const __int128 r = a % b;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice >= b)
+        return a < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+int64_t checked(__int128 value)
+{
+    if (value > std::numeric_limits<int64_t>::max() || value < std::numeric_limits<int64_t>::min())
+        throw EPardexaError(QStringLiteral("金额超出范围"));
+    return int64_t(value);
+}
+} // namespace
+
+Money Money::fromDouble(double value)
+{
+    // 9.2e14 units is the edge of the 64-bit range at four decimals.
+    if (!std::isfinite(value) || std::fabs(value) >= 9.2e14)
+        throw EPardexaError(QStringLiteral("金额超出范围"));
+    return Money(int64_t(std::llround(value * double(kScale))));
+}
+
+Money Money::fromVariant(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return Money();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Money(checked(__int128(value.toLongLong()) * kScale));
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const auto parsed = parse(value.toString().trimmed());
+        if (!parsed)
+            throw EPardexaError(QStringLiteral("金额格式错误: %1").arg(value.toString()));
+        return *parsed;
+    }
+    default:
+        return fromDouble(value.toDouble());
+    }
+}
+
+std::optional<Money> Money::parse(const QString &text)
+{
+    int i = 0;
+    const int n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    __int128 units = 0;
+    int intDigits = 0;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        units = units * 10 + text[i].digitValue();
+        if (++intDigits > 14)
+            return std::nullopt;
+        ++i;
+    }
+    int64_t fraction = 0;
+    int fracDigits = 0;
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+            if (++fracDigits > 4)
+                return std::nullopt;
+            fraction = fraction * 10 + text[i].digitValue();
+            ++i;
+        }
+    }
+    if (i != n || (intDigits == 0 && fracDigits == 0))
+        return std::nullopt;
+    __int128 raw = units * kScale + fraction * kPow10[4 - fracDigits];
+    if (negative)
+        raw = -raw;
+    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min())
+        return std::nullopt;
+    return Money(int64_t(raw));
+}
+
+Money Money::roundedTo(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    if (decimals < 0)
+        decimals = 0;
+    const int64_t step = kPow10[4 - decimals];
+    return Money(checked(divideRounded(m_raw, step) * step));
+}
+
+Money Money::multipliedBy(Money quantity) const
+{
+    return Money(checked(divideRounded(__int128(m_raw) * quantity.m_raw, kScale)));
+}
+
+Money Money::percentOf(int64_t percent) const
+{
+    return Money(checked(divideRounded(__int128(m_raw) * percent, 100)));
+}
+
+QString FormatMoney(Money amount, const QString &displayFormat)
+{
+    const int point = displayFormat.indexOf(QLatin1Char('.'));
+    int decimals = 0;
+    if (point >= 0)
+        for (int i = point + 1; i < displayFormat.size() && (displayFormat[i] == QLatin1Char('0') || displayFormat[i] == QLatin1Char('#')); ++i)
+            ++decimals;
+    if (decimals > 4)
+        decimals = 4;
+    const bool thousands = displayFormat.contains(QLatin1Char(','));
+
+    const Money rounded = amount.roundedTo(decimals);
+    const int64_t raw = rounded.raw();
+    const bool negative = raw < 0;
+    const uint64_t magnitude = negative ? uint64_t(-(raw + 1)) + 1 : uint64_t(raw);
+    const uint64_t whole = magnitude / uint64_t(Money::kScale);
+    const uint64_t frac = (magnitude % uint64_t(Money::kScale)) / uint64_t(kPow10[4 - decimals]);
+
+    QString digits = QString::number(whole);
+    if (thousands)
+        for (int pos = digits.size() - 3; pos > 0; pos -= 3)
+            digits.insert(pos, QLatin1Char(','));
+    QString text = negative ? QStringLiteral("-") + digits : digits;
+    if (decimals > 0)
+        text += QLatin1Char('.') + QString::number(frac).rightJustified(decimals, QLatin1Char('0'));
+    return text;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Money in memory: a 64-bit count of 1/10000. Amounts and unit prices never go
+// through double arithmetic; the database driver hands decimals over as
+// double, so conversion happens once at that boundary and rounds to the
+// nearest 1/10000 (exact for every amount below 9 x 10^11).
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+
+class Money
+{
+public:
+    static constexpr int64_t kScale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromRaw(int64_t raw) { return Money(raw); }
+    static constexpr Money fromInt(int64_t units) { return Money(units * kScale); }
+    // Rounds half away from zero to 1/10000; throws EPardexaError when the
+    // value is not finite or out of range.
+    static Money fromDouble(double value);
+    // Reads a value as the database driver delivers it (double, integer or
+    // text); NULL and invalid read as zero.
+    static Money fromVariant(const QVariant &value);
+    // Parses a typed amount: optional sign, digits, optional point and up to
+    // four decimals. Anything else (letters, blanks inside, five decimals,
+    // out of range) gives no value.
+    static std::optional<Money> parse(const QString &text);
+
+    constexpr int64_t raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / double(kScale); }
+    // The value to bind to a NUMERIC/DECIMAL parameter.
+    QVariant toVariant() const { return QVariant(toDouble()); }
+
+    // Rounded to whole cents, half away from zero (negative amounts too).
+    Money roundedToCents() const { return roundedTo(2); }
+    Money roundedTo(int decimals) const;
+    // The amount in whole cents, rounded as above: compare amounts with this.
+    int64_t cents() const { return roundedToCents().m_raw / 100; }
+
+    // price x quantity (both with four decimals), rounded half away from zero.
+    Money multipliedBy(Money quantity) const;
+    // amount x percent / 100, rounded half away from zero.
+    Money percentOf(int64_t percent) const;
+
+    constexpr bool isZero() const { return m_raw == 0; }
+    constexpr bool isNegative() const { return m_raw < 0; }
+
+    constexpr Money operator-() const { return Money(-m_raw); }
+    constexpr Money operator+(Money o) const { return Money(m_raw + o.m_raw); }
+    constexpr Money operator-(Money o) const { return Money(m_raw - o.m_raw); }
+    constexpr Money operator*(int64_t n) const { return Money(m_raw * n); }
+    Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
+    Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    constexpr bool operator==(Money o) const { return m_raw == o.m_raw; }
+    constexpr bool operator!=(Money o) const { return m_raw != o.m_raw; }
+    constexpr bool operator<(Money o) const { return m_raw < o.m_raw; }
+    constexpr bool operator<=(Money o) const { return m_raw <= o.m_raw; }
+    constexpr bool operator>(Money o) const { return m_raw > o.m_raw; }
+    constexpr bool operator>=(Money o) const { return m_raw >= o.m_raw; }
+
+private:
+    constexpr explicit Money(int64_t raw) : m_raw(raw) {}
+    int64_t m_raw = 0;
+};
+
+// Applies a display format such as "#0.00", "#0.000", "0.0000" or "#,##0.00":
+// the number of digits after the point sets the decimals (rounded half away
+// from zero), a comma asks for thousands separators.
+QString FormatMoney(Money amount, const QString &displayFormat = QStringLiteral("#0.00"));

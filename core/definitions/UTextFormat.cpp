@@ -1,0 +1,77 @@
+#include "UTextFormat.h"
+
+QString FormatText(const QString &pattern, std::initializer_list<QVariant> args)
+{
+    return FormatText(pattern, QVariantList(args));
+}
+
+QString FormatText(const QString &pattern, const QVariantList &args)
+{
+    QString out;
+    out.reserve(pattern.size() + 32);
+    int next = 0;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c != QLatin1Char('%') || i + 1 >= pattern.size()) {
+            out += c;
+            continue;
+        }
+        if (pattern.at(i + 1) == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        bool leftAlign = false;
+        if (pattern.at(j) == QLatin1Char('-')) {
+            leftAlign = true;
+            ++j;
+        }
+        int width = 0;
+        while (j < pattern.size() && pattern.at(j).isDigit())
+            width = width * 10 + pattern.at(j++).digitValue();
+        int precision = -1;
+        if (j < pattern.size() && pattern.at(j) == QLatin1Char('.')) {
+            ++j;
+            precision = 0;
+            while (j < pattern.size() && pattern.at(j).isDigit())
+                precision = precision * 10 + pattern.at(j++).digitValue();
+        }
+        if (j >= pattern.size()) {
+            out += pattern.mid(i);
+            break;
+        }
+        const QChar kind = pattern.at(j).toLower();
+        const QVariant arg = next < args.size() ? args.at(next) : QVariant();
+        QString piece;
+        switch (kind.unicode()) {
+        case 's':
+            piece = arg.toString();
+            if (precision >= 0)
+                piece.truncate(precision);
+            break;
+        case 'd':
+            piece = QString::number(arg.toLongLong());
+            break;
+        case 'u':
+            piece = QString::number(arg.toULongLong());
+            break;
+        case 'x':
+            piece = QString::number(arg.toULongLong(), 16).toUpper();
+            break;
+        case 'f':
+            piece = QString::number(arg.toDouble(), 'f', precision < 0 ? 2 : precision);
+            break;
+        default:
+            out += pattern.mid(i, j - i + 1);
+            i = j;
+            continue;
+        }
+        ++next;
+        if (piece.size() < width)
+            piece = leftAlign ? piece.leftJustified(width) : piece.rightJustified(width);
+        out += piece;
+        i = j;
+    }
+    return out;
+}

@@ -1,0 +1,74 @@
+#include "UMoney.h"
+#include "UPardexaError.h"
+
+#include <gtest/gtest.h>
+
+TEST(Money, ParseAcceptsPlainAmountsOnly)
+{
+    struct Case { const char *text; bool ok; int64_t raw; };
+    const Case cases[] = {
+        {"0", true, 0},           {"12.05", true, 120500},   {"-8", true, -80000},
+        {"1005.3", true, 10053000}, {"0.125", true, 1250},   {".5", true, 5000},
+        {"+3.0001", true, 30001},  {"12.", true, 120000},    {"", false, 0},
+        {"-", false, 0},           {"1.23456", false, 0},     {"1,000", false, 0},
+        {"12 ", false, 0},         {"abc", false, 0},         {"1e5", false, 0},
+        {"１２", false, 0},         {"123456789012345", false, 0},
+    };
+    for (const auto &c : cases) {
+        const auto m = Money::parse(QString::fromUtf8(c.text));
+        EXPECT_EQ(m.has_value(), c.ok) << c.text;
+        if (m && c.ok) {
+            EXPECT_EQ(m->raw(), c.raw) << c.text;
+        }
+    }
+}
+
+TEST(Money, DoubleBoundaryRoundsToFourDecimals)
+{
+    // The Firebird driver delivers -0.285 as -0.28500000000000003.
+    EXPECT_EQ(Money::fromDouble(-0.28500000000000003).raw(), -2850);
+    EXPECT_EQ(Money::fromDouble(0.1 + 0.2).raw(), 3000);
+    EXPECT_EQ(Money::fromDouble(899999999999.9999).raw(), 8999999999999999LL);
+    EXPECT_EQ(Money::fromVariant(QVariant()).raw(), 0);
+    EXPECT_EQ(Money::fromVariant(QVariant(7)).raw(), 70000);
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral(" 2.5 "))).raw(), 25000);
+    EXPECT_THROW(Money::fromDouble(1e300), EPardexaError);
+    EXPECT_THROW(Money::fromVariant(QVariant(QStringLiteral("x"))), EPardexaError);
+}
+
+TEST(Money, CentsRoundHalfAwayFromZero)
+{
+    struct Case { double in; int64_t cents; };
+    const Case cases[] = {{0.005, 1}, {-0.005, -1}, {0.0049, 0}, {-0.285, -29}, {2.675, 268},
+                          {1.005, 101}, {-1.005, -101}, {0, 0}, {12.3449, 1234}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Money::fromDouble(c.in).cents(), c.cents) << c.in;
+}
+
+TEST(Money, ArithmeticStaysExact)
+{
+    Money sum;
+    for (int i = 0; i < 10; ++i)
+        sum += Money::fromDouble(0.1);
+    EXPECT_EQ(sum, Money::fromInt(1));
+    EXPECT_EQ(Money::fromDouble(3.3333).multipliedBy(Money::fromInt(3)).raw(), 99999);
+    EXPECT_EQ(Money::fromDouble(2.15).multipliedBy(Money::fromDouble(0.5)).raw(), 10750);
+    EXPECT_EQ(Money::fromDouble(0.0003).multipliedBy(Money::fromDouble(0.5)).raw(), 2); // 1.5 -> 2
+    EXPECT_EQ(Money::fromDouble(-0.0003).multipliedBy(Money::fromDouble(0.5)).raw(), -2);
+    EXPECT_EQ(Money::fromDouble(19.99).percentOf(85).raw(), 169915);
+    EXPECT_EQ((Money::fromInt(5) - Money::fromDouble(7.25)).raw(), -22500);
+}
+
+TEST(Money, DisplayFormats)
+{
+    struct Case { double in; const char *fmt; const char *out; };
+    const Case cases[] = {
+        {0, "#0.00", "0.00"},          {12.005, "#0.00", "12.01"},   {-12.005, "#0.00", "-12.01"},
+        {1005.3, "#0.000", "1005.300"}, {0.0005, "#0.000", "0.001"}, {-0.004, "#0.00", "0.00"},
+        {1234567.891, "#,##0.00", "1,234,567.89"}, {7, "0", "7"},    {7.5, "#0", "8"},
+        {0.1234, "0.0000", "0.1234"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatMoney(Money::fromDouble(c.in), QString::fromUtf8(c.fmt)), QString::fromUtf8(c.out))
+            << c.in << " " << c.fmt;
+}

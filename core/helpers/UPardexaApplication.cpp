@@ -1,0 +1,40 @@
+#include "UPardexaApplication.h"
+
+#include "UGloResourceString.h"
+#include "UPardexaError.h"
+#include "UjzqFunPack.h"
+
+TPardexaApplication::TPardexaApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("pardexa"));
+    setApplicationDisplayName(_GLOBAL_IDS_OEM_ProductName);
+}
+
+bool TPardexaApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportEscapedException(std::current_exception());
+        return false;
+    }
+}
+
+void TPardexaApplication::ReportEscapedException(std::exception_ptr error)
+{
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EPardexaError &e) {
+        text = e.message();
+    } catch (const std::exception &e) {
+        text = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        text = QStringLiteral("未知错误");
+    }
+    try {
+        TjzqFunPack::MessageBox_Error(text);
+    } catch (...) {
+        // Showing the error must never end the program.
+    }
+}

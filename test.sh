@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+# The network edition of the program is built as well, so both editions
+# are known to compile.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+"$top/tools/install-packages.sh"
+"$top/tools/build.sh"
+net="$top/build-net"
+if [ ! -f "$net/build.ninja" ]; then
+  cmake -S "$top" -B "$net" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPARDEXA_NET_VERSION=ON -DPARDEXA_BUILD_TESTS=OFF -DPARDEXA_BUILD_BENCH=OFF
+fi
+cmake --build "$net" --parallel "$(nproc)" --target pardexa
+cd "$top/build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300
