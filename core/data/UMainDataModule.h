@@ -105,6 +105,19 @@ public:
     // The pinyin dictionary (character -> initials), filled on demand.
     QHash<QString, QString> m_HanZiPinYinDictionary;
 
+    // --- patient archive -----------------------------------------------------
+    // A new archive (name and sex required) with its empty portrait row: the
+    // new AAC001, or -1.
+    qint64 RenYuan_ZengJiaDangAn(TPatientData &pd, TmyUserSecurityData *pusd);
+    // Changes the given fields; a database error reaches the caller. False
+    // when no archive has the number.
+    bool RenYuan_XiuGaiDangAn(TPatientData &pd, TmyUserSecurityData *pusd);
+    // Every field of the archive (an empty record for an unknown number).
+    TPatientData RenYuan_DuQuDangAn(qint64 aac001, TmyUserSecurityData *pusd);
+    bool RenYuan_FengCunHuoJieFengCunDangAn(qint64 aac001, bool bIfLock, TmyUserSecurityData *pusd);
+    bool RenYuan_TouXiangXiuGai(TmyUserSecurityData *usd, qint64 aac001, QIODevice *ts);
+    bool RenYuan_TouXiangDuQu(TmyUserSecurityData *usd, qint64 aac001, QBuffer &ms);
+
 private:
     friend class WriteTransaction;
 

@@ -172,6 +172,14 @@ TUpdateBuilder &TUpdateBuilder::Value(const QString &column, const std::optional
     return *this;
 }
 
+TUpdateBuilder &TUpdateBuilder::Computed(const QString &column, const QString &expression)
+{
+    if (!IsSqlIdentifier(column))
+        throw EPardexaError(QStringLiteral("invalid column name: ") + column);
+    m_items << column + QStringLiteral(" = ") + expression;
+    return *this;
+}
+
 QString TUpdateBuilder::Sql(const QString &keyCondition) const
 {
     QStringList items;

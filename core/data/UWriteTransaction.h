@@ -91,6 +91,10 @@ public:
         return Value(column, value ? std::optional<QVariant>(QVariant::fromValue(*value)) : std::nullopt);
     }
 
+    // A column the database computes in the statement itself (a stamp such as
+    // LOCALTIMESTAMP); the expression is the program's own, never user input.
+    TUpdateBuilder &Computed(const QString &column, const QString &expression);
+
     // Whether any column is given.
     bool HasValues() const { return !m_binds.isEmpty(); }
     // The statement for the key condition (e.g. "DEPTSN = :DEPTSN") and the

@@ -1,0 +1,50 @@
+-- Patient archive and portraits.
+
+CREATE TABLE G_JCXXB (
+  R_GUID                 VARCHAR(50),
+  R_LASTMODIFYTIME       TIMESTAMP,
+  ZUIJINJIUZHENSHIJIAN   TIMESTAMP NOT NULL,
+  AAC001                 INTEGER NOT NULL,
+  AAC003                 VARCHAR(50),
+  XB                     VARCHAR(10),
+  CREATEDATE             TIMESTAMP,
+  CREATEUSERSN           INTEGER,
+  ISLOCKED               BOOLEAN,
+  LOCKUSERSN             INTEGER,
+  JIATINGSN              INTEGER,
+  AAC002                 VARCHAR(50),
+  CSRQ                   TIMESTAMP,
+  LXDZ_HJDZ              VARCHAR(100),
+  LXDZ_TXDZ              VARCHAR(100),
+  LXDH                   VARCHAR(50),
+  JSM                    VARCHAR(10),
+  BM1                    VARCHAR(50),
+  BM2                    VARCHAR(50),
+  CARD_SBK               VARCHAR(100),
+  CARD_HYK               VARCHAR(100),
+  CARD_QT                VARCHAR(100),
+  PROFESSIONAL           VARCHAR(20),
+  WORKPLACE              VARCHAR(100),
+  CONTACTPERSON          VARCHAR(50),
+  CONTACTPERSONRELATION  VARCHAR(20),
+  CONTACTPERSONTEL       VARCHAR(50),
+  ALLERGYDRUG            VARCHAR(200),
+  PASTILLNESS            VARCHAR(200),
+  MINZU                  VARCHAR(10),
+  TIZHONG                NUMERIC(18,4),
+  SHENGAO                NUMERIC(18,4),
+  ABOXUEXING             VARCHAR(10),
+  RHXUEXING              VARCHAR(10),
+  CONSTRAINT PK_G_JCXXB PRIMARY KEY (AAC001)
+);
+
+-- The patient lists sort by the latest visit; the pickers search by name and code.
+CREATE DESCENDING INDEX IDX_G_JCXXB_ZUIJIN ON G_JCXXB (ZUIJINJIUZHENSHIJIAN);
+CREATE INDEX IDX_G_JCXXB_AAC003 ON G_JCXXB (AAC003);
+CREATE INDEX IDX_G_JCXXB_JSM ON G_JCXXB (JSM);
+
+CREATE TABLE G_JCXXB_A1 (
+  AAC001    INTEGER NOT NULL,
+  TOUXIANG  BLOB SUB_TYPE BINARY,
+  CONSTRAINT PK_G_JCXXB_A1 PRIMARY KEY (AAC001)
+);
