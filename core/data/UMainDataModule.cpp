@@ -182,10 +182,12 @@ TMyDataModule::~TMyDataModule()
 void TMyDataModule::DataModuleCreate()
 {
     m_HanZiPinYinDictionary.clear();
+    InstallHelperServices();
 }
 
 void TMyDataModule::DataModuleDestroy()
 {
+    RemoveHelperServices();
     m_HanZiPinYinDictionary.clear();
 }
 

@@ -104,6 +104,15 @@ public:
 
     // The pinyin dictionary (character -> initials), filled on demand.
     QHash<QString, QString> m_HanZiPinYinDictionary;
+    // --- pinyin dictionary lookup (Part 1.102) -----------------------------
+    // Every character the dictionary knows replaced by its pinyin, the others
+    // copied; empty for a text that is empty after trimming. The first lookup
+    // loads G_AC04_A4 (database errors reach the caller).
+    QString GetHanZiPinYin_ByDBLookup(const QString &hanzi);
+    static const QString &FDQuery_OnlyForPinYin();
+    // Lends TjzqFunPack the dictionary and the server clock (Part 1.106).
+    void InstallHelperServices();
+    void RemoveHelperServices();
 
     // --- patient archive -----------------------------------------------------
     // A new archive (name and sex required) with its empty portrait row: the

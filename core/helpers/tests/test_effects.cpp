@@ -1,0 +1,343 @@
+// Part 1.105: glow and balloon marks, animations, the 3D switch, tab
+// transitions, button groups, popup points and sorting by a column title.
+#include "UControlEffects.h"
+#include "UGridLink.h"
+#include "UjzqFunPack.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T>
+QList<T *> named(QObject *parent, const char *name)
+{
+    return parent->findChildren<T *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(GlowEffect, TwoCallsMakeOneGlowAndTheSecondDurationCountsFromTheSecondCall)
+{
+    QWidget form;
+    auto *edit = new QLineEdit(&form);
+    form.show();
+    TjzqFunPack::AppendGlowEffect(edit, 0.4, 0xFFFFD700);
+    auto glows = named<TGlowEffect>(edit, "__GlobalGlowEffectSpecail_");
+    ASSERT_EQ(glows.size(), 1);
+    TGlowEffect *glow = glows[0];
+    EXPECT_EQ(edit->graphicsEffect(), glow);
+    EXPECT_TRUE(glow->isEnabled());
+    EXPECT_DOUBLE_EQ(glow->Opacity(), 0.9);
+    EXPECT_EQ(glow->GlowColor(), QColor::fromRgba(0xFFFFD700));
+    auto *anim = named<QSequentialAnimationGroup>(edit, "__GlobalGlowEffectAnimationSpecail_").value(0);
+    auto *timer = named<QTimer>(edit, "__GlobalGlowEffectTimerSpecail_").value(0);
+    ASSERT_TRUE(anim && timer);
+    EXPECT_EQ(anim->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(anim->loopCount(), -1);
+    auto *pulse = qobject_cast<QPropertyAnimation *>(anim->animationAt(0));
+    EXPECT_EQ(pulse->propertyName(), QByteArray("Softness"));
+    EXPECT_EQ(pulse->duration(), 600);
+    EXPECT_EQ(pulse->endValue().toDouble(), 1.2);
+    EXPECT_EQ(pulse->easingCurve().type(), QEasingCurve::InOutBack);
+    EXPECT_EQ(timer->interval(), 400);
+
+    QTest::qWait(250);
+    TjzqFunPack::AppendGlowEffect(edit, 0.4, 0xFFFF0000);
+    EXPECT_EQ(named<TGlowEffect>(edit, "__GlobalGlowEffectSpecail_").size(), 1);
+    EXPECT_EQ(named<QTimer>(edit, "__GlobalGlowEffectTimerSpecail_").size(), 1);
+    EXPECT_EQ(glow->GlowColor(), QColor::fromRgba(0xFFFF0000));
+    EXPECT_GT(timer->remainingTime(), 300); // restarted, not what was left of the first call
+    QTest::qWait(250); // past the first call's end
+    EXPECT_TRUE(glow->isEnabled());
+    EXPECT_TRUE(waitFor([&] { return !glow->isEnabled(); }, 2000));
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_NE(anim->state(), QAbstractAnimation::Running);
+}
+
+TEST(GlowEffect, NothingHappensForAnAbsentControl)
+{
+    TjzqFunPack::AppendGlowEffect(nullptr, 3, 0xFFFFD700); // no crash
+    SUCCEED();
+}
+
+TEST(Balloon, OnePopupPerContainerPlacedBesideTheControl)
+{
+    QWidget form;
+    form.resize(800, 600);
+    auto *edit = new QLineEdit(&form);
+    edit->setGeometry(50, 40, 200, 30);
+    form.show();
+    TjzqFunPack::BaloonPopup(&form, edit, QStringLiteral("请输入一个有效的整数"), TPlacement::Right);
+    auto popups = named<TCalloutBalloon>(&form, "__GlobalHintSpecailPopup_");
+    ASSERT_EQ(popups.size(), 1);
+    TCalloutBalloon *popup = popups[0];
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->size(), QSize(180, 180));
+    EXPECT_GE(popup->x(), edit->geometry().right());
+    EXPECT_EQ(popup->y(), edit->y());
+    auto *calrect = popup->findChild<TCalloutRectangle *>(QStringLiteral("__GlobalHintSpecailCalrect_"));
+    ASSERT_NE(calrect, nullptr);
+    EXPECT_EQ(calrect->CalloutSide(), TCalloutRectangle::Side::Left); // points back at the edit
+    EXPECT_EQ(calrect->Fill, 0xEC665B79u);
+    EXPECT_EQ(calrect->layout()->contentsMargins(), QMargins(20, 10, 10, 10));
+    auto *text = popup->findChild<QLabel *>(QStringLiteral("__GlobalHintSpecailText_"));
+    EXPECT_EQ(text->text(), QStringLiteral("请输入一个有效的整数"));
+    EXPECT_EQ(text->font().pixelSize(), 16);
+    auto *fade = popup->findChild<QPropertyAnimation *>(QStringLiteral("__GlobalHintSpecailAnimation_"));
+    EXPECT_EQ(fade->propertyName(), QByteArray("Opacity"));
+    EXPECT_EQ(fade->duration(), 300);
+    EXPECT_TRUE(waitFor([&] { return popup->Opacity() >= 1.0; }, 2000));
+
+    // A new message replaces the old one in the same popup, now below.
+    TjzqFunPack::BaloonPopup(&form, edit, QStringLiteral("身份证号包含无效字符"), TPlacement::Bottom);
+    EXPECT_EQ(named<TCalloutBalloon>(&form, "__GlobalHintSpecailPopup_").size(), 1);
+    EXPECT_EQ(text->text(), QStringLiteral("身份证号包含无效字符"));
+    EXPECT_GE(popup->y(), edit->geometry().bottom());
+    EXPECT_EQ(calrect->CalloutSide(), TCalloutRectangle::Side::Top);
+    EXPECT_EQ(calrect->layout()->contentsMargins(), QMargins(10, 20, 10, 10));
+
+    // A click elsewhere closes it.
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST(Animations, FloatAnimationsReachTheirValue)
+{
+    TGlowEffect target; // any object with a float property
+    QElapsedTimer clock;
+    clock.start();
+    TjzqFunPack::AnimateFloatWait(&target, "Softness", 1.0, 0.15);
+    EXPECT_GE(clock.elapsed(), 140);
+    EXPECT_DOUBLE_EQ(target.Softness(), 1.0);
+
+    TjzqFunPack::AnimateFloat(&target, "Softness", 0.0, 0.1, TAnimationType::Out, TInterpolationType::Quadratic);
+    EXPECT_DOUBLE_EQ(target.Softness(), 1.0); // returns at once
+    EXPECT_TRUE(waitFor([&] { return target.Softness() == 0.0; }, 2000));
+
+    TjzqFunPack::AnimateFloatDelay(&target, "Softness", 0.5, 0.05, 0.2);
+    QTest::qWait(100);
+    EXPECT_DOUBLE_EQ(target.Softness(), 0.0); // still waiting out the delay
+    EXPECT_TRUE(waitFor([&] { return target.Softness() == 0.5; }, 2000));
+
+    TjzqFunPack::AnimateFloatWait(&target, "NoSuchProperty", 1, 0.1); // nothing to animate: returns
+    TjzqFunPack::AnimateFloatWait(nullptr, "Softness", 1, 0.1);
+}
+
+TEST(Switch3D, TurnsAScreenshotAndGivesTheControlBack)
+{
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *panel = new QLabel(QStringLiteral("人员信息"), &form);
+    layout->addWidget(panel);
+    form.resize(300, 200);
+    form.show();
+    const QRect before = panel->geometry();
+    QElapsedTimer clock;
+    clock.start();
+    bool sawLayer = false;
+    QTimer::singleShot(50, &form, [&] {
+        auto *layer = form.findChild<TTurningLayer *>(QStringLiteral("__Switch3DLayer_"));
+        sawLayer = layer && layer->isVisible() && !panel->isVisible() && layer->geometry() == before;
+    });
+    TjzqFunPack::ControlSwitch3DEffect(panel, QStringLiteral("x"), 0.2);
+    EXPECT_GE(clock.elapsed(), 190);
+    EXPECT_TRUE(sawLayer);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), before); // the layout kept its place
+    EXPECT_EQ(form.findChild<TTurningLayer *>(), nullptr);
+
+    QLabel orphan(QStringLiteral("no parent"));
+    TjzqFunPack::ControlSwitch3DEffect(&orphan, QStringLiteral("Y"), 0.2); // nothing to do
+    TjzqFunPack::ControlSwitch3DEffect(nullptr, QStringLiteral("Y"), 0.2);
+}
+
+TEST(Switch3D, TheLayerDrawsThePerspectiveTurn)
+{
+    QWidget host;
+    QPixmap shot(100, 60);
+    shot.fill(Qt::red);
+    TTurningLayer layer(&host, shot);
+    layer.resize(100, 60);
+    const QImage flat = layer.grab().toImage();
+    EXPECT_EQ(flat.pixelColor(50, 30).red(), 255);
+    EXPECT_GT(flat.pixelColor(50, 30).alpha(), 150); // drawn at opacity 0.8
+    layer.SetRotationAngleY(90); // edge on: nothing left in the left quarter
+    const QImage edge = layer.grab().toImage();
+    EXPECT_EQ(edge.pixelColor(10, 30).alpha(), 0);
+    layer.SetRotationAngleY(0);
+    layer.SetPositionZ(500); // farther away: smaller
+    const QImage far = layer.grab().toImage();
+    EXPECT_EQ(far.pixelColor(2, 2).alpha(), 0);
+    EXPECT_GT(far.pixelColor(50, 30).alpha(), 150);
+}
+
+TEST(Navigation, SwitchToTabSlidesForwardsOrBackwards)
+{
+    QTabWidget tabs;
+    for (const char *name : {"挂号", "收费", "发药"})
+        tabs.addTab(new QLabel(QString::fromUtf8(name)), QString::fromUtf8(name));
+    tabs.resize(400, 300);
+    tabs.show();
+    tabs.setCurrentIndex(2);
+    TjzqFunPack::SwitchToTabWithTransition(&tabs, tabs.widget(0));
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    auto *slide = tabs.findChild<TSlideTransition *>(QStringLiteral("__TabSlideTransition_"));
+    ASSERT_NE(slide, nullptr);
+    EXPECT_TRUE(slide->Backwards());
+    TjzqFunPack::SwitchToTabWithTransition(&tabs, tabs.widget(1));
+    EXPECT_EQ(tabs.currentIndex(), 1);
+    slide = tabs.findChild<TSlideTransition *>(QStringLiteral("__TabSlideTransition_"));
+    ASSERT_NE(slide, nullptr);
+    EXPECT_FALSE(slide->Backwards());
+    EXPECT_TRUE(waitFor([&] { return tabs.findChild<TSlideTransition *>() == nullptr; }, 2000));
+    TjzqFunPack::SwitchToTabWithTransition(&tabs, tabs.widget(1)); // already active: nothing
+    EXPECT_EQ(tabs.findChild<TSlideTransition *>(), nullptr);
+    QLabel stranger;
+    TjzqFunPack::SwitchToTabWithTransition(&tabs, &stranger);
+    EXPECT_EQ(tabs.currentIndex(), 1);
+
+    QStackedWidget stack;
+    stack.addWidget(new QLabel(QStringLiteral("a")));
+    stack.addWidget(new QLabel(QStringLiteral("b")));
+    stack.show();
+    TjzqFunPack::SwitchToTabWithTransition(&stack, stack.widget(1));
+    EXPECT_EQ(stack.currentIndex(), 1);
+}
+
+TEST(Navigation, ButtonGroupsActingAsTabs)
+{
+    QWidget bar;
+    QList<QToolButton *> buttons;
+    for (int i = 0; i < 3; ++i) {
+        buttons << new QToolButton(&bar);
+        buttons.last()->setCheckable(true);
+    }
+    auto *inner = new QWidget(&bar);
+    auto *nested = new QToolButton(inner);
+    nested->setCheckable(true);
+    nested->setChecked(true);
+    buttons[0]->setChecked(true);
+    TjzqFunPack::UnpressedAllOtherButtonsExcept(&bar, buttons[2]);
+    EXPECT_FALSE(buttons[0]->isChecked());
+    EXPECT_FALSE(buttons[1]->isChecked());
+    EXPECT_TRUE(buttons[2]->isChecked());
+    EXPECT_TRUE(nested->isChecked()); // only direct children count
+}
+
+TEST(Navigation, PopupPointAndParentForm)
+{
+    QWidget form;
+    form.setGeometry(100, 120, 400, 300);
+    auto *box = new QWidget(&form);
+    box->setGeometry(10, 20, 80, 30);
+    auto *button = new QToolButton(box);
+    button->setGeometry(5, 4, 40, 25);
+    form.show();
+    EXPECT_EQ(TjzqFunPack::GetControlPopupMenu_PopupPointF(button), QPointF(button->mapToGlobal(QPoint(0, 25))));
+    EXPECT_EQ(TjzqFunPack::GetControlPopupMenu_PopupPointF(button) - QPointF(form.mapToGlobal(QPoint(0, 0))),
+              QPointF(15, 49));
+    EXPECT_EQ(TjzqFunPack::GetControlParentForm(button), &form);
+    EXPECT_EQ(TjzqFunPack::GetControlParentForm(nullptr), nullptr);
+    EXPECT_EQ(TjzqFunPack::GetControlPopupMenu_PopupPointF(nullptr), QPointF());
+}
+
+// --- the grid link and sorting by a column title -----------------------------
+
+namespace {
+struct PatientList {
+    PatientList()
+    {
+        data.SetFields({{QStringLiteral("XM"), QMetaType::QString}, {QStringLiteral("NL"), QMetaType::Int},
+                        {QStringLiteral("CSRQ"), QMetaType::QDate}});
+        data.Open();
+        data.AppendRecord({QStringLiteral("王五"), 40, QDate(1984, 1, 1)});
+        data.AppendRecord({QStringLiteral("张三"), 8, QDate(2016, 5, 2)});
+        data.AppendRecord({QStringLiteral("李四"), 65, QDate(1959, 9, 9)});
+        link.SetDataSource(&data);
+        link.SetColumns({{QStringLiteral("姓名"), QStringLiteral("XM")}, {QStringLiteral("年龄"), QStringLiteral("NL")},
+                         {QStringLiteral("出生日期"), QStringLiteral("CSRQ")}, {QStringLiteral("坏列"), QStringLiteral("NOPE")}});
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (int r = 0; r < data.RecordCount(); ++r)
+            out << data.Value(r, 0).toString();
+        return out;
+    }
+    TMemDataSet data;
+    TLinkGridToDataSource link;
+};
+} // namespace
+
+TEST(GridTitleClick, AscendingOnOneColumnThenAnotherColumnSortsItDescending)
+{
+    PatientList list;
+    list.data.SetIndexFieldNames(QStringLiteral("XM:A"));
+    TjzqFunPack::OrderByFieldOnGridTitleClick(&list.link, 1);
+    EXPECT_EQ(list.data.IndexFieldNames(), QStringLiteral("NL:D"));
+    EXPECT_EQ(list.names(), (QStringList{QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("张三")}));
+    TjzqFunPack::OrderByFieldOnGridTitleClick(&list.link, 1); // the next click turns it round
+    EXPECT_EQ(list.data.IndexFieldNames(), QStringLiteral("NL:A"));
+    EXPECT_EQ(list.names(), (QStringList{QStringLiteral("张三"), QStringLiteral("王五"), QStringLiteral("李四")}));
+    TjzqFunPack::OrderByFieldOnGridTitleClick(&list.link, 2);
+    EXPECT_EQ(list.data.IndexFieldNames(), QStringLiteral("CSRQ:D"));
+    EXPECT_EQ(list.names().first(), QStringLiteral("张三"));
+}
+
+TEST(GridTitleClick, OutsideTheColumnsOrARefusedIndexChangesNothing)
+{
+    PatientList list;
+    list.data.SetIndexFieldNames(QStringLiteral("NL"));
+    const QStringList before = list.names();
+    TjzqFunPack::OrderByFieldOnGridTitleClick(&list.link, -1);
+    TjzqFunPack::OrderByFieldOnGridTitleClick(&list.link, 4);
+    TjzqFunPack::OrderByFieldOnGridTitleClick(nullptr, 0);
+    EXPECT_EQ(list.data.IndexFieldNames(), QStringLiteral("NL"));
+    TjzqFunPack::OrderByFieldOnGridTitleClick(&list.link, 3); // bound to a field the dataset lacks
+    EXPECT_EQ(list.data.IndexFieldNames(), QStringLiteral("NL"));
+    EXPECT_EQ(list.names(), before);
+    EXPECT_FALSE(list.data.ControlsDisabled());
+}
+
+TEST(GridLink, TheGridShowsTheBoundColumnsAndFollowsTheCurrentRecord)
+{
+    PatientList list;
+    QTableView grid;
+    list.link.SetGridControl(&grid);
+    grid.show();
+    EXPECT_EQ(list.link.columnCount(), 4);
+    EXPECT_EQ(list.link.headerData(1, Qt::Horizontal).toString(), QStringLiteral("年龄"));
+    EXPECT_EQ(list.link.data(list.link.index(1, 2)).toString(), QStringLiteral("2016-05-02"));
+    grid.setCurrentIndex(list.link.index(2, 0));
+    EXPECT_EQ(list.data.RecNo(), 2);
+    // Sorting keeps the same record current.
+    list.data.SetIndexFieldNames(QStringLiteral("NL:D"));
+    EXPECT_EQ(list.data.Value(list.data.RecNo(), 0).toString(), QStringLiteral("李四"));
+    EXPECT_EQ(grid.currentIndex().row(), list.data.RecNo());
+    EXPECT_EQ(list.link.data(list.link.index(0, 0)).toString(), QStringLiteral("李四"));
+}
