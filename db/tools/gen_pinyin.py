@@ -6,7 +6,7 @@ unicode-data ships it (/usr/share/unicode/Unihan_Readings.txt.bz2). Run it at
 development time and commit its output; the build does not run it:
 
     python3 db/tools/gen_pinyin.py > db/seed/030_pinyin.sql
-    python3 db/tools/gen_pinyin.py --check db/seed/030_pinyin.sql   # exit 1 when stale
+    python3 db/tools/gen_pinyin.py --check db/seed/030_pinyin.sql   # exit 1 when stale (a CTest runs this)
 
 What goes in:
 - every character of the Basic Multilingual Plane that has a kMandarin
@@ -20,6 +20,7 @@ What goes in:
   row per character and no duplicate for the "highest line id wins" rule.
 """
 import bz2
+import os
 import sys
 import unicodedata
 
@@ -63,8 +64,12 @@ def generate():
 
 
 def main(argv):
+    checking = len(argv) == 3 and argv[1] == "--check"
+    if checking and not os.path.exists(SOURCE):
+        print("gen_pinyin: %s missing (Debian package unicode-data); check skipped" % SOURCE, file=sys.stderr)
+        return 77
     text = generate()
-    if len(argv) == 3 and argv[1] == "--check":
+    if checking:
         with open(argv[2], encoding="utf-8") as f:
             if f.read() != text:
                 print("gen_pinyin: %s is not what the generator makes from %s" % (argv[2], SOURCE),
