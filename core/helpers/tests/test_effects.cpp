@@ -46,7 +46,7 @@ TEST(GlowEffect, TwoCallsMakeOneGlowAndTheSecondDurationCountsFromTheSecondCall)
     QWidget form;
     auto *edit = new QLineEdit(&form);
     form.show();
-    TjzqFunPack::AppendGlowEffect(edit, 0.4, 0xFFFFD700);
+    TjzqFunPack::AppendGlowEffect(edit, 1.0, 0xFFFFD700);
     auto glows = named<TGlowEffect>(edit, "__GlobalGlowEffectSpecail_");
     ASSERT_EQ(glows.size(), 1);
     TGlowEffect *glow = glows[0];
@@ -64,17 +64,17 @@ TEST(GlowEffect, TwoCallsMakeOneGlowAndTheSecondDurationCountsFromTheSecondCall)
     EXPECT_EQ(pulse->duration(), 600);
     EXPECT_EQ(pulse->endValue().toDouble(), 1.2);
     EXPECT_EQ(pulse->easingCurve().type(), QEasingCurve::InOutBack);
-    EXPECT_EQ(timer->interval(), 400);
+    EXPECT_EQ(timer->interval(), 1000);
 
-    QTest::qWait(250);
-    TjzqFunPack::AppendGlowEffect(edit, 0.4, 0xFFFF0000);
+    QTest::qWait(600);
+    TjzqFunPack::AppendGlowEffect(edit, 1.0, 0xFFFF0000);
     EXPECT_EQ(named<TGlowEffect>(edit, "__GlobalGlowEffectSpecail_").size(), 1);
     EXPECT_EQ(named<QTimer>(edit, "__GlobalGlowEffectTimerSpecail_").size(), 1);
     EXPECT_EQ(glow->GlowColor(), QColor::fromRgba(0xFFFF0000));
-    EXPECT_GT(timer->remainingTime(), 300); // restarted, not what was left of the first call
-    QTest::qWait(250); // past the first call's end
+    EXPECT_GT(timer->remainingTime(), 800); // restarted, not what was left of the first call
+    QTest::qWait(600); // past the first call's end
     EXPECT_TRUE(glow->isEnabled());
-    EXPECT_TRUE(waitFor([&] { return !glow->isEnabled(); }, 2000));
+    EXPECT_TRUE(waitFor([&] { return !glow->isEnabled(); }, 3000));
     EXPECT_FALSE(timer->isActive());
     EXPECT_NE(anim->state(), QAbstractAnimation::Running);
 }
@@ -139,7 +139,7 @@ TEST(Animations, FloatAnimationsReachTheirValue)
     EXPECT_DOUBLE_EQ(target.Softness(), 1.0); // returns at once
     EXPECT_TRUE(waitFor([&] { return target.Softness() == 0.0; }, 2000));
 
-    TjzqFunPack::AnimateFloatDelay(&target, "Softness", 0.5, 0.05, 0.2);
+    TjzqFunPack::AnimateFloatDelay(&target, "Softness", 0.5, 0.05, 0.6);
     QTest::qWait(100);
     EXPECT_DOUBLE_EQ(target.Softness(), 0.0); // still waiting out the delay
     EXPECT_TRUE(waitFor([&] { return target.Softness() == 0.5; }, 2000));
@@ -164,8 +164,8 @@ TEST(Switch3D, TurnsAScreenshotAndGivesTheControlBack)
         auto *layer = form.findChild<TTurningLayer *>(QStringLiteral("__Switch3DLayer_"));
         sawLayer = layer && layer->isVisible() && !panel->isVisible() && layer->geometry() == before;
     });
-    TjzqFunPack::ControlSwitch3DEffect(panel, QStringLiteral("x"), 0.2);
-    EXPECT_GE(clock.elapsed(), 190);
+    TjzqFunPack::ControlSwitch3DEffect(panel, QStringLiteral("x"), 0.6);
+    EXPECT_GE(clock.elapsed(), 590);
     EXPECT_TRUE(sawLayer);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->geometry(), before); // the layout kept its place
