@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
 
@@ -47,6 +48,8 @@ public:
     enum class Side { Top, Bottom, Left, Right };
     void SetCallout(Side side);
     Side CalloutSide() const { return m_side; }
+    // The outline with its pointer, stroke included (the balloon's shape).
+    QPainterPath Shape() const;
     QRgb Fill = 0xEC665B79;
     QRgb Stroke = 0xFFCD853F;
     double StrokeThickness = 3;

@@ -141,39 +141,41 @@ void TCalloutRectangle::SetCallout(Side side)
     update();
 }
 
-void TCalloutRectangle::paintEvent(QPaintEvent *)
+namespace {
+// The body of the balloon and its pointer on the side facing the control.
+QPainterPath calloutOutline(const QRect &rect, double strokeThickness, int calloutLength, int calloutWidth,
+                            int calloutOffset, TCalloutRectangle::Side side)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double half = StrokeThickness / 2.0;
-    QRectF body = QRectF(rect()).adjusted(half, half, -half, -half);
-    switch (m_side) {
-    case Side::Top: body.setTop(body.top() + CalloutLength); break;
-    case Side::Bottom: body.setBottom(body.bottom() - CalloutLength); break;
-    case Side::Left: body.setLeft(body.left() + CalloutLength); break;
-    case Side::Right: body.setRight(body.right() - CalloutLength); break;
+    using Side = TCalloutRectangle::Side;
+    const double half = strokeThickness / 2.0;
+    const double length = calloutLength, w = calloutWidth, o = calloutOffset;
+    QRectF body = QRectF(rect).adjusted(half, half, -half, -half);
+    switch (side) {
+    case Side::Top: body.setTop(body.top() + length); break;
+    case Side::Bottom: body.setBottom(body.bottom() - length); break;
+    case Side::Left: body.setLeft(body.left() + length); break;
+    case Side::Right: body.setRight(body.right() - length); break;
     }
     QPainterPath path;
     path.addRect(body);
     QPolygonF pointer;
-    const double w = CalloutWidth, o = CalloutOffset;
-    switch (m_side) {
+    switch (side) {
     case Side::Top:
-        pointer << QPointF(body.left() + o, body.top()) << QPointF(body.left() + o + w / 2, body.top() - CalloutLength)
+        pointer << QPointF(body.left() + o, body.top()) << QPointF(body.left() + o + w / 2, body.top() - length)
                 << QPointF(body.left() + o + w, body.top());
         break;
     case Side::Bottom:
         pointer << QPointF(body.left() + o, body.bottom())
-                << QPointF(body.left() + o + w / 2, body.bottom() + CalloutLength)
+                << QPointF(body.left() + o + w / 2, body.bottom() + length)
                 << QPointF(body.left() + o + w, body.bottom());
         break;
     case Side::Left:
-        pointer << QPointF(body.left(), body.top() + o) << QPointF(body.left() - CalloutLength, body.top() + o + w / 2)
+        pointer << QPointF(body.left(), body.top() + o) << QPointF(body.left() - length, body.top() + o + w / 2)
                 << QPointF(body.left(), body.top() + o + w);
         break;
     case Side::Right:
         pointer << QPointF(body.right(), body.top() + o)
-                << QPointF(body.right() + CalloutLength, body.top() + o + w / 2)
+                << QPointF(body.right() + length, body.top() + o + w / 2)
                 << QPointF(body.right(), body.top() + o + w);
         break;
     }
@@ -181,12 +183,34 @@ void TCalloutRectangle::paintEvent(QPaintEvent *)
     tip.addPolygon(pointer);
     tip.closeSubpath();
     path = path.united(tip);
+    return path;
+}
+} // namespace
+
+QPainterPath TCalloutRectangle::Shape() const
+{
+    const QPainterPath outline =
+        calloutOutline(rect(), StrokeThickness, CalloutLength, CalloutWidth, CalloutOffset, m_side);
+    QPainterPathStroker stroker;
+    stroker.setWidth(StrokeThickness + 1);
+    return outline.united(stroker.createStroke(outline));
+}
+
+void TCalloutRectangle::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path =
+        calloutOutline(rect(), StrokeThickness, CalloutLength, CalloutWidth, CalloutOffset, m_side);
     p.setPen(QPen(QColor::fromRgba(Stroke), StrokeThickness, Qt::SolidLine));
     p.setBrush(QColor::fromRgba(Fill));
     p.drawPath(path);
 }
 
-TCalloutBalloon::TCalloutBalloon(QWidget *container) : QWidget(container)
+TCalloutBalloon::TCalloutBalloon(QWidget *container)
+    // A window of its own, as the platform's popup is, so that it may stand
+    // beside a control at the container's edge; it takes no focus.
+    : QWidget(container, Qt::ToolTip | Qt::FramelessWindowHint)
 {
     setObjectName(kHintPopup);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -243,19 +267,18 @@ void TCalloutBalloon::Popup(QWidget *target, TPlacement placement)
     }
     calrect->SetCallout(side);
     calrect->layout()->setContentsMargins(margins);
+    layout()->activate();
+    // Without a compositor a translucent window shows black corners: the
+    // window takes the balloon's shape instead.
+    setMask(QRegion(calrect->Shape().toFillPolygon().toPolygon()).translated(calrect->pos()));
 
-    QWidget *container = parentWidget();
-    QRect r = target && container ? QRect(target->mapTo(container, QPoint(0, 0)), target->size()) : QRect();
+    const QRect r = target ? QRect(target->mapToGlobal(QPoint(0, 0)), target->size()) : QRect();
     QPoint at;
     switch (placement) {
     case TPlacement::Bottom: at = QPoint(r.left(), r.bottom() + 1); break;
     case TPlacement::Top: at = QPoint(r.left(), r.top() - height()); break;
     case TPlacement::Left: at = QPoint(r.left() - width(), r.top()); break;
     case TPlacement::Right: at = QPoint(r.right() + 1, r.top()); break;
-    }
-    if (container) { // keep the balloon inside its container where it fits
-        at.setX(qBound(0, at.x(), qMax(0, container->width() - width())));
-        at.setY(qBound(0, at.y(), qMax(0, container->height() - height())));
     }
     move(at);
     raise();
@@ -269,6 +292,8 @@ void TCalloutBalloon::Popup(QWidget *target, TPlacement placement)
 
 bool TCalloutBalloon::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == parentWidget() && event->type() == QEvent::Hide)
+        hide(); // closes with its container
     if (event->type() == QEvent::MouseButtonPress && isVisible()) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w != this && !isAncestorOf(w))

@@ -98,8 +98,9 @@ TEST(Balloon, OnePopupPerContainerPlacedBesideTheControl)
     TCalloutBalloon *popup = popups[0];
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->size(), QSize(180, 180));
-    EXPECT_GE(popup->x(), edit->geometry().right());
-    EXPECT_EQ(popup->y(), edit->y());
+    EXPECT_TRUE(popup->isWindow());
+    const QRect onScreen(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    EXPECT_EQ(popup->pos(), QPoint(onScreen.right() + 1, onScreen.top()));
     auto *calrect = popup->findChild<TCalloutRectangle *>(QStringLiteral("__GlobalHintSpecailCalrect_"));
     ASSERT_NE(calrect, nullptr);
     EXPECT_EQ(calrect->CalloutSide(), TCalloutRectangle::Side::Left); // points back at the edit
@@ -117,12 +118,17 @@ TEST(Balloon, OnePopupPerContainerPlacedBesideTheControl)
     TjzqFunPack::BaloonPopup(&form, edit, QStringLiteral("身份证号包含无效字符"), TPlacement::Bottom);
     EXPECT_EQ(named<TCalloutBalloon>(&form, "__GlobalHintSpecailPopup_").size(), 1);
     EXPECT_EQ(text->text(), QStringLiteral("身份证号包含无效字符"));
-    EXPECT_GE(popup->y(), edit->geometry().bottom());
+    EXPECT_EQ(popup->pos(), QPoint(onScreen.left(), onScreen.bottom() + 1));
     EXPECT_EQ(calrect->CalloutSide(), TCalloutRectangle::Side::Top);
     EXPECT_EQ(calrect->layout()->contentsMargins(), QMargins(10, 20, 10, 10));
 
     // A click elsewhere closes it.
     QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_FALSE(popup->isVisible());
+    // It closes with its container too.
+    TjzqFunPack::BaloonPopup(&form, edit, QStringLiteral("again"), TPlacement::Right);
+    EXPECT_TRUE(popup->isVisible());
+    form.hide();
     EXPECT_FALSE(popup->isVisible());
 }
 
