@@ -1,4 +1,4 @@
-// The helpers of Parts 1.106 and 1.107 at the sizes the clinic meets:
+// The text helpers and the spreadsheet export at the sizes the clinic meets:
 // - the search codes (pinyin initials) of 100,000 patient names, with the
 //   pinyin dictionary of a fresh clinic database behind the rare characters;
 // - the export of 65,535 rows x 20 columns (the spreadsheet's cap) to a file.

@@ -1,4 +1,4 @@
-// Part 1.102: the pinyin dictionary G_AC04_A4, loaded once into memory.
+// The pinyin dictionary G_AC04_A4, loaded once into memory.
 #include "UMainDataModule.h"
 
 #include "UjzqFunPack.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The helper objects behind the marks and transitions of Part 1.105: the
+// The helper objects behind the marks and transitions of the dialogs: the
 // pulsing glow, the callout balloon, the turning layer of the 3D switch and
 // the sliding tab transition. They are created by TjzqFunPack's routines and
 // found again by their fixed object names.

@@ -1,7 +1,7 @@
 #pragma once
 // The GBK double-byte encoding (code page 936) in which the search codes are
-// computed (Part 1.106) and the spreadsheet export writes its texts
-// (Part 1.107). The table is built once from the C library's converter.
+// computed and the spreadsheet export writes its texts
+//. The table is built once from the C library's converter.
 
 #include <QByteArray>
 #include <QString>

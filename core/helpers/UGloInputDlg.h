@@ -1,5 +1,5 @@
 #pragma once
-// TGloInputDlg (Part 1.105): the typed input dialog behind DoInputBox and
+// TGloInputDlg: the typed input dialog behind DoInputBox and
 // DoInputBoxCallBack. One row per kind of value; only the row of the asked
 // kind is shown.
 
@@ -16,7 +16,7 @@ class QPushButton;
 class QTimeEdit;
 class TjzqParam;
 
-// Texts of the dialog (vocabulary prefix _ucsvGloInputFrm, Part 1.112).
+// Texts of the dialog (vocabulary prefix _ucsvGloInputFrm).
 inline const QString _ucsvGloInputFrm_DecimalInputHInt =
     QStringLiteral("使用键盘上、下键，或滚动鼠标滚轮，快捷增减数值大小");
 inline const QString _ucsvGloInputFrm_InputIntegerError = QStringLiteral("请输入一个有效的整数");

@@ -381,7 +381,7 @@ QVariant TLinkGridToDataSource::headerData(int section, Qt::Orientation orientat
 }
 
 // ---------------------------------------------------------------------------
-// Part 1.105: sorting by a column title
+// Sorting by a column title
 
 void TjzqFunPack::OrderByFieldOnGridTitleClick(TLinkGridToDataSource *linker, int col_index)
 {

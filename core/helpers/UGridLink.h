@@ -1,6 +1,6 @@
 #pragma once
 // The dataset behind a list grid and the binding of the grid's columns to its
-// fields (the "grid link" that Parts 1.105 and 1.107 work on).
+// fields (the "grid link" that the sort and the export work on).
 //
 // TMemDataSet holds the rows of a query in memory, each model column a field,
 // with the dataset notions the windows rely on: a current record, disabled

@@ -1,6 +1,6 @@
 #pragma once
 // The kinds, placements and callbacks of the user-interface and text helpers
-// of TjzqFunPack (Parts 1.105 and 1.106).
+// of TjzqFunPack.
 
 #include <QDateTime>
 #include <QString>
@@ -54,6 +54,6 @@ struct TSaveFileRequest {
 };
 
 // Services of the clinic data module that the helpers use without linking it:
-// the pinyin dictionary (Part 1.102) and the database server's clock.
+// the pinyin dictionary and the database server's clock.
 using TPinYinDictionaryLookup = std::function<QString(const QString &hanzi)>;
 using TServerClock = std::function<QDateTime()>;

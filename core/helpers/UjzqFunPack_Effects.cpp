@@ -1,4 +1,4 @@
-// Part 1.105: marking a bad input (glow, balloon), the animation wrappers,
+// Marking a bad input (glow, balloon), the animation wrappers,
 // the 3D switch, tab transitions, button groups and popup points.
 #include "UControlEffects.h"
 #include "UjzqFunPack.h"

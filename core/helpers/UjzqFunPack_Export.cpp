@@ -1,4 +1,4 @@
-// Part 1.107: the spreadsheet export. A plain sequence of BIFF records (no
+// The spreadsheet export. A plain sequence of BIFF records (no
 // compound-document container): BOF, the header row as LABEL cells, one row
 // per record, EOF. Texts are GBK bytes without a code-page record.
 #include "UjzqFunPack.h"

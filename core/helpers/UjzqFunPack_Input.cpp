@@ -1,4 +1,4 @@
-// Part 1.105: the input boxes, the multi-field text query and the save dialog
+// The input boxes, the multi-field text query and the save dialog
 // of the exports, each with the seam through which tests answer them.
 #include "UjzqFunPack.h"
 

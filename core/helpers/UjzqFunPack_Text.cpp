@@ -1,4 +1,4 @@
-// Part 1.106: search codes, age texts, capital-numeral amounts, identity
+// Search codes, age texts, capital-numeral amounts, identity
 // numbers, date helpers and presets, zlib streams.
 #include "UjzqFunPack.h"
 
@@ -71,7 +71,7 @@ const QChar kDigits[] = {u'零', u'壹', u'贰', u'叁', u'肆', u'伍', u'陆',
 const QString kPlace[] = {QString(), QStringLiteral("拾"), QStringLiteral("佰"), QStringLiteral("仟")};
 
 // The unit of a four-digit group counted from the right: none, 万, 亿, and on
-// beyond the Part's twelve digits 万(亿), 亿(亿)...
+// beyond the twelve digits of the classic form 万(亿), 亿(亿)...
 QString groupUnit(int group)
 {
     if (group == 0)
@@ -292,7 +292,7 @@ QString TjzqFunPack::MoneySmallToBig(double mfloat)
             }
             if (groupStart) {
                 // The unit of the group once, where its lowest digit stands.
-                // Beyond the Part's twelve digits, a 亿 group also stands
+                // Beyond the twelve digits of the classic form, a 亿 group also stands
                 // when only higher groups hold digits (壹万亿).
                 bool higher = false;
                 for (size_t g = size_t(group) + 1; g < groupNonZero.size(); ++g)

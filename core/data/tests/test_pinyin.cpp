@@ -1,5 +1,5 @@
-// Part 1.102: the pinyin dictionary G_AC04_A4 as the database kit ships it,
-// and the helpers of Part 1.106 that lean on the data module (search codes of
+// The pinyin dictionary G_AC04_A4 as the database kit ships it,
+// and the text helpers that lean on the data module (search codes of
 // rare characters, presets on the server's clock).
 #include "TestProgramFolder.h"
 #include "UPardexaError.h"

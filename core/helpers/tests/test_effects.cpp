@@ -1,4 +1,4 @@
-// Part 1.105: glow and balloon marks, animations, the 3D switch, tab
+// Glow and balloon marks, animations, the 3D switch, tab
 // transitions, button groups, popup points and sorting by a column title.
 #include "UControlEffects.h"
 #include "UGridLink.h"

@@ -1,4 +1,4 @@
-// Part 1.107: the spreadsheet export, checked byte for byte and read back by
+// The spreadsheet export, checked byte for byte and read back by
 // a real reader (xlrd).
 #include "UGloResourceString.h"
 #include "UGridLink.h"

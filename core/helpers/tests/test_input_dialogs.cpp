@@ -1,4 +1,4 @@
-// Part 1.105: the input dialog TGloInputDlg driven headless with QTest, the
+// The input dialog TGloInputDlg driven headless with QTest, the
 // input boxes and the multi-field query through the real dialogs and through
 // the responder seams.
 #include "UControlEffects.h"

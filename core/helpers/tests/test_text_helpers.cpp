@@ -1,4 +1,4 @@
-// Part 1.106: search codes, age texts, capital numerals, identity numbers,
+// Search codes, age texts, capital numerals, identity numbers,
 // date helpers and presets, zlib streams.
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
@@ -44,7 +44,7 @@ TEST(SearchCode, LevelOneCharactersLettersAndDigitsNeedNoDictionary)
     LentDictionary dict({});
     struct Case { const char *in, *out; };
     const Case cases[] = {
-        {"张三abc 1", "ZSabc1"},          // the Part's example: blank dropped, case kept
+        {"张三abc 1", "ZSabc1"},          // the worked example: blank dropped, case kept
         {"李小龙", "LXL"},
         {"欧阳 娜娜", "OYNN"},
         {"王-2号床!", "W2HC"},            // punctuation dropped, digits kept
@@ -131,7 +131,7 @@ TEST(MoneySmallToBig, ThePartsExamplesAndEdges)
         {100005, "壹拾万零伍圆整"},
         {100000000, "壹亿圆整"},
         {1e-13, "零圆整"},
-        {0.004, "零圆整"},            // rounds to 0.00: not the bare 整 the Part's steps would give
+        {0.004, "零圆整"},            // rounds to 0.00: not a bare 整
         {10.01, "壹拾圆零壹分"},
         {1010, "壹仟零壹拾圆整"},
         {100100, "壹拾万零壹佰圆整"},
@@ -145,7 +145,7 @@ TEST(MoneySmallToBig, ThePartsExamplesAndEdges)
 
 TEST(MoneySmallToBig, AThirteenDigitAmountDoesNotCrash)
 {
-    // Beyond the Part's twelve digits the groups go on as 万亿.
+    // Beyond the twelve digits of the classic form the groups go on as 万亿.
     EXPECT_EQ(TjzqFunPack::MoneySmallToBig(1234567890123.45),
               QStringLiteral("壹万贰仟叁佰肆拾伍亿陆仟柒佰捌拾玖万零壹佰贰拾叁圆肆角伍分"));
     EXPECT_EQ(TjzqFunPack::MoneySmallToBig(1e13), QStringLiteral("壹拾万亿圆整"));
