@@ -174,6 +174,9 @@ struct _TSQLite_IniRec {
     static constexpr int FBServerDBProtocol = 206;
     // The embedded database's password; absent means the delivered default.
     static constexpr int FBEmbeddedDBPassword = 207;
+    // The stored (hashed) entry code of the maintenance console; absent means
+    // the delivered code.
+    static constexpr int MaintenanceConsoleCode = 208;
     static constexpr int Main3D_RotationAngle_X = 301;
     static constexpr int Main3D_RotationAngle_Y = 302;
     static constexpr int Main3D_Position_X = 303;

@@ -16,6 +16,7 @@ class QStackedWidget;
 class QTabWidget;
 class QWidget;
 class TjzqParam;
+class TmyUserSecurityData;
 class TLinkGridToDataSource;
 
 enum class TMessageBoxKind { Confirm, Information, Error };
@@ -42,7 +43,7 @@ public:
     static void SetDialogResponder(DialogResponder responder);
     static bool HasDialogResponder();
 
-    // --- Part 1.105: input dialogs -----------------------------------------
+    // --- Input dialogs -----------------------------------------
     // Modal input dialog TGloInputDlg: 1 (OK) with the value in val1 of
     // returnvalue, or 2 (cancel) with returnvalue untouched.
     static int DoInputBox(TUsualInputFrmType nType, const QVariant &inivalue, const QVariant &inivalueextra,
@@ -68,7 +69,7 @@ public:
     // The save dialog of the exports, or its responder.
     static QString AskSaveFileName(const TSaveFileRequest &request);
 
-    // --- Part 1.105: marks, animations and navigation -----------------------
+    // --- Marks, animations and navigation -----------------------
     static void AppendGlowEffect(QWidget *targetctl, double secs, QRgb color);
     static void BaloonPopup(QWidget *Container, QWidget *ctl, const QString &msg, TPlacement cp);
     static void AnimateFloat(QObject *Target, const QByteArray &APropertyName, double NewValue, double Duration,
@@ -88,7 +89,7 @@ public:
     static QPointF GetControlPopupMenu_PopupPointF(QWidget *ctl);
     static void OrderByFieldOnGridTitleClick(TLinkGridToDataSource *linker, int col_index);
 
-    // --- Part 1.106: text, identity-number, money and date helpers ---------
+    // --- Text, identity-number, money and date helpers ---------
     static QString jzqGetHZPinYin(const QString &AHzStr);
     static QString jzqConvertBirthdayToAge(const QDate &dtBirthday);
     static QString jzqConvertBirthdayToAgeByDate(const QDate &dtBirthday, const QDate &enddate);
@@ -115,6 +116,15 @@ public:
     static void InstallDataServices(const void *owner, TPinYinDictionaryLookup pinyin, TServerClock serverClock);
     static void RemoveDataServices(const void *owner);
 
-    // --- Part 1.107: spreadsheet export -------------------------------------
+    // --- Spreadsheet export -------------------------------------
     static bool ExportGridToExcel(TLinkGridToDataSource *linker, const QList<int> *headlist, QString &fullfilename);
+
+    // --- queue-call notice to the TV display apps ----------------------------
+    // Broadcasts the call to the TV apps (UDP port 50885) on a thread of its
+    // own and returns at once; failures are dropped.
+    static void TongZhiJiaoHao_TVAPP(const TmyUserSecurityData *pusd, const QString &msg, bool bQing, bool bJiuZhen,
+                                     bool bZhunBei, bool bQuYao, bool bJiaoFei, bool bZhiLiao);
+    // The notice's UTF-8 payload: identifier|please|message|five flags|room.
+    static QByteArray TVNoticeDatagram(const TmyUserSecurityData *pusd, const QString &msg, bool bQing,
+                                       bool bJiuZhen, bool bZhunBei, bool bQuYao, bool bJiaoFei, bool bZhiLiao);
 };

@@ -1,0 +1,41 @@
+#include "UjzqFunPack.h"
+
+#include "UGloDefinition.h"
+#include "UIndyNetServiceDataModule.h"
+
+namespace {
+
+constexpr quint16 kTVNoticePort = 50885;
+
+// The TV apps split the payload at every "|": a bar inside the number or the
+// room name would move the fields after it. It is shown as the full-width
+// bar instead, which looks the same on the display and is no separator.
+QString withoutSeparator(QString text)
+{
+    return text.replace(u'|', QChar(0xFF5C));
+}
+
+QString flag(bool b)
+{
+    return b ? QStringLiteral("1|") : QStringLiteral("0|");
+}
+
+} // namespace
+
+QByteArray TjzqFunPack::TVNoticeDatagram(const TmyUserSecurityData *pusd, const QString &msg, bool bQing,
+                                         bool bJiuZhen, bool bZhunBei, bool bQuYao, bool bJiaoFei, bool bZhiLiao)
+{
+    const QString room = pusd ? pusd->ZhenDuanShi : QString();
+    const QString text = QStringLiteral("jiaohao_tvapp_quorisoft|") + flag(bQing) + withoutSeparator(msg.trimmed())
+        + QStringLiteral("|") + flag(bJiuZhen) + flag(bZhunBei) + flag(bQuYao) + flag(bJiaoFei) + flag(bZhiLiao)
+        + withoutSeparator(room);
+    return text.toUtf8();
+}
+
+void TjzqFunPack::TongZhiJiaoHao_TVAPP(const TmyUserSecurityData *pusd, const QString &msg, bool bQing,
+                                       bool bJiuZhen, bool bZhunBei, bool bQuYao, bool bJiaoFei, bool bZhiLiao)
+{
+    TIndyNetServiceDataModule::_BroadcastBytesStreamByUDP(
+        TIndyNetServiceDataModule::_GetFirstLocalIPV4(),
+        TVNoticeDatagram(pusd, msg, bQing, bJiuZhen, bZhunBei, bQuYao, bJiaoFei, bZhiLiao), kTVNoticePort);
+}
