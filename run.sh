@@ -5,7 +5,8 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$top/tools/install-packages.sh"
 "$top/tools/build.sh" pardexa pardexa_launch
-"$top/tools/assemble.sh" "$top/program"
+# The first administrator's password of a newly created database (README).
+PARDEXA_ADMIN_PASSWORD=${PARDEXA_ADMIN_PASSWORD:-pardexa} "$top/tools/assemble.sh" "$top/program"
 cd "$top/program"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting under a virtual display (xvfb-run)."

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <functional>
 #include <map>
+#include <optional>
 
 class TIniCfgDataModule;
 
@@ -47,6 +48,52 @@ public:
 
 private:
     QString m_name;
+};
+
+// --- departments, operators and passwords (types) ---------------------------
+// The values of an operator that the staff window adds or changes; an absent
+// value is not given. The photo is given as a stream: nullptr is absent, an
+// empty stream clears the photo.
+struct TOperatorValues {
+    std::optional<QString> xm;            // USERNAME
+    std::optional<QString> xb;            // USERSEX
+    std::optional<QString> mima;          // password as typed
+    std::optional<int> bumenbianhao;      // DEPTSN
+    std::optional<QString> dianhua;       // TELNO
+    std::optional<QString> shenfenzheng;  // IDNO
+    std::optional<bool> shifoujinyong;    // ISLOCKED
+    std::optional<bool> hushijiaose;      // ISNURSEROLE
+    std::optional<bool> yishengjiaose;    // ISDOCTORROLE
+    std::optional<bool> caozuoyuanjiaose; // ISOPERATORROLE
+    QIODevice *tupian = nullptr;          // USERPICTURE (not owned)
+    std::optional<QString> zhiwu;         // ZHIWU
+    std::optional<QString> zhicheng;      // ZHICHENG
+    std::optional<QString> zhenduanshi;   // ZHENDUANSHI
+    std::optional<int> guahaofeisn;       // GUAHAOFEISN
+    std::optional<QString> guahaodanqianzhui; // GUAHAODANQIANZHUI
+};
+
+// A text without its trailing blanks (leading ones stay).
+QString WithoutTrailingBlanks(const QString &text);
+
+// What a typed password is worth against a stored value. A legacy match is a
+// match against a plain stored value, which the caller then stores hashed.
+enum class TPasswordCheck { NoMatch, Match, LegacyMatch };
+
+// --- export layouts, work notes, print templates (types) ------------------
+// One column of a saved export layout.
+struct _BiaoGeDaoChuGeShiRec {
+    int YUANXUHAO = 0;       // the column's index in the grid's own order
+    int XINXUHAO = 0;        // its position in the layout
+    bool SHIFOUXUANZE = false;
+};
+// One work note as the notes window lists it.
+struct TWorkNoteRow {
+    qint64 LIUSHUISN = -1;
+    qint64 USERSN = -1;
+    QString ZHAIYAO;
+    QString NEIRONG;
+    QDateTime TIANJIASHIJIAN;
 };
 
 class TMyDataModule
@@ -104,15 +151,74 @@ public:
 
     // The pinyin dictionary (character -> initials), filled on demand.
     QHash<QString, QString> m_HanZiPinYinDictionary;
-    // --- pinyin dictionary lookup (Part 1.102) -----------------------------
+    // --- pinyin dictionary lookup -----------------------------
     // Every character the dictionary knows replaced by its pinyin, the others
     // copied; empty for a text that is empty after trimming. The first lookup
     // loads G_AC04_A4 (database errors reach the caller).
     QString GetHanZiPinYin_ByDBLookup(const QString &hanzi);
     static const QString &FDQuery_OnlyForPinYin();
-    // Lends TjzqFunPack the dictionary and the server clock (Part 1.106).
+    // Lends TjzqFunPack the dictionary and the server clock.
     void InstallHelperServices();
     void RemoveHelperServices();
+
+    // --- departments, operators and passwords -----------------------------
+    // New department; the name and kind are stored as given, the slip prefix
+    // trimmed (NULL when empty). The new DEPTSN, or -1.
+    qint64 KeShiBuMen_ZengJia(TmyUserSecurityData *usd, const QString &mc, const QString &fenlei,
+                              bool shifoujinyong, const QString &guahaodanqianzhui);
+    // Changes the given values only (texts trimmed); an unknown department is
+    // not an error.
+    bool KeShiBuMen_XiuGai(TmyUserSecurityData *usd, int deptsn, const std::optional<QString> &mc,
+                           const std::optional<QString> &fenlei, const std::optional<bool> &shifoujinyong,
+                           const std::optional<QString> &guahaodanqianzhui);
+    // New operator from the given values: name and department are required,
+    // an absent flag is off, other absent values are stored as NULL; the
+    // password is stored in its hashed form. The new USERSN, or -1.
+    qint64 CaoZuoYuan_ZengJia(TmyUserSecurityData *usd, const TOperatorValues &values);
+    // Changes the given values of an existing operator; False when it does
+    // not exist.
+    bool CaoZuoYuan_XiuGai(TmyUserSecurityData *usd, int usersn, const TOperatorValues &values);
+    // Loads the operator into the session; False (session untouched) when
+    // there is no such operator. Database errors raise.
+    bool CaoZuoYuan_TiQuXinXi(int usersn, TmyUserSecurityData *usd);
+    // The stored form of a new password: "$pb$" + salt + "$" + key.
+    static QString CaoZuoYuan_ShengChengMiMa(const QString &mima);
+    // The same with a given 12-byte salt (known-answer tests and tools).
+    static QString PasswordHashWithSalt(const QString &mima, const QByteArray &salt);
+    // Compares a typed password with a stored value (NULL: an invalid or null
+    // QVariant). Never fails.
+    static TPasswordCheck CaoZuoYuan_YanZhengMiMa(const QString &mima, const QVariant &stored);
+
+    // --- rights catalogue and operator grants -------------------------------
+    // Replaces the catalogue table by the program's catalogue. The old
+    // catalogue stays on failure; the answer says whether it was replaced.
+    bool UpdateSystemRights();
+    // Gives every operator one grant row per catalogued right (new rows
+    // refused). Failures raise EPardexaError.
+    void DBExecProc_UpdateUserRights();
+
+    // --- system rule parameters ---------------------------------------------
+    // Reads (bRead) or writes the whole rule record: the clinic-wide row of
+    // G_AC01 and the workstation's own settings. Errors raise.
+    void DuXieGuiZeCanShuPeiZhi(bool bRead, _TXiTongGuiZeCanShuRecord &_rec);
+
+    // --- TV display store ---------------------------------------------------
+    // The operations without a key answer whether they stored anything.
+    bool TVZhanShiPingGuiZe_BaoCun(TmyUserSecurityData *usd, const QString &xianshifangshi,
+                                   const QString &jiaohao_1, const QString &jiaohao_2,
+                                   const QString &jiaohao_xm, int jiaohao_zihao, quint32 jiaohao_yanse,
+                                   quint32 jiaohao_zuijinshuliang, bool jiaohaobiao_xingming,
+                                   bool jiaohaobiao_yishengkeshi, bool jiaohaobiao_zhenduanshi,
+                                   bool jiaohaobiao_touxiang, bool jiaohaobiao_disejiaoti, int wenzi_zihao,
+                                   quint32 wenzi_yanse1, quint32 wenzi_yanse2, int zuokongbai, int youkongbai);
+    qint64 TVZhanShiPingGuiZe_ShangChuanZhanShiTuPian(TmyUserSecurityData *usd, QIODevice *ms);
+    bool TVZhanShiPingGuiZe_ShanChuZhanShiTuPian(TmyUserSecurityData *usd, qint64 mingxijilusn);
+    qint64 TVZhanShiPingGuiZe_ShangChuanZhanShiWenZi(TmyUserSecurityData *usd, const QString &str);
+    bool TVZhanShiPingGuiZe_ShanChuZhanShiWenZi(TmyUserSecurityData *usd, qint64 mingxijilusn);
+    // Stores the zlib-compressed package and its SHA-256; no stream or an
+    // empty one clears both.
+    bool TVZhanShiPingGuiZe_ShangChuanTVAPPShengJiBao(TmyUserSecurityData *usd, QIODevice *ms);
+    bool TVAPP_PADAPP_BiaoZhiGengXin(TmyUserSecurityData *usd);
 
     // --- patient archive -----------------------------------------------------
     // A new archive (name and sex required) with its empty portrait row: the
@@ -126,6 +232,28 @@ public:
     bool RenYuan_FengCunHuoJieFengCunDangAn(qint64 aac001, bool bIfLock, TmyUserSecurityData *pusd);
     bool RenYuan_TouXiangXiuGai(TmyUserSecurityData *usd, qint64 aac001, QIODevice *ts);
     bool RenYuan_TouXiangDuQu(TmyUserSecurityData *usd, qint64 aac001, QBuffer &ms);
+
+    // --- export layouts, work notes, print templates -------------------------
+    // Saves a layout, replacing the operator's layout of the same name for the
+    // same grid: the layout number, or -1 (an empty list or name stores nothing).
+    qint64 BiaoGeDaoChuGeShi_BaoCun(TmyUserSecurityData *usd, const QString &geshimingcheng,
+                                    const QString &rongqileixingmingcheng, const QString &biaogemingcheng,
+                                    const QVector<_BiaoGeDaoChuGeShiRec> &liebiao);
+    bool BiaoGeDaoChuGeShi_ShanChu(TmyUserSecurityData *usd, qint64 danjuhao);
+    qint64 GeRenBiJi_ZengJia(TmyUserSecurityData *usd, const QString &zhaiyao, const QString &neirong);
+    // False also when the note no longer exists (nothing was saved).
+    bool GeRenBiJi_XiuGai(TmyUserSecurityData *usd, qint64 liushuisn, const QString &zhaiyao, const QString &neirong);
+    bool GeRenBiJi_ShanChu(TmyUserSecurityData *usd, qint64 liushuisn);
+    // The operator's notes, newest first.
+    QVector<TWorkNoteRow> ReadWorkNotes(qint64 usersn);
+    // Stores a template; content that is not a valid template is refused
+    // (-1, nothing stored). Setting it preferred clears the kind's other one.
+    qint64 DaYinMuBan_ZengJia(TmyUserSecurityData *usd, const QString &mingcheng, const QString &fenlei,
+                              const QString &dayinji, QIODevice *neirong, bool shifoushouxuan, bool shifouneizhi);
+    bool DaYinMuBan_XiuGai(TmyUserSecurityData *usd, qint64 liushuisn, const QString &mingcheng, const QString &fenlei,
+                           const QString &dayinji, bool shifoushouxuan, bool shifouneizhi);
+    // Built-in templates are deleted only with shanchuneizhi.
+    bool DaYinMuBan_ShanChu(TmyUserSecurityData *usd, qint64 liushuisn, bool shanchuneizhi);
 
 private:
     friend class WriteTransaction;
@@ -147,6 +275,10 @@ private:
 
 // The single instance created at program start.
 extern TMyDataModule *MyDataModule;
+
+// The rights catalogue in the order its table is written (rights catalogue
+// and operator grants).
+const QVector<TRightCatalogueEntry> &RightsCatalogueFillOrder();
 
 // The shared libraries the embedded client needs, in copy order.
 const QStringList &EmbeddedClientLibraries();

@@ -89,3 +89,16 @@ void FreshDatabaseTest::exec(const QString &sql)
     if (!q.exec(sql))
         throw EPardexaError(q.lastError().text());
 }
+
+QHash<QString, QString> TestServerEnvironment(const QString &root)
+{
+    QHash<QString, QString> env;
+    QFile f((root.isEmpty() ? QStringLiteral(PARDEXA_TEST_FBSERVER_ROOT) : root) + QStringLiteral("/server.env"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const int eq = line.indexOf('=');
+            if (eq > 0)
+                env.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+        }
+    return env;
+}

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <memory>
+
+// The password of the template database's first administrator (USERSN 1).
+inline constexpr const char *kTestAdminPassword = PARDEXA_TEST_ADMIN_PASSWORD;
 
 class TestProgramFolder
 {
@@ -33,6 +37,11 @@ private:
     std::unique_ptr<TIniCfgDataModule> m_settings;
     std::unique_ptr<TMyDataModule> m_data;
 };
+
+// What the private test server (tests/fbserver/start.sh) wrote about itself:
+// PARDEXA_TEST_FB_HOST, _PORT, _USER, _PASSWORD, _DATABASE. Empty when no
+// server runs in that folder; by default the one the test run starts.
+QHash<QString, QString> TestServerEnvironment(const QString &root = QString());
 
 // Fixture: every test gets its own connected embedded database.
 class FreshDatabaseTest : public ::testing::Test

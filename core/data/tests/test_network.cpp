@@ -10,25 +10,12 @@
 #include <QHash>
 
 namespace {
-QHash<QString, QString> serverEnv()
-{
-    QHash<QString, QString> env;
-    QFile f(QStringLiteral(PARDEXA_TEST_FBSERVER_ROOT "/server.env"));
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : f.readAll().split('\n')) {
-            const int eq = line.indexOf('=');
-            if (eq > 0)
-                env.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
-        }
-    return env;
-}
-
 class NetworkEdition : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        env = serverEnv();
+        env = TestServerEnvironment();
         ASSERT_FALSE(env.isEmpty()) << "the test Firebird server is not running";
         folder.Data().SetNetworkEditionForTests(true);
     }

@@ -1,0 +1,170 @@
+// Export layouts, work notes and print templates: the three small stores that
+// the export chooser, the work notes window and the template manager keep.
+#include "UMainDataModule.h"
+
+#include "UReportTemplate.h"
+
+#include <QSqlQuery>
+
+qint64 TMyDataModule::BiaoGeDaoChuGeShi_BaoCun(TmyUserSecurityData *usd, const QString &geshimingcheng,
+                                               const QString &rongqileixingmingcheng, const QString &biaogemingcheng,
+                                               const QVector<_BiaoGeDaoChuGeShiRec> &liebiao)
+{
+    const QString name = geshimingcheng.trimmed(), holder = rongqileixingmingcheng.trimmed(),
+                  grid = biaogemingcheng.trimmed();
+    if (!usd || liebiao.isEmpty() || name.isEmpty() || holder.isEmpty() || grid.isEmpty())
+        return -1;
+    const qint64 danjuhao = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
+    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+        // Only this operator's layout of that name is replaced; a colleague's
+        // layout with the same name for the same grid is his own.
+        const TBinds owner{{QStringLiteral("USERSN"), usd->UserSN},
+                           {QStringLiteral("GESHIMINGCHENG"), name},
+                           {QStringLiteral("RONGQILEIXINGMING"), holder},
+                           {QStringLiteral("BIAOGEMINGCHENG"), grid}};
+        tx.Execute(QStringLiteral("DELETE FROM G_GERENDINGZHI_A5 WHERE USERSN = :USERSN AND GESHIMINGCHENG = :GESHIMINGCHENG "
+                                  "AND RONGQILEIXINGMING = :RONGQILEIXINGMING AND BIAOGEMINGCHENG = :BIAOGEMINGCHENG"),
+                   owner);
+        for (const _BiaoGeDaoChuGeShiRec &column : liebiao) {
+            TBinds binds = owner;
+            binds << qMakePair(QStringLiteral("DANJUHAO"), QVariant(danjuhao))
+                  << qMakePair(QStringLiteral("YUANXUHAO"), QVariant(column.YUANXUHAO))
+                  << qMakePair(QStringLiteral("XINXUHAO"), QVariant(column.XINXUHAO))
+                  << qMakePair(QStringLiteral("SHIFOUXUANZE"), QVariant(column.SHIFOUXUANZE));
+            tx.Execute(QStringLiteral("INSERT INTO G_GERENDINGZHI_A5 (DANJUHAO, MINGXIJILUSN, USERSN, GESHIMINGCHENG, "
+                                      "RONGQILEIXINGMING, BIAOGEMINGCHENG, YUANXUHAO, XINXUHAO, SHIFOUXUANZE) VALUES "
+                                      "(:DANJUHAO, NEXT VALUE FOR SEQ_KB02, :USERSN, :GESHIMINGCHENG, :RONGQILEIXINGMING, "
+                                      ":BIAOGEMINGCHENG, :YUANXUHAO, :XINXUHAO, :SHIFOUXUANZE)"),
+                       binds, TRowGuard::AtLeastOne);
+        }
+        return danjuhao;
+    });
+}
+
+bool TMyDataModule::BiaoGeDaoChuGeShi_ShanChu(TmyUserSecurityData *, qint64 danjuhao)
+{
+    return RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("DELETE FROM G_GERENDINGZHI_A5 WHERE DANJUHAO = :DANJUHAO"),
+                   {{QStringLiteral("DANJUHAO"), danjuhao}}, TRowGuard::AtLeastOne);
+    });
+}
+
+qint64 TMyDataModule::GeRenBiJi_ZengJia(TmyUserSecurityData *usd, const QString &zhaiyao, const QString &neirong)
+{
+    if (!usd)
+        return -1;
+    const qint64 key = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+        tx.Execute(QStringLiteral("INSERT INTO G_GERENDINGZHI_BIJI (LIUSHUISN, R_GUID, R_LASTMODIFYTIME, USERSN, ZHAIYAO, "
+                                  "TIANJIASHIJIAN, NEIRONG) VALUES (:LIUSHUISN, FUN_GENUUID_D(), LOCALTIMESTAMP, :USERSN, "
+                                  ":ZHAIYAO, LOCALTIMESTAMP, :NEIRONG)"),
+                   {{QStringLiteral("LIUSHUISN"), key},
+                    {QStringLiteral("USERSN"), usd->UserSN},
+                    {QStringLiteral("ZHAIYAO"), QVariant(zhaiyao)},
+                    {QStringLiteral("NEIRONG"), QVariant(neirong)}});
+        return key;
+    });
+}
+
+bool TMyDataModule::GeRenBiJi_XiuGai(TmyUserSecurityData *, qint64 liushuisn, const QString &zhaiyao, const QString &neirong)
+{
+    // A note deleted meanwhile on another workstation saves nothing, and the
+    // answer says so.
+    return RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("UPDATE G_GERENDINGZHI_BIJI SET R_LASTMODIFYTIME = LOCALTIMESTAMP, ZHAIYAO = :ZHAIYAO, "
+                                  "NEIRONG = :NEIRONG WHERE LIUSHUISN = :LIUSHUISN"),
+                   {{QStringLiteral("ZHAIYAO"), QVariant(zhaiyao)},
+                    {QStringLiteral("NEIRONG"), QVariant(neirong)},
+                    {QStringLiteral("LIUSHUISN"), liushuisn}},
+                   TRowGuard::AtLeastOne);
+    });
+}
+
+bool TMyDataModule::GeRenBiJi_ShanChu(TmyUserSecurityData *, qint64 liushuisn)
+{
+    return RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("DELETE FROM G_GERENDINGZHI_BIJI WHERE LIUSHUISN = :LIUSHUISN"),
+                   {{QStringLiteral("LIUSHUISN"), liushuisn}}, TRowGuard::AtLeastOne);
+    });
+}
+
+QVector<TWorkNoteRow> TMyDataModule::ReadWorkNotes(qint64 usersn)
+{
+    QVector<TWorkNoteRow> rows;
+    QSqlQuery q = OpenQuery(QStringLiteral("SELECT LIUSHUISN, USERSN, ZHAIYAO, NEIRONG, TIANJIASHIJIAN FROM G_GERENDINGZHI_BIJI "
+                                           "WHERE USERSN = :SQLUSERSN ORDER BY TIANJIASHIJIAN DESC, LIUSHUISN DESC"),
+                            {{QStringLiteral("SQLUSERSN"), usersn}});
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
+                     q.value(4).toDateTime()});
+    q.finish();
+    return rows;
+}
+
+namespace {
+
+void clearOtherPreferred(WriteTransaction &tx, const QString &fenlei, qint64 keep)
+{
+    tx.Execute(QStringLiteral("UPDATE G_AC02 SET SHIFOUSHOUXUAN = FALSE, R_LASTMODIFYTIME = LOCALTIMESTAMP "
+                              "WHERE MUBANFENLEI = :MUBANFENLEI AND SHIFOUSHOUXUAN AND LIUSHUISN <> :LIUSHUISN"),
+               {{QStringLiteral("MUBANFENLEI"), QVariant(fenlei)}, {QStringLiteral("LIUSHUISN"), keep}});
+}
+
+} // namespace
+
+qint64 TMyDataModule::DaYinMuBan_ZengJia(TmyUserSecurityData *, const QString &mingcheng, const QString &fenlei,
+                                         const QString &dayinji, QIODevice *neirong, bool shifoushouxuan, bool shifouneizhi)
+{
+    if (!neirong || !neirong->seek(0))
+        return -1;
+    // Templates come from files anyone can hand over: only a valid template
+    // within the size limit is stored.
+    const QByteArray content = neirong->read(TReportTemplateLimits::MaxBytes + 1);
+    if (!ValidateReportTemplate(content).isEmpty())
+        return -1;
+    const qint64 key = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+        tx.Execute(QStringLiteral("INSERT INTO G_AC02 (LIUSHUISN, R_GUID, R_LASTMODIFYTIME, MUBANFENLEI, MUBANMINGCHENG, "
+                                  "MUBANNEIRONG, SHIFOUNEIZHI, SHIFOUSHOUXUAN, ZHIDINGDAYINJI) VALUES (:LIUSHUISN, "
+                                  "FUN_GENUUID_D(), LOCALTIMESTAMP, :MUBANFENLEI, :MUBANMINGCHENG, :MUBANNEIRONG, "
+                                  ":SHIFOUNEIZHI, :SHIFOUSHOUXUAN, :ZHIDINGDAYINJI)"),
+                   {{QStringLiteral("LIUSHUISN"), key},
+                    {QStringLiteral("MUBANFENLEI"), QVariant(fenlei)},
+                    {QStringLiteral("MUBANMINGCHENG"), Bind::Text(mingcheng)},
+                    {QStringLiteral("MUBANNEIRONG"), Bind::Blob(content)},
+                    {QStringLiteral("SHIFOUNEIZHI"), shifouneizhi},
+                    {QStringLiteral("SHIFOUSHOUXUAN"), shifoushouxuan},
+                    {QStringLiteral("ZHIDINGDAYINJI"), Bind::Text(dayinji)}},
+                   TRowGuard::AtLeastOne);
+        if (shifoushouxuan)
+            clearOtherPreferred(tx, fenlei, key);
+        return key;
+    });
+}
+
+bool TMyDataModule::DaYinMuBan_XiuGai(TmyUserSecurityData *, qint64 liushuisn, const QString &mingcheng,
+                                      const QString &fenlei, const QString &dayinji, bool shifoushouxuan, bool shifouneizhi)
+{
+    return RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("UPDATE G_AC02 SET R_LASTMODIFYTIME = LOCALTIMESTAMP, MUBANMINGCHENG = :MUBANMINGCHENG, "
+                                  "SHIFOUNEIZHI = :SHIFOUNEIZHI, SHIFOUSHOUXUAN = :SHIFOUSHOUXUAN, "
+                                  "ZHIDINGDAYINJI = :ZHIDINGDAYINJI WHERE LIUSHUISN = :LIUSHUISN"),
+                   {{QStringLiteral("MUBANMINGCHENG"), Bind::Text(mingcheng)},
+                    {QStringLiteral("SHIFOUNEIZHI"), shifouneizhi},
+                    {QStringLiteral("SHIFOUSHOUXUAN"), shifoushouxuan},
+                    {QStringLiteral("ZHIDINGDAYINJI"), Bind::Text(dayinji)},
+                    {QStringLiteral("LIUSHUISN"), liushuisn}},
+                   TRowGuard::AtLeastOne);
+        if (shifoushouxuan)
+            clearOtherPreferred(tx, fenlei, liushuisn);
+    });
+}
+
+bool TMyDataModule::DaYinMuBan_ShanChu(TmyUserSecurityData *, qint64 liushuisn, bool shanchuneizhi)
+{
+    return RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(shanchuneizhi ? QStringLiteral("DELETE FROM G_AC02 WHERE LIUSHUISN = :LIUSHUISN")
+                                 : QStringLiteral("DELETE FROM G_AC02 WHERE LIUSHUISN = :LIUSHUISN AND NOT SHIFOUNEIZHI"),
+                   {{QStringLiteral("LIUSHUISN"), liushuisn}}, TRowGuard::AtLeastOne);
+    });
+}

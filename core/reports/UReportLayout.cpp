@@ -1,0 +1,614 @@
+#include "UReportLayout.h"
+
+#include "UGloResourceString.h"
+#include "UMoney.h"
+#include "UPardexaError.h"
+#include "UTextFormat.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <algorithm>
+#include <memory>
+#include <cmath>
+
+const TReportDataSet *TReportDataSets::ByName(const QString &name) const
+{
+    if (name == QLatin1String("F_A"))
+        return F_A;
+    if (name == QLatin1String("F_B"))
+        return F_B;
+    if (name == QLatin1String("F_C"))
+        return F_C;
+    return nullptr;
+}
+
+QFont ReportFont(const TReportFont &f)
+{
+    QFont font(f.Family);
+    font.setPixelSize(qMax(1, qRound(f.Size * 25.4 / 72.0 * ReportFontUnitsPerMM)));
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    font.setUnderline(f.Underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+namespace {
+
+bool isNumericPattern(const QString &format)
+{
+    // "#0", "#0.00", "0.000", "#,##0.00": the patterns money formatting knows.
+    static const QRegularExpression re(QStringLiteral("^[#,]*0(\\.[0#]+)?$"));
+    return re.match(format).hasMatch();
+}
+
+QString plainDecimal(Money m)
+{
+    QString s = FormatMoney(m, QStringLiteral("#0.0000"));
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
+QString formatDateValue(const QVariant &value, TReportFieldKind kind, const QString &format)
+{
+    const QString pattern = !format.isEmpty() ? format
+        : kind == TReportFieldKind::Date      ? QStringLiteral("yyyy-MM-dd")
+                                              : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(pattern);
+    return value.toDateTime().toString(pattern);
+}
+
+} // namespace
+
+QString FormatReportValue(const QVariant &value, TReportFieldKind kind, const QString &format)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const int type = value.typeId();
+    if (kind == TReportFieldKind::Blob || type == QMetaType::QByteArray || type == QMetaType::QImage)
+        return {};
+    if (kind == TReportFieldKind::Boolean || type == QMetaType::Bool) {
+        const QStringList texts = format.split(QLatin1Char(';'));
+        if (texts.size() == 2)
+            return value.toBool() ? texts[0] : texts[1];
+        return value.toBool() ? _dbFieldValue_Boolean_DummyTrue : _dbFieldValue_Boolean_DummyFalse;
+    }
+    const bool isDate = type == QMetaType::QDate || type == QMetaType::QDateTime;
+    if (isDate || kind == TReportFieldKind::Date || kind == TReportFieldKind::DateTime)
+        return formatDateValue(value, isDate && kind != TReportFieldKind::Date && kind != TReportFieldKind::DateTime
+                                          ? (type == QMetaType::QDate ? TReportFieldKind::Date : TReportFieldKind::DateTime)
+                                          : kind,
+                               format);
+    const bool numericKind = kind == TReportFieldKind::Currency || kind == TReportFieldKind::Decimal
+        || kind == TReportFieldKind::Integer || kind == TReportFieldKind::LargeInt;
+    if (isNumericPattern(format)) {
+        bool ok = false;
+        value.toString().toDouble(&ok);
+        if (ok || type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong)
+            return FormatMoney(Money::fromVariant(value), format);
+    }
+    if (numericKind) {
+        if (kind == TReportFieldKind::Integer || kind == TReportFieldKind::LargeInt)
+            return QString::number(value.toLongLong());
+        if (kind == TReportFieldKind::Currency)
+            return FormatMoney(Money::fromVariant(value), QStringLiteral("#0.00"));
+        return plainDecimal(Money::fromVariant(value));
+    }
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        return plainDecimal(Money::fromVariant(value));
+    return value.toString();
+}
+
+void CheckReportBindings(const TReportTemplate &tpl, const TReportDataSets &data)
+{
+    for (const QString &name : tpl.UsedDataSets()) {
+        const TReportDataSet *ds = data.ByName(name);
+        if (!ds || !ds->IsBound())
+            throw EPardexaError(FormatText(_ucsvFR_ShuJu_WeiBangDing, {name}));
+    }
+    for (const auto &ref : tpl.UsedAliases())
+        if (data.ByName(ref.first)->FieldIndexOfAlias(ref.second) < 0)
+            throw EPardexaError(FormatText(_ucsvFR_ShuJu_BieMingWuXiao, {ref.first, ref.second}));
+}
+
+namespace {
+
+constexpr double kEps = 0.001;
+
+// A laid-out text: lines relative to the top of the text area.
+struct TextLines
+{
+    QVector<TPreparedLine> Lines;
+    QVector<double> Tops, Bottoms; // each line's extent below the text area's top
+    double Height = 0;
+};
+
+// An item of a band being placed, in band coordinates.
+struct PlacedItem
+{
+    TPreparedItem Item;
+    QVector<double> LineTops, LineBottoms; // text items: each line's extent below the item's top
+    double Padding = 0;
+    bool Splittable = false;
+};
+
+struct BandBlock
+{
+    double Height = 0;
+    QVector<PlacedItem> Items;
+    bool Splittable = false;
+};
+
+class Builder
+{
+public:
+    Builder(const TReportTemplate &tpl, const TReportDataSets &data, int totalPages)
+        : m_tpl(tpl), m_data(data), m_totalPages(totalPages)
+    {
+    }
+
+    TPreparedReport run()
+    {
+        m_report.Name = m_tpl.Name;
+        startPage();
+        for (const TReportDataSection &section : m_tpl.Sections) {
+            const TReportDataSet *ds = m_data.ByName(section.DataSet);
+            const int rows = ds->DataSet()->RowCount();
+            m_lineDataSet = ds;
+            m_line = 0;
+            if (section.Header)
+                place(*section.Header);
+            if (section.Header && section.Header->Repeat)
+                m_repeat = &*section.Header;
+            if (section.Data)
+                for (int r = 0; r < rows; ++r) {
+                    m_rows[ds] = r;
+                    m_line = r + 1;
+                    place(*section.Data);
+                }
+            m_repeat = nullptr;
+            if (section.Footer)
+                place(*section.Footer);
+            m_lineDataSet = nullptr;
+        }
+        if (m_tpl.Summary)
+            place(*m_tpl.Summary);
+        endPage();
+        return m_report;
+    }
+
+private:
+    const TReportPageSetup &page() const { return m_tpl.Page; }
+    double footerTop() const
+    {
+        return page().Height - page().MarginBottom - (m_tpl.PageFooter ? m_tpl.PageFooter->Height : 0);
+    }
+
+    void startPage()
+    {
+        ++m_pageNo;
+        m_page = TPreparedPage();
+        m_page.Width = page().Width;
+        m_page.Height = page().Height;
+        m_y = page().MarginTop;
+        if (m_pageNo == 1 && m_tpl.Title)
+            emitBlock(layoutBand(*m_tpl.Title));
+        if (m_tpl.PageHeader)
+            emitBlock(layoutBand(*m_tpl.PageHeader));
+        if (m_repeat)
+            emitBlock(layoutBand(*m_repeat));
+        m_freshY = m_y;
+    }
+
+    void endPage()
+    {
+        if (m_tpl.PageFooter) {
+            m_y = footerTop();
+            emitBlock(layoutBand(*m_tpl.PageFooter));
+        }
+        m_report.Pages.append(m_page);
+    }
+
+    void newPage()
+    {
+        endPage();
+        startPage();
+    }
+
+    void place(const TReportBand &band)
+    {
+        BandBlock block = layoutBand(band);
+        for (int guard = 0; guard < 100000; ++guard) {
+            const double avail = footerTop() - m_y;
+            if (block.Height <= avail + kEps) {
+                emitBlock(block);
+                return;
+            }
+            const bool fresh = m_y <= m_freshY + kEps;
+            if (block.Splittable && avail > kEps) {
+                BandBlock first, rest;
+                if (split(block, avail, first, rest)) {
+                    emitBlock(first);
+                    newPage();
+                    block = rest;
+                    continue;
+                }
+            }
+            if (fresh) {
+                // Taller than an empty page and not divisible: it is drawn
+                // cut at the page's foot rather than pushing pages forever.
+                emitBlock(block);
+                m_y = footerTop();
+                return;
+            }
+            newPage();
+        }
+    }
+
+    void emitBlock(const BandBlock &block)
+    {
+        const QPointF offset(page().MarginLeft, m_y);
+        for (const PlacedItem &p : block.Items) {
+            TPreparedItem item = p.Item;
+            item.Rect.translate(offset);
+            item.P1 += offset;
+            item.P2 += offset;
+            m_page.Items.append(item);
+        }
+        m_y += block.Height;
+    }
+
+    // Divides a block at `avail`: what lies above goes on this page, the rest
+    // (with the remaining lines of long texts) starts the next. False when
+    // nothing of the block would stay on this page.
+    bool split(const BandBlock &block, double avail, BandBlock &first, BandBlock &rest)
+    {
+        first = BandBlock();
+        rest = BandBlock();
+        first.Height = avail;
+        bool anyFirst = false;
+        double restHeight = block.Height - avail;
+        for (const PlacedItem &p : block.Items) {
+            const QRectF r = p.Item.Rect;
+            if (r.bottom() <= avail + kEps) {
+                first.Items.append(p);
+                anyFirst = true;
+                continue;
+            }
+            if (r.top() >= avail - kEps || !p.Splittable) {
+                PlacedItem moved = p;
+                const double shift = r.top() >= avail - kEps ? avail : r.top();
+                moved.Item.Rect.translate(0, -shift);
+                moved.Item.P1.ry() -= shift;
+                moved.Item.P2.ry() -= shift;
+                restHeight = qMax(restHeight, moved.Item.Rect.bottom());
+                rest.Items.append(moved);
+                continue;
+            }
+            // A long text crossing the cut: its whole lines above the cut stay,
+            // the others continue at the top of the next page.
+            const double room = avail - r.top();
+            int keep = 0;
+            while (keep < p.LineBottoms.size() && p.LineBottoms[keep] <= room - p.Padding + kEps)
+                ++keep;
+            PlacedItem tail = p;
+            if (keep == 0) {
+                tail.Item.Rect.moveTop(0);
+                restHeight = qMax(restHeight, tail.Item.Rect.bottom());
+                rest.Items.append(tail);
+                rest.Splittable = true;
+                continue;
+            }
+            PlacedItem head = p;
+            head.Item.Lines = p.Item.Lines.mid(0, keep);
+            head.LineTops = p.LineTops.mid(0, keep);
+            head.LineBottoms = p.LineBottoms.mid(0, keep);
+            head.Item.Rect.setBottom(avail);
+            first.Items.append(head);
+            anyFirst = true;
+            const double delta = keep < p.LineTops.size() ? p.LineTops[keep] - p.Padding : 0;
+            tail.Item.Lines = p.Item.Lines.mid(keep);
+            tail.LineTops = p.LineTops.mid(keep);
+            tail.LineBottoms = p.LineBottoms.mid(keep);
+            for (TPreparedLine &l : tail.Item.Lines)
+                l.Baseline -= delta;
+            for (double &t : tail.LineTops)
+                t -= delta;
+            for (double &b : tail.LineBottoms)
+                b -= delta;
+            const double tailHeight = qMax(r.bottom() - avail,
+                                           (tail.LineBottoms.isEmpty() ? 0 : tail.LineBottoms.last()) + p.Padding);
+            tail.Item.Rect = QRectF(r.left(), 0, r.width(), tailHeight);
+            tail.Splittable = tail.Item.Lines.size() > 1;
+            restHeight = qMax(restHeight, tailHeight);
+            rest.Items.append(tail);
+            rest.Splittable = rest.Splittable || tail.Splittable;
+        }
+        rest.Height = restHeight;
+        return anyFirst;
+    }
+
+    struct FontInfo
+    {
+        QFont Font;
+        QFontMetricsF Metrics;
+    };
+
+    // Looked up by the template font's address first: a report asks for the
+    // same few fonts tens of thousands of times.
+    const FontInfo &fontInfo(const TReportFont &f)
+    {
+        if (const auto hit = m_fontsByAddress.constFind(&f); hit != m_fontsByAddress.cend())
+            return **hit;
+        const QString key = f.Family + QLatin1Char('|') + QString::number(f.Size) + QLatin1Char('|')
+            + QString::number(int(f.Bold) | int(f.Italic) << 1 | int(f.Underline) << 2);
+        auto it = m_fonts.find(key);
+        if (it == m_fonts.end()) {
+            const QFont font = ReportFont(f);
+            it = m_fonts.insert(key, std::make_shared<FontInfo>(FontInfo{font, QFontMetricsF(font)}));
+        }
+        m_fontsByAddress.insert(&f, it->get());
+        return **it;
+    }
+
+    TextLines layoutText(QString text, const TReportFont &f, double widthMM, bool wrap, Qt::Alignment align)
+    {
+        TextLines out;
+        const FontInfo &fi = fontInfo(f);
+        const double unit = ReportFontUnitsPerMM;
+        const double width = qMax(0.0, widthMM) * unit;
+        text.remove(QLatin1Char('\r'));
+        auto offset = [&](double natural) {
+            if (align == Qt::AlignHCenter)
+                return (width - natural) / 2 / unit;
+            if (align == Qt::AlignRight)
+                return (width - natural) / unit;
+            return 0.0;
+        };
+        if (text.isEmpty())
+            return out;
+        const double lineHeight = fi.Metrics.ascent() + fi.Metrics.descent();
+        if (!text.contains(QLatin1Char('\n'))) {
+            const double advance = fi.Metrics.horizontalAdvance(text);
+            if (!wrap || advance <= width) {
+                out.Lines.append({text, offset(advance), fi.Metrics.ascent() / unit});
+                out.Tops.append(0);
+                out.Bottoms.append(lineHeight / unit);
+                out.Height = lineHeight / unit;
+                return out;
+            }
+        }
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(text, fi.Font);
+        QTextOption option;
+        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
+        double y = 0;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(wrap ? width : 1e9);
+            line.setPosition(QPointF(0, y));
+            QString part = text.mid(line.textStart(), line.textLength());
+            while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+                part.chop(1);
+            const double natural = line.naturalTextWidth();
+            out.Lines.append({part, offset(natural), (y + line.ascent()) / unit});
+            out.Tops.append(y / unit);
+            y += line.height();
+            out.Bottoms.append(y / unit);
+        }
+        layout.endLayout();
+        out.Height = y / unit;
+        return out;
+    }
+
+    QString evaluate(const QVector<TReportExpr> &content)
+    {
+        QString s;
+        for (const TReportExpr &e : content) {
+            switch (e.ExprKind) {
+            case TReportExpr::Literal:
+                s += e.Text;
+                break;
+            case TReportExpr::Page:
+                s += e.Format.isEmpty() ? QString::number(m_pageNo) : FormatMoney(Money::fromInt(m_pageNo), e.Format);
+                break;
+            case TReportExpr::Pages:
+                s += m_totalPages > 0 ? QString::number(m_totalPages) : QStringLiteral("0");
+                break;
+            case TReportExpr::Line:
+                if (m_lineDataSet)
+                    s += QString::number(m_line);
+                break;
+            case TReportExpr::Field: {
+                const TReportDataSet *ds = m_data.ByName(e.DataSet);
+                const int field = fieldOf(ds, e.Alias);
+                const TReportField &def = ds->DataSet()->Field(field);
+                s += FormatReportValue(ds->DataSet()->Value(m_rows.value(ds, 0), field), def.Kind,
+                                       e.Format.isEmpty() ? def.DisplayFormat : e.Format);
+                break;
+            }
+            case TReportExpr::Sum:
+                s += sum(e);
+                break;
+            }
+        }
+        return s;
+    }
+
+    int fieldOf(const TReportDataSet *ds, const QString &alias)
+    {
+        const auto key = qMakePair(ds, alias);
+        auto it = m_fieldCache.find(key);
+        if (it == m_fieldCache.end())
+            it = m_fieldCache.insert(key, ds->FieldIndexOfAlias(alias));
+        return *it;
+    }
+
+    QString sum(const TReportExpr &e)
+    {
+        const TReportDataSet *ds = m_data.ByName(e.DataSet);
+        const int field = fieldOf(ds, e.Alias);
+        const TReportTable *table = ds->DataSet();
+        const TReportField &def = table->Field(field);
+        Money total;
+        for (int r = 0; r < table->RowCount(); ++r) {
+            // A value that is no number (a text field summed by mistake)
+            // counts as nothing rather than stopping the print.
+            const QVariant v = table->Value(r, field);
+            bool number = false;
+            v.toString().toDouble(&number);
+            if (number)
+                total += Money::fromVariant(v);
+        }
+        const QString format = e.Format.isEmpty() ? def.DisplayFormat : e.Format;
+        if (!format.isEmpty())
+            return FormatMoney(total, format);
+        if (def.Kind == TReportFieldKind::Integer || def.Kind == TReportFieldKind::LargeInt)
+            return FormatMoney(total, QStringLiteral("#0"));
+        return FormatMoney(total, QStringLiteral("#0.00"));
+    }
+
+    QImage imageOf(const TReportObject &o)
+    {
+        if (o.ImageAlias.isEmpty())
+            return o.InlineImage;
+        const TReportDataSet *ds = m_data.ByName(o.ImageDataSet);
+        const QVariant v = ds->DataSet()->Value(m_rows.value(ds, 0), fieldOf(ds, o.ImageAlias));
+        if (v.typeId() == QMetaType::QImage)
+            return v.value<QImage>();
+        QImage img;
+        if (v.typeId() == QMetaType::QByteArray)
+            img.loadFromData(v.toByteArray());
+        return img;
+    }
+
+    BandBlock layoutBand(const TReportBand &band)
+    {
+        BandBlock block;
+        struct Grow { double Top, DesignBottom, Growth; };
+        for (const TReportObject &o : band.Objects) {
+            PlacedItem p;
+            TPreparedItem &item = p.Item;
+            item.ItemKind = o.ObjectKind;
+            item.Rect = QRectF(o.X, o.Y, o.Width, o.Height);
+            item.BorderSides = o.BorderSides;
+            item.BorderWidth = o.BorderWidth;
+            item.BorderColor = o.BorderColor;
+            item.Fill = o.Fill;
+            switch (o.ObjectKind) {
+            case TReportObject::Text: {
+                item.Font = o.Font;
+                const TextLines lines = layoutText(evaluate(o.Content), o.Font, o.Width - 2 * o.Padding, o.WordWrap, o.HAlign);
+                double height = o.Height;
+                if (o.Stretch && lines.Height + 2 * o.Padding > height)
+                    height = lines.Height + 2 * o.Padding;
+                const double room = height - 2 * o.Padding;
+                double top = o.Padding;
+                if (lines.Height < room) {
+                    if (o.VAlign == Qt::AlignVCenter)
+                        top += (room - lines.Height) / 2;
+                    else if (o.VAlign == Qt::AlignBottom)
+                        top += room - lines.Height;
+                }
+                for (int i = 0; i < lines.Lines.size(); ++i) {
+                    // A fixed box shows the lines it has room for; the first
+                    // always shows, so a short box still says something.
+                    if (i > 0 && top + lines.Bottoms[i] > height - o.Padding + kEps)
+                        break;
+                    TPreparedLine l = lines.Lines[i];
+                    l.X += o.Padding;
+                    l.Baseline += top;
+                    item.Lines.append(l);
+                    p.LineTops.append(top + lines.Tops[i]);
+                    p.LineBottoms.append(top + lines.Bottoms[i]);
+                }
+                item.Rect.setHeight(height);
+                p.Padding = o.Padding;
+                p.Splittable = o.Stretch && item.Lines.size() > 1;
+                break;
+            }
+            case TReportObject::Image:
+                item.Image = imageOf(o);
+                item.KeepAspect = o.KeepAspect;
+                break;
+            case TReportObject::Line:
+                item.P1 = QPointF(o.X, o.Y);
+                item.P2 = QPointF(o.X2, o.Y2);
+                item.Rect = QRectF(item.P1, item.P2).normalized();
+                break;
+            case TReportObject::Rect:
+                break;
+            }
+            block.Items.append(p);
+        }
+        // Whatever stands below a text that grew moves down with it; texts
+        // stacked one under another push each other down in turn.
+        QVector<int> order(block.Items.size());
+        for (int i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int l, int r) { return band.Objects[l].Y < band.Objects[r].Y; });
+        QVector<Grow> pushed; // design bottom and how far everything below it moves
+        double growth = 0;
+        for (const int i : order) {
+            PlacedItem &p = block.Items[i];
+            const TReportObject &o = band.Objects[i];
+            double shift = 0;
+            for (const Grow &g : pushed)
+                if (o.Y >= g.DesignBottom - kEps)
+                    shift = qMax(shift, g.Growth);
+            p.Item.Rect.translate(0, shift);
+            p.Item.P1.ry() += shift;
+            p.Item.P2.ry() += shift;
+            const double ownGrowth = p.Item.Rect.height() - o.Height;
+            if (o.ObjectKind == TReportObject::Text && ownGrowth > kEps)
+                pushed.append({o.Y, o.Y + o.Height, shift + ownGrowth});
+            growth = qMax(growth, shift + qMax(0.0, o.ObjectKind == TReportObject::Text ? ownGrowth : 0.0));
+            block.Splittable = block.Splittable || p.Splittable;
+        }
+        block.Height = band.Height + growth;
+        for (const PlacedItem &p : block.Items)
+            if (p.Item.ItemKind == TReportObject::Text)
+                block.Height = qMax(block.Height, p.Item.Rect.bottom());
+        return block;
+    }
+
+    const TReportTemplate &m_tpl;
+    const TReportDataSets &m_data;
+    int m_totalPages;
+    TPreparedReport m_report;
+    TPreparedPage m_page;
+    int m_pageNo = 0;
+    double m_y = 0, m_freshY = 0;
+    const TReportBand *m_repeat = nullptr;
+    const TReportDataSet *m_lineDataSet = nullptr;
+    int m_line = 0;
+    QHash<const TReportDataSet *, int> m_rows;
+    QHash<QPair<const TReportDataSet *, QString>, int> m_fieldCache;
+    QHash<QString, std::shared_ptr<FontInfo>> m_fonts;
+    QHash<const TReportFont *, const FontInfo *> m_fontsByAddress;
+};
+
+} // namespace
+
+TPreparedReport BuildReport(const TReportTemplate &tpl, const TReportDataSets &data)
+{
+    CheckReportBindings(tpl, data);
+    TPreparedReport report = Builder(tpl, data, 0).run();
+    if (tpl.UsesPageCount())
+        report = Builder(tpl, data, report.Pages.size()).run();
+    return report;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Pagination: a template and its bound datasets become a prepared report, a
+// list of pages of positioned items in millimetres. The prepared report is
+// what every output draws (screen, printer, PDF, JPEG, RTF), so all of them
+// show the same lines on the same pages.
+
+#include "UReportData.h"
+#include "UReportTemplate.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QVector>
+
+struct TPreparedLine
+{
+    QString Text;
+    double X = 0;        // from the item's left edge, mm
+    double Baseline = 0; // from the item's top edge, mm
+};
+
+struct TPreparedItem
+{
+    TReportObject::Kind ItemKind = TReportObject::Text;
+    QRectF Rect; // mm on the page; a line runs from P1 to P2
+    QPointF P1, P2;
+    TReportFont Font;
+    QVector<TPreparedLine> Lines;
+    int BorderSides = 0;
+    double BorderWidth = 0;
+    QColor BorderColor;
+    QColor Fill;
+    QImage Image;
+    bool KeepAspect = true;
+};
+
+struct TPreparedPage
+{
+    double Width = 210, Height = 297;
+    QVector<TPreparedItem> Items;
+};
+
+struct TPreparedReport
+{
+    QString Name;
+    QVector<TPreparedPage> Pages;
+    bool IsEmpty() const { return Pages.isEmpty(); }
+};
+
+// The three datasets a report reads, by user name.
+struct TReportDataSets
+{
+    const TReportDataSet *F_A = nullptr;
+    const TReportDataSet *F_B = nullptr;
+    const TReportDataSet *F_C = nullptr;
+    const TReportDataSet *ByName(const QString &name) const;
+};
+
+// Checks that every dataset the template uses is bound and every alias it
+// names is published; raises EPardexaError with the first fault.
+void CheckReportBindings(const TReportTemplate &tpl, const TReportDataSets &data);
+
+// Lays the report out. Raises EPardexaError on a binding fault (checked first,
+// so a faulty template yields no page at all).
+TPreparedReport BuildReport(const TReportTemplate &tpl, const TReportDataSets &data);
+
+// The font the layout measures with and the renderer draws with. Sizes are
+// pixels of 1/100 mm, and hinting is off, so measured widths do not depend on
+// the device the report is drawn on.
+QFont ReportFont(const TReportFont &font);
+inline constexpr double ReportFontUnitsPerMM = 100.0;
+
+// A value as the report shows it: NULL as empty, the format when given, else
+// the field's display format, else the kind's default.
+QString FormatReportValue(const QVariant &value, TReportFieldKind kind, const QString &format);

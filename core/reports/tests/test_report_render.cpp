@@ -1,0 +1,230 @@
+// Templates rendered to PDF and read back with poppler: what the clinic sees
+// on paper is what these tests read.
+#include "ReportTestKit.h"
+
+#include "UFRDataModule.h"
+#include "UGloResourceString.h"
+#include "UPardexaError.h"
+#include "UTextFormat.h"
+#include "UjzqFunPack.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRegularExpression>
+
+namespace {
+
+QString text(double x, double y, double w, double h, const QString &content, const QString &extra = QString())
+{
+    return QStringLiteral("<text x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" %5>%6</text>")
+        .arg(x).arg(y).arg(w).arg(h).arg(extra, content);
+}
+
+// A stock document: a header record and its lines.
+class StockDocument : public ReportTest
+{
+protected:
+    void SetUp() override
+    {
+        A.CreateDataSet({{QStringLiteral("JIGOUMINGCHENG"), TReportFieldKind::String, 50, {}},
+                         {QStringLiteral("RUKUSHIJIAN"), TReportFieldKind::DateTime, 0, QStringLiteral("yyyy-MM-dd")},
+                         {QStringLiteral("RUKUZONGJINE"), TReportFieldKind::Currency, 0, QStringLiteral("#0.00")},
+                         {QStringLiteral("GONGHUOSHANG"), TReportFieldKind::String, 50, {}},
+                         {QStringLiteral("SHIFOUJIYAO"), TReportFieldKind::Boolean, 0, {}},
+                         {QStringLiteral("TUPIAN"), TReportFieldKind::Blob, 0, {}}});
+        A.Append();
+        A.SetValue(QStringLiteral("JIGOUMINGCHENG"), QStringLiteral("Corlan综合门诊"));
+        A.SetValue(QStringLiteral("RUKUSHIJIAN"), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+        A.SetValue(QStringLiteral("RUKUZONGJINE"), 1234.5);
+        A.SetValue(QStringLiteral("SHIFOUJIYAO"), true);
+        bind(F_A, A, {QStringLiteral("JIGOUMINGCHENG=机构名称"), QStringLiteral("RUKUSHIJIAN=进货时间"),
+                      QStringLiteral("RUKUZONGJINE=进货总金额"), QStringLiteral("GONGHUOSHANG=供货商名称"),
+                      QStringLiteral("ShiFouJiYao=基药"), QStringLiteral("TUPIAN=图片")});
+        B.CreateDataSet({{QStringLiteral("MC"), TReportFieldKind::String, 50, {}},
+                         {QStringLiteral("SL"), TReportFieldKind::Decimal, 0, {}},
+                         {QStringLiteral("JE"), TReportFieldKind::Currency, 0, QStringLiteral("#0.00")}});
+        bind(F_B, B, {QStringLiteral("MC=名称"), QStringLiteral("SL=数量"), QStringLiteral("JE=金额")});
+    }
+    void addLines(int count)
+    {
+        for (int i = 1; i <= count; ++i) {
+            B.Append();
+            B.SetValue(QStringLiteral("MC"), QStringLiteral("阿莫西林胶囊%1").arg(i));
+            B.SetValue(QStringLiteral("SL"), i % 7 + 0.5);
+            B.SetValue(QStringLiteral("JE"), 0.1 * i);
+        }
+    }
+    QString lineTable(const QString &headerAttrs = QStringLiteral("repeat=\"yes\""))
+    {
+        return QStringLiteral("<dataset name=\"F_B\"><header height=\"8\" %1>%2</header>"
+                              "<data height=\"6\">%3%4%5</data>"
+                              "<footer height=\"8\">%6</footer></dataset>")
+            .arg(headerAttrs,
+                 text(0, 1, 190, 6, QStringLiteral("序号 名称 数量 金额表头"), QStringLiteral("border=\"bottom\"")),
+                 text(0, 0, 15, 6, QStringLiteral("[LINE]"), QStringLiteral("align=\"right\"")),
+                 text(20, 0, 100, 6, QStringLiteral("[F_B.名称]")),
+                 text(130, 0, 60, 6, QStringLiteral("金额[F_B.金额]"), QStringLiteral("align=\"right\"")),
+                 text(0, 1, 190, 6, QStringLiteral("合计 [SUM(F_B.金额)] 元 共[SUM(F_B.数量)|#0.0]件")));
+    }
+};
+
+} // namespace
+
+TEST_F(StockDocument, ChineseTextFormatsAndNullPrintAsTheClinicExpects)
+{
+    prepare(ReportXml(QStringLiteral("<title height=\"60\">%1%2%3%4%5%6</title>")
+                          .arg(text(0, 0, 190, 10, QStringLiteral("[F_A.机构名称]进货入库单"), QStringLiteral("font-size=\"16\" align=\"center\"")),
+                               text(0, 12, 190, 6, QStringLiteral("日期:[F_A.进货时间]")),
+                               text(0, 19, 190, 6, QStringLiteral("入库于[F_A.进货时间|yyyy年M月d日 HH:mm]")),
+                               text(0, 26, 190, 6, QStringLiteral("总额:[F_A.进货总金额|#,##0.00]元")),
+                               text(0, 33, 190, 6, QStringLiteral("供货商&lt;[F_A.供货商名称]&gt;结束")),
+                               text(0, 40, 190, 6, QStringLiteral("基药:[F_A.基药] / [F_A.基药|Y;N]")))));
+    const QString pdf = exportPdf();
+    const QString t = PdfText(pdf);
+    EXPECT_TRUE(t.contains(QStringLiteral("Corlan综合门诊进货入库单"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("日期:2024-03-05"))) << "the field's display format";
+    EXPECT_TRUE(t.contains(QStringLiteral("入库于2024年3月5日 14:30"))) << "the template's own format";
+    EXPECT_TRUE(t.contains(QStringLiteral("总额:1,234.50元")));
+    EXPECT_TRUE(t.contains(QStringLiteral("供货商<>结束"))) << "NULL prints as nothing";
+    EXPECT_TRUE(t.contains(QStringLiteral("基药:是 / Y")));
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    const QString info = RunTool(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("WenQuanYi"))) << "the text is text in the clinic's font: " << info.toStdString();
+}
+
+TEST_F(StockDocument, LinesAreNumberedSummedAndTheirHeaderRepeatsOnEveryPage)
+{
+    addLines(120);
+    prepare(ReportXml(lineTable() + QStringLiteral("<page-footer height=\"8\">%1</page-footer>")
+                                        .arg(text(0, 1, 190, 6, QStringLiteral("第[PAGE]页 共[PAGES]页"), QStringLiteral("align=\"center\"")))));
+    const QString pdf = exportPdf();
+    const int pages = PdfPageCount(pdf);
+    ASSERT_GE(pages, 3);
+    for (int p = 1; p <= pages; ++p) {
+        const QString t = PdfText(pdf, p, p);
+        EXPECT_TRUE(t.contains(QStringLiteral("金额表头"))) << "page " << p;
+        EXPECT_TRUE(t.contains(QStringLiteral("第%1页 共%2页").arg(p).arg(pages))) << t.toStdString();
+    }
+    const QString all = PdfText(pdf);
+    EXPECT_TRUE(all.contains(QStringLiteral("阿莫西林胶囊120")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b120\\s+阿莫西林胶囊120")).match(all).hasMatch()) << "line number of the last row";
+    // 0.1 + 0.2 + ... + 12.0 in exact money arithmetic, and quantities
+    EXPECT_TRUE(all.contains(QStringLiteral("合计 726.00 元"))) << all.right(300).toStdString();
+    double quantity = 0;
+    for (int i = 1; i <= 120; ++i)
+        quantity += i % 7 + 0.5;
+    EXPECT_TRUE(all.contains(QStringLiteral("共%1件").arg(quantity, 0, 'f', 1)));
+    EXPECT_EQ(all.count(QStringLiteral("合计")), 1) << "the footer prints once, after the last line";
+}
+
+TEST_F(StockDocument, AHeaderWithoutRepeatPrintsOnlyOnTheFirstPage)
+{
+    addLines(120);
+    prepare(ReportXml(lineTable(QString())));
+    const QString pdf = exportPdf();
+    ASSERT_GE(PdfPageCount(pdf), 2);
+    EXPECT_TRUE(PdfText(pdf, 1, 1).contains(QStringLiteral("金额表头")));
+    EXPECT_FALSE(PdfText(pdf, 2, 2).contains(QStringLiteral("金额表头")));
+}
+
+TEST_F(StockDocument, ALongTextStretchesAndContinuesOnTheNextPages)
+{
+    QStringList paragraphs;
+    for (int i = 1; i <= 150; ++i)
+        paragraphs << QStringLiteral("第%1段病史记录：患者自述头痛三天，伴有低热，无呕吐。").arg(i);
+    A.CreateDataSet({{QStringLiteral("BINGSHI"), TReportFieldKind::String, 8000, {}}});
+    A.Append();
+    A.SetValue(QStringLiteral("BINGSHI"), paragraphs.join(QLatin1Char('\n')));
+    F_A.FieldAliases = {QStringLiteral("BINGSHI=病史")};
+    prepare(ReportXml(QStringLiteral("<dataset name=\"F_A\"><data height=\"30\">%1%2</data></dataset>"
+                                     "<summary height=\"10\">%3</summary>")
+                          .arg(text(0, 0, 190, 8, QStringLiteral("病史:")),
+                               text(0, 10, 190, 10, QStringLiteral("[F_A.病史]"), QStringLiteral("stretch=\"yes\" border=\"all\"")),
+                               text(0, 0, 190, 8, QStringLiteral("医生签名:")))));
+    const QString pdf = exportPdf();
+    const int pages = PdfPageCount(pdf);
+    ASSERT_GE(pages, 2);
+    const QString first = PdfText(pdf, 1, 1), last = PdfText(pdf, pages, pages);
+    EXPECT_TRUE(first.contains(QStringLiteral("第1段病史记录")));
+    EXPECT_FALSE(first.contains(QStringLiteral("第150段")));
+    EXPECT_TRUE(last.contains(QStringLiteral("第150段病史记录")));
+    EXPECT_TRUE(last.contains(QStringLiteral("医生签名:"))) << "what follows the long text comes after its end";
+    // no paragraph is lost or doubled at a page break
+    const QString all = PdfText(pdf);
+    for (int i = 1; i <= 150; ++i)
+        EXPECT_EQ(all.count(QStringLiteral("第%1段病史记录").arg(i)), 1) << i;
+}
+
+TEST_F(StockDocument, PicturesFromTheTemplateAndFromAFieldAreDrawn)
+{
+    A.SetValue(0, QStringLiteral("TUPIAN"), PngBytes(Qt::red));
+    const QString inlinePng = QString::fromLatin1(PngBytes(Qt::blue).toBase64());
+    prepare(ReportXml(QStringLiteral("<title height=\"40\"><image x=\"0\" y=\"0\" width=\"30\" height=\"30\" field=\"F_A.图片\"/>"
+                                     "<image x=\"40\" y=\"0\" width=\"30\" height=\"30\">%1</image></title>").arg(inlinePng)));
+    EXPECT_EQ(PdfImageCount(exportPdf()), 2);
+    // a NULL picture draws nothing and is no error
+    A.SetValue(0, QStringLiteral("TUPIAN"), QVariant());
+    report.PrepareReport();
+    EXPECT_EQ(PdfImageCount(exportPdf(QStringLiteral("null.pdf"))), 1);
+}
+
+TEST_F(StockDocument, JpegGivesOnePictureAPageAndRtfKeepsTheText)
+{
+    addLines(120);
+    prepare(ReportXml(lineTable()));
+    const int pages = report.PreparedPages().Pages.size();
+    ASSERT_GE(pages, 3);
+    const QStringList jpegs = report.Export(TReportExportKind::Jpeg, path(QStringLiteral("stock.jpg")));
+    ASSERT_EQ(jpegs.size(), pages);
+    EXPECT_EQ(QFileInfo(jpegs[1]).fileName(), QStringLiteral("stock_2.jpg"));
+    for (const QString &f : jpegs) {
+        QImageReader reader(f);
+        EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+        EXPECT_NEAR(reader.size().width(), qRound(210 / 25.4 * 150), 1);
+    }
+    report.Export(TReportExportKind::Rtf, path(QStringLiteral("stock.rtf")));
+    const QString rtfText = RtfText(path(QStringLiteral("stock.rtf")));
+    EXPECT_TRUE(rtfText.contains(QStringLiteral("阿莫西林胶囊120"))) << rtfText.left(400).toStdString();
+    EXPECT_TRUE(rtfText.contains(QStringLiteral("合计 726.00 元")));
+}
+
+// The failures a print frame meets: each shows the print-engine error text
+// and leaves no output at all.
+TEST_F(StockDocument, TemplateFaultsShowTheEngineErrorAndPrintNothing)
+{
+    struct Case { const char *what; QString xml; QString reason; bool unbindB; };
+    const Case cases[] = {
+        {"an alias the document does not publish",
+         ReportXml(QStringLiteral("<title height=\"9\">%1</title>").arg(text(0, 0, 50, 6, QStringLiteral("[F_A.病人姓名]")))),
+         FormatText(_ucsvFR_ShuJu_BieMingWuXiao, {QStringLiteral("F_A"), QStringLiteral("病人姓名")}), false},
+        {"an unbound dataset", ReportXml(lineTable()), FormatText(_ucsvFR_ShuJu_WeiBangDing, {QStringLiteral("F_B")}), true},
+        {"malformed XML", QStringLiteral("<report><title height=\"9\"></report>"), QStringLiteral("不是有效的 XML 文档"), false},
+    };
+    for (const Case &c : cases) {
+        TFRDataModule module;
+        module.F_A.SetDataSet(&A);
+        module.F_A.FieldAliases = F_A.FieldAliases;
+        if (!c.unbindB) {
+            module.F_B.SetDataSet(&B);
+            module.F_B.FieldAliases = F_B.FieldAliases;
+        }
+        QStringList shown;
+        TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) { shown << msg; return mrOk; });
+        const QString capture = path(QStringLiteral("printed.pdf"));
+        TReport::SetPrintCaptureFile(capture);
+        QByteArray bytes = c.xml.toUtf8();
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::ReadOnly);
+        EXPECT_FALSE(module.ShowOrPrintReport(stream, QString(), false, false)) << c.what;
+        TReport::SetPrintCaptureFile(QString());
+        TjzqFunPack::SetDialogResponder(nullptr);
+        ASSERT_EQ(shown.size(), 1) << c.what;
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("打印引擎出现错误,错误信息是:\r\n\r\n"))) << c.what;
+        EXPECT_TRUE(shown[0].contains(c.reason)) << c.what << ": " << shown[0].toStdString();
+        EXPECT_FALSE(QFile::exists(capture)) << c.what;
+        EXPECT_TRUE(module.frxReport1.PreparedPages().IsEmpty()) << c.what;
+    }
+}
