@@ -1,0 +1,115 @@
+// The main window's own services: the operator's status line, recent
+// patients and the own-password change.
+#include "UMainFrm.h"
+
+#include "UGloResourceString.h"
+#include "UIniCfgDataModule.h"
+#include "UJZQCalendar.h"
+#include "UMainDataModule.h"
+#include "UStyleDataModule.h"
+#include "UTextFormat.h"
+#include "UjzqFunPack.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QToolButton>
+
+void TMainFrm::ShowLoggedInOperator()
+{
+    const TmyUserSecurityData &usd = *m_pUSD;
+    Image_BeiJing->SetTitle(usd.XiTongGuiZeCanShuRec.GLO_JIGOUMINGCHENG);
+    setWindowTitle(_GLOBAL_IDS_OEM_ProductName);
+    Label_OrganName->setText(_GLOBAL_IDS_OEM_ProductName);
+    Label_StatusBar_UserName->setText(_ucsvT_Person_UserName_1 + usd.UserName);
+    Label_StatusBar_UserSN->setText(_ucsvT_Person_UserSN_1 + QString::number(usd.UserSN));
+
+    const QDate today = MyDataModule->DBExecProc_GetDBServerDateTime().date();
+    Label_StatusBar_DBEngineDate->setText(_ucsvT_SystemDate_1 + today.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+                                          + TJZQCalendar::ToTGDZ(today, true, true, false, false, true)
+                                          + TJZQCalendar::ToLunar(today, false, true, true));
+
+    QString dept = usd.UserDeptName;
+    if (!usd.ZhenDuanShi.isEmpty())
+        dept += QStringLiteral(" [") + usd.ZhenDuanShi + QLatin1Char(']');
+    Label_StatusBar_UserDept->setText(dept);
+
+    // The background picture: a JPEG or PNG file; anything else leaves the
+    // previous picture.
+    try {
+        const QString path = usd.XiTongGuiZeCanShuRec.LOCAL_BEIJINGTUPIANLUJING;
+        if (!path.isEmpty() && QFileInfo::exists(path)) {
+            QImageReader reader(path);
+            QString type = QString::fromLatin1(reader.format()).toUpper();
+            if (type.isEmpty())
+                type = QFileInfo(path).suffix().toUpper();
+            if (type == QStringLiteral("JPEG"))
+                type = QStringLiteral("JPG");
+            if (type == QStringLiteral("JPG") || type == QStringLiteral("PNG")) {
+                const QImage picture = reader.read();
+                if (!picture.isNull())
+                    Image_BeiJing->SetPicture(picture);
+            }
+        }
+    } catch (...) {
+    }
+}
+
+void TMainFrm::Action_JinQiBingRenExecute()
+{
+    PopupMenu_JinQiBingRen->clear();
+    QSqlQuery q = MyDataModule->OpenQuery(QStringLiteral(
+        "SELECT FIRST 25 AAC001, XB, AAC003, CSRQ, LXDZ_TXDZ, ZUIJINJIUZHENSHIJIAN FROM G_JCXXB "
+        "WHERE ISLOCKED IS DISTINCT FROM TRUE ORDER BY ZUIJINJIUZHENSHIJIAN DESC"));
+    while (q.next()) {
+        const qint64 aac001 = q.value(0).toLongLong();
+        const QDateTime lastVisit = q.value(5).toDateTime();
+        const QDate birthday = q.value(3).toDateTime().date();
+        const QString text = QLatin1Char('[') + (lastVisit.isValid() ? lastVisit.toString(QStringLiteral("yyyy-MM-dd")) : QString())
+            + QStringLiteral("]-") + q.value(2).toString().trimmed() + QLatin1Char('(') + q.value(1).toString().trimmed()
+            + QLatin1Char(',') + (birthday.isValid() ? TjzqFunPack::jzqConvertBirthdayToAge(birthday) : QString())
+            + QStringLiteral(")-") + q.value(4).toString().trimmed();
+        QAction *item = PopupMenu_JinQiBingRen->addAction(text);
+        item->setData(aac001);
+        connect(item, &QAction::triggered, this, [this, aac001] { OpenVisitWindow(aac001); });
+    }
+    q.finish();
+    if (SpeedButton_JinQiBingRen)
+        PopupMenu_JinQiBingRen->popup(SpeedButton_JinQiBingRen->mapToGlobal(SpeedButton_JinQiBingRen->rect().bottomLeft()));
+}
+
+void TMainFrm::Action_XiuGaiWoDeDengLuMiMaExecute()
+{
+    int result = mrCancel;
+    QString entered;
+    // A prompt starting with a control character asks for a hidden entry.
+    TjzqFunPack::InputQuery_Multi(_ucsvT_InputBox_Title,
+                                  {QStringLiteral("\x01") + FormatText(QStringLiteral("重置< %s >的密码(8位以内)"), {m_pUSD->UserName})},
+                                  {QString()}, [&](int modalResult, const QStringList &values) {
+                                      result = modalResult;
+                                      entered = values.value(0);
+                                  });
+    if (result != mrOk)
+        return;
+    const QString password = entered.trimmed();
+    if (password.size() > 8) {
+        TjzqFunPack::MessageBox_Error(QStringLiteral("密码不能超过8位,空格无效!"));
+        return;
+    }
+    TOperatorValues values;
+    values.mima = password;
+    if (!MyDataModule->CaoZuoYuan_XiuGai(m_pUSD, m_pUSD->UserSN, values)) {
+        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        return;
+    }
+    TjzqFunPack::MessageBox_Information(QStringLiteral("密码修改成功,下次登录软件请使用新密码!"));
+}
+
+void TMainFrm::ApplySkin(int index)
+{
+    if (!StyleDataModule)
+        return;
+    StyleDataModule->QieHuanPiFu(index); // every open window takes the new sheet
+}

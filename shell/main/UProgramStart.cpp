@@ -1,0 +1,63 @@
+#include "UProgramStart.h"
+
+#include "UFRDataModule.h"
+#include "UIniCfgDataModule.h"
+#include "UMainDataModule.h"
+#include "UMainFrm.h"
+#include "UMediaDataModule.h"
+#include "UStyleDataModule.h"
+#include "UWindowRegistry.h"
+#include "UWoDeGongZuoBiJiFrm.h"
+
+
+struct TProgramModules::Modules {
+    std::unique_ptr<TIniCfgDataModule> settings;
+    std::unique_ptr<TStyleDataModule> style;
+    std::unique_ptr<TMediaDataModule> media;
+    std::unique_ptr<TFRDataModule> reports;
+    std::unique_ptr<TMyDataModule> data;
+    std::unique_ptr<TMainFrm> main;
+};
+
+TProgramModules::TProgramModules() : m(std::make_unique<Modules>())
+{
+    // Each module is complete before the next one is created; the network
+    // helpers are class-level and need no instance.
+    m->settings = std::make_unique<TIniCfgDataModule>();
+    IniCfgDataModule = m->settings.get();
+    m->style = std::make_unique<TStyleDataModule>();
+    StyleDataModule = m->style.get();
+    m->media = std::make_unique<TMediaDataModule>();
+    MediaDataModule = m->media.get();
+    m->reports = std::make_unique<TFRDataModule>();
+    FRDataModule = m->reports.get();
+    m->data = std::make_unique<TMyDataModule>(m->settings.get());
+    MyDataModule = m->data.get();
+    // The main window runs the login while it is created; it is shown once
+    // an operator has logged in.
+    m->main = std::make_unique<TMainFrm>();
+    m->main->show();
+}
+
+TProgramModules::~TProgramModules()
+{
+    m->main.reset();
+    MyDataModule = nullptr;
+    m->data.reset();
+    FRDataModule = nullptr;
+    m->reports.reset();
+    MediaDataModule = nullptr;
+    m->media.reset();
+    StyleDataModule = nullptr;
+    m->style.reset();
+    IniCfgDataModule = nullptr;
+    m->settings.reset();
+}
+
+void TProgramModules::RegisterFeatureWindows()
+{
+    auto &registry = TWindowRegistry::Instance();
+    registry.Register(QStringLiteral("TWoDeGongZuoBiJiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TWoDeGongZuoBiJiFrm(owner, usd);
+    });
+}

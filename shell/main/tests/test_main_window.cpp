@@ -1,0 +1,349 @@
+// The main window's action table, log-off, quit and thumbnails, driven
+// headless against a fresh database.
+#include "TestProgramFolder.h"
+#include "UMainFrm.h"
+#include "UMainFrm_ActionTable.h"
+#include "UWindowRegistry.h"
+#include "UjzqFunPack.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Shown {
+    TMessageBoxKind kind;
+    QString msg;
+};
+
+// What a feature window records of its creation, for the table test.
+struct Creation {
+    QString className;
+    QWidget *owner;
+    TmyUserSecurityData *usd;
+};
+
+class MainWindowTest : public FreshDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        FreshDatabaseTest::SetUp();
+        TjzqFunPack::SetDialogResponder([this](TMessageBoxKind kind, const QString &msg) {
+            shown.append({kind, msg});
+            return confirmAnswer;
+        });
+        TMainFrm::SetLoginDialogRunner([this](TMainFrm *) {
+            ++logins;
+            return loginAnswer;
+        });
+        TMainFrm::SetProcessEnder([this](int code) { endedWith = code; });
+    }
+    void TearDown() override
+    {
+        delete frm.data();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName().startsWith(QStringLiteral("Test_")))
+                delete w;
+        TWindowRegistry::Instance().Clear();
+        TjzqFunPack::SetDialogResponder(nullptr);
+        TMainFrm::SetLoginDialogRunner(nullptr);
+        TMainFrm::SetProcessEnder(nullptr);
+        FreshDatabaseTest::TearDown();
+    }
+    // A test window for every class of the table; dialogs for the modal kinds.
+    void registerEveryWindow()
+    {
+        for (const TMainActionSpec &spec : MainActionTable()) {
+            const QString cls = QString::fromLatin1(spec.windowClass);
+            const bool modal = spec.kind == TActionKind::Modal || spec.kind == TActionKind::ModalFreed;
+            if (spec.kind == TActionKind::Visit) {
+                TWindowRegistry::Instance().RegisterVisit([this, cls](QWidget *owner, TmyUserSecurityData *usd, qint64) {
+                    created.append({cls, owner, usd});
+                    auto *w = new QWidget(owner);
+                    w->setObjectName(QStringLiteral("Test_") + cls);
+                    w->setWindowTitle(cls);
+                    return w;
+                });
+                continue;
+            }
+            TWindowRegistry::Instance().Register(cls, [this, cls, modal](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                created.append({cls, owner, usd});
+                QWidget *w = modal ? new QDialog(owner) : new QWidget(owner, owner ? Qt::Window : Qt::WindowFlags());
+                w->setObjectName(QStringLiteral("Test_") + cls);
+                w->setWindowTitle(cls);
+                if (modal) {
+                    // Close at once, after noting that it ran modally.
+                    QTimer::singleShot(0, w, [this, w] {
+                        modalSeen.append(QApplication::activeModalWidget() == w);
+                        static_cast<QDialog *>(w)->reject();
+                    });
+                }
+                return w;
+            });
+        }
+    }
+    void closeOpenInstance(const QString &cls)
+    {
+        if (QWidget *open = TWindowRegistry::Instance().OpenInstance(cls)) {
+            open->close();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return TWindowRegistry::Instance().OpenInstance(cls) == nullptr; }, 2000));
+        }
+    }
+    void createMainWindow(bool rightsControl)
+    {
+        frm = new TMainFrm;
+        jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = rightsControl;
+        jzqCurrentUserUSD->ClearRightList();
+    }
+
+    QPointer<TMainFrm> frm;
+    QList<Shown> shown;
+    QList<Creation> created;
+    QList<bool> modalSeen;
+    int confirmAnswer = mrOk;
+    int loginAnswer = mrOk;
+    int logins = 0;
+    int endedWith = 0;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, EveryTableActionChecksItsRightAndOpensItsWindowByKind)
+{
+    registerEveryWindow();
+    createMainWindow(true);
+    ASSERT_EQ(logins, 1);
+    for (const TMainActionSpec &spec : MainActionTable()) {
+        const QString name = QString::fromLatin1(spec.action);
+        SCOPED_TRACE(name.toStdString());
+        QAction *action = frm->Action(name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromUtf8(spec.caption));
+        if (spec.edition == TActionSwitch::YiBao && !_TAPPConfig_Rec::IfYiBaoJieKou) {
+            created.clear();
+            shown.clear();
+            action->trigger();
+            EXPECT_TRUE(created.isEmpty());
+            EXPECT_TRUE(shown.isEmpty());
+            continue;
+        }
+
+        // Rights control on, right not granted: the refusal names the right.
+        created.clear();
+        shown.clear();
+        jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
+        action->trigger();
+        if (spec.right != 0) {
+            EXPECT_TRUE(created.isEmpty());
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].kind, TMessageBoxKind::Error);
+            EXPECT_EQ(shown[0].msg, jzqCurrentUserUSD->NoPermitWarning(spec.right));
+            EXPECT_TRUE(shown[0].msg.startsWith(QStringLiteral("你没有执行 <")));
+            // The same operator with the right granted gets the window.
+            jzqCurrentUserUSD->AppendRightItem(spec.right, {spec.right, QString::fromUtf8(spec.caption), true});
+            created.clear();
+            shown.clear();
+            action->trigger();
+            EXPECT_EQ(created.size(), 1);
+            jzqCurrentUserUSD->ClearRightList();
+        } else {
+            EXPECT_EQ(created.size(), 1);
+        }
+        closeOpenInstance(QString::fromLatin1(spec.windowClass));
+
+        // Rights control off: everyone opens it.
+        jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = false;
+        created.clear();
+        shown.clear();
+        modalSeen.clear();
+        action->trigger();
+        action->trigger();
+        const QString cls = QString::fromLatin1(spec.windowClass);
+        switch (spec.kind) {
+        case TActionKind::Single:
+        case TActionKind::SingleMainOwned: {
+            EXPECT_EQ(created.size(), 1) << "a single window opens once";
+            QWidget *open = TWindowRegistry::Instance().OpenInstance(cls);
+            ASSERT_NE(open, nullptr);
+            EXPECT_TRUE(open->isVisible());
+            EXPECT_EQ(created[0].owner, spec.kind == TActionKind::SingleMainOwned ? frm.data() : nullptr);
+            EXPECT_EQ(created[0].usd, jzqCurrentUserUSD);
+            open->close(); // frees itself; its slot empties
+            EXPECT_TRUE(QTest::qWaitFor([&] { return TWindowRegistry::Instance().OpenInstance(cls) == nullptr; }, 2000));
+            action->trigger();
+            EXPECT_EQ(created.size(), 2) << "a closed single window opens anew";
+            TWindowRegistry::Instance().OpenInstance(cls)->close();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return TWindowRegistry::Instance().OpenInstance(cls) == nullptr; }, 2000));
+            break;
+        }
+        case TActionKind::Visit:
+            EXPECT_EQ(created.size(), 2) << "a new visit window every time";
+            break;
+        case TActionKind::Modal:
+        case TActionKind::ModalFreed:
+            EXPECT_EQ(created.size(), 2);
+            EXPECT_EQ(modalSeen, (QList<bool>{true, true}));
+            EXPECT_EQ(created[0].owner, spec.applicationOwner ? nullptr : frm.data());
+            EXPECT_EQ(created[0].usd, spec.noSession ? nullptr : jzqCurrentUserUSD);
+            break;
+        }
+        EXPECT_TRUE(shown.isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, EitherOfTwoRightsOpensArrearsAndTheRefusalNamesTheFirst)
+{
+    registerEveryWindow();
+    createMainWindow(true);
+    QAction *arrears = frm->Action(QStringLiteral("Action_GeRenQianFeiGuanLi"));
+    jzqCurrentUserUSD->AppendRightItem(10650, {10650, QStringLiteral("个人欠费回款"), false});
+    jzqCurrentUserUSD->AppendRightItem(10660, {10660, QStringLiteral("个人欠费核销"), true});
+    arrears->trigger();
+    EXPECT_EQ(created.size(), 1);
+    jzqCurrentUserUSD->AppendRightItem(10660, {10660, QStringLiteral("个人欠费核销"), false});
+    created.clear();
+    arrears->trigger();
+    EXPECT_TRUE(created.isEmpty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].msg, QStringLiteral("你没有执行 < 个人欠费回款 > 的授权,请联系管理员获取该操作权限"));
+}
+
+TEST_F(MainWindowTest, ActionsOfWindowsNotInTheProgramAreDisabled)
+{
+    TWindowRegistry::Instance().Register(QStringLiteral("TWoDeGongZuoBiJiFrm"),
+                                         [](QWidget *owner, TmyUserSecurityData *) { return new QWidget(owner); });
+    createMainWindow(false);
+    EXPECT_TRUE(frm->Action(QStringLiteral("Action_WoDeGongZuoBiJi"))->isEnabled());
+    EXPECT_FALSE(frm->Action(QStringLiteral("Action_HuaJiaShouFei"))->isEnabled());
+    EXPECT_FALSE(frm->Action(QStringLiteral("Action_MenZhenJiuZhen"))->isEnabled());
+    EXPECT_EQ(frm->MenuItem_YiBaoJieKou->menuAction()->isVisible(), _TAPPConfig_Rec::IfYiBaoJieKou);
+    EXPECT_TRUE(frm->Action(QStringLiteral("Action_TuiChuRuanJian"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, LogOffAndBackupOnlyWhileNoOtherWindowIsOpen)
+{
+    registerEveryWindow();
+    createMainWindow(false);
+    frm->show();
+    frm->Action(QStringLiteral("Action_ZhuXiaoDengLu"))->trigger();
+    EXPECT_EQ(logins, 2) << "log-off runs the login again";
+    EXPECT_TRUE(shown.isEmpty());
+
+    frm->Action(QStringLiteral("Action_GuaHaoDengJi"))->trigger();
+    shown.clear();
+    frm->Action(QStringLiteral("Action_ZhuXiaoDengLu"))->trigger();
+    EXPECT_EQ(logins, 2);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].msg, QStringLiteral("请先关闭所有已打开的子窗口模块，再注销登录!"));
+
+    shown.clear();
+    created.clear();
+    frm->Action(QStringLiteral("Action_ShuJuBeiFenYuHuiFu"))->trigger();
+    EXPECT_TRUE(created.isEmpty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].msg, QStringLiteral("请先关闭所有已打开的子窗口模块(网络版其他分机也需关闭软件)，再进入备份!"));
+
+    TWindowRegistry::Instance().OpenInstance(QStringLiteral("TGuaHaoDengJiGuanLiFrm"))->close();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return TWindowRegistry::Instance().OpenInstance(QStringLiteral("TGuaHaoDengJiGuanLiFrm")) == nullptr; }, 2000));
+    shown.clear();
+    frm->Action(QStringLiteral("Action_ShuJuBeiFenYuHuiFu"))->trigger();
+    EXPECT_EQ(created.size(), 1);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(MainWindowTest, QuitAsksFirst)
+{
+    createMainWindow(false);
+    frm->show();
+    confirmAnswer = mrNo;
+    frm->Action(QStringLiteral("Action_TuiChuRuanJian"))->trigger();
+    EXPECT_TRUE(frm->isVisible());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, TMessageBoxKind::Confirm);
+    EXPECT_EQ(shown[0].msg, QStringLiteral("确认退出软件吗?"));
+    confirmAnswer = mrYes;
+    frm->Action(QStringLiteral("Action_TuiChuRuanJian"))->trigger();
+    EXPECT_FALSE(frm->isVisible());
+}
+
+TEST_F(MainWindowTest, CancelledLoginAndFailedConnectEndTheProcessWithMinusOne)
+{
+    loginAnswer = mrCancel;
+    createMainWindow(false);
+    EXPECT_EQ(endedWith, -1);
+    EXPECT_FALSE(dm().FDConnection_MainFireBird.Connected());
+
+    delete frm.data();
+    endedWith = 0;
+    loginAnswer = mrOk;
+    QDir(folder().Path() + QStringLiteral("tmp_fb")).removeRecursively();
+    dm().FDConnection_MainFireBird.Close();
+    logins = 0;
+    shown.clear();
+    createMainWindow(false);
+    EXPECT_EQ(endedWith, -1);
+    EXPECT_EQ(logins, 0) << "no login window without a connection";
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].msg.startsWith(QStringLiteral("连接到主机数据库错误，返回错误信息是:\r\n")));
+}
+
+TEST_F(MainWindowTest, ThumbnailsFollowTheWindowsAndTheSettings)
+{
+    createMainWindow(false);
+    auto *window = new QWidget;
+    window->setObjectName(QStringLiteral("Test_Thumbnail"));
+    window->setWindowTitle(QStringLiteral("挂号登记"));
+    window->resize(300, 200);
+    TUserWM_ZhuChuangKou_SuoLueTu::SuoLueTu_FaSongXiaoXi(window, TUserWM_ZhuChuangKou_SuoLueTu::WM_ZengJia);
+    ASSERT_EQ(frm->m_suoluetu_list.size(), 1);
+    EXPECT_EQ(frm->m_suoluetu_list[0].m_Caption, QStringLiteral("挂号登记"));
+    EXPECT_EQ(frm->m_suoluetu_list[0].m_Bitmap.size(), QSize(300, 200));
+
+    window->setWindowTitle(QStringLiteral("挂号登记 - 张三"));
+    TUserWM_ZhuChuangKou_SuoLueTu::SuoLueTu_FaSongXiaoXi(window, TUserWM_ZhuChuangKou_SuoLueTu::WM_XiuGai);
+    EXPECT_EQ(frm->m_suoluetu_list[0].m_Caption, QStringLiteral("挂号登记 - 张三"));
+
+    // Hidden thumbnails: additions are ignored, but removals always count.
+    frm->Action(QStringLiteral("Action_SuoLueTu_YinCang"))->trigger();
+    EXPECT_EQ(settings().ReadParamEntryInteger(_TSQLite_IniRec::ZhuJieMianSuoLueTu_XianShi).toInt(), 1);
+    auto *other = new QWidget;
+    other->setObjectName(QStringLiteral("Test_Other"));
+    TUserWM_ZhuChuangKou_SuoLueTu::SuoLueTu_FaSongXiaoXi(other, TUserWM_ZhuChuangKou_SuoLueTu::WM_ZengJia);
+    EXPECT_EQ(frm->m_suoluetu_list.size(), 1);
+    TUserWM_ZhuChuangKou_SuoLueTu::SuoLueTu_FaSongXiaoXi(window, TUserWM_ZhuChuangKou_SuoLueTu::WM_ShanChu);
+    EXPECT_TRUE(frm->m_suoluetu_list.isEmpty());
+    delete window;
+    delete other;
+
+    frm->Action(QStringLiteral("Action_SuoLueTu_WeiZhi_ZuoCe"))->trigger();
+    EXPECT_EQ(settings().ReadParamEntryInteger(_TSQLite_IniRec::ZhuJieMianSuoLueTu_WeiZhi).toInt(), 1);
+    EXPECT_EQ(frm->Layout_SuoLueTu->maximumWidth(), 2 * 178);
+    EXPECT_TRUE(frm->Action(QStringLiteral("Action_SuoLueTu_WeiZhi_ZuoCe"))->isChecked());
+}
+
+TEST_F(MainWindowTest, StartsFromTheStoredSkinAndThumbnailSettings)
+{
+    settings().WriteParamEntryInteger(_TSQLite_IniRec::ZhuJieMianPiFuXuHao, 7);
+    settings().WriteParamEntryInteger(_TSQLite_IniRec::ZhuJieMianSuoLueTu_XianShi, 3);
+    settings().WriteParamEntryInteger(_TSQLite_IniRec::ZhuJieMianSuoLueTu_WeiZhi, 2);
+    createMainWindow(false);
+    for (const char *skin : kSkinActions)
+        EXPECT_FALSE(frm->Action(QString::fromLatin1(skin))->isChecked()) << skin;
+    EXPECT_TRUE(frm->Action(QStringLiteral("Action_SuoLueTu_YinCang"))->isChecked());
+    EXPECT_TRUE(frm->Action(QStringLiteral("Action_SuoLueTu_WeiZhi_YouCe"))->isChecked());
+
+    frm->Action(QStringLiteral("Action_PiFu_BaiSe"))->trigger();
+    EXPECT_EQ(settings().ReadParamEntryInteger(_TSQLite_IniRec::ZhuJieMianPiFuXuHao).toInt(), 5);
+    EXPECT_TRUE(frm->Action(QStringLiteral("Action_PiFu_BaiSe"))->isChecked());
+}
