@@ -3,6 +3,7 @@
 #include "TestProgramFolder.h"
 #include "UMainFrm.h"
 #include "UMainFrm_ActionTable.h"
+#include "UMainDataModule.h"
 #include "UWindowRegistry.h"
 #include "UjzqFunPack.h"
 
@@ -346,4 +347,83 @@ TEST_F(MainWindowTest, StartsFromTheStoredSkinAndThumbnailSettings)
     frm->Action(QStringLiteral("Action_PiFu_BaiSe"))->trigger();
     EXPECT_EQ(settings().ReadParamEntryInteger(_TSQLite_IniRec::ZhuJieMianPiFuXuHao).toInt(), 5);
     EXPECT_TRUE(frm->Action(QStringLiteral("Action_PiFu_BaiSe"))->isChecked());
+}
+
+TEST_F(MainWindowTest, OwnPasswordChangeAcceptsEightCharactersTrimmedAndRefusesNine)
+{
+    createMainWindow(false);
+    jzqCurrentUserUSD->UserSN = 1;
+    jzqCurrentUserUSD->UserName = QStringLiteral("系统管理员");
+    QString typed;
+    int answer = mrOk;
+    QStringList prompts;
+    TjzqFunPack::SetInputQueryResponder([&](const QString &caption, const QStringList &p, QStringList &values) {
+        EXPECT_EQ(caption, QStringLiteral("输入"));
+        prompts = p;
+        values = QStringList{typed};
+        return answer;
+    });
+    auto stored = [&] {
+        return scalar(QStringLiteral("SELECT USERPASSWORD FROM G_AE01_A1 WHERE USERSN = 1"));
+    };
+    const QVariant before = stored();
+
+    typed = QStringLiteral("123456789");
+    frm->Action(QStringLiteral("Action_XiuGaiWoDeDengLuMiMa"))->trigger();
+    EXPECT_TRUE(prompts.value(0).endsWith(QStringLiteral("重置< 系统管理员 >的密码(8位以内)")));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].msg, QStringLiteral("密码不能超过8位,空格无效!"));
+    EXPECT_EQ(stored(), before);
+
+    answer = mrCancel;
+    typed = QStringLiteral("x");
+    shown.clear();
+    frm->Action(QStringLiteral("Action_XiuGaiWoDeDengLuMiMa"))->trigger();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(stored(), before);
+
+    answer = mrOk;
+    typed = QStringLiteral("  abcd1234  ");
+    frm->Action(QStringLiteral("Action_XiuGaiWoDeDengLuMiMa"))->trigger();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].msg, QStringLiteral("密码修改成功,下次登录软件请使用新密码!"));
+    EXPECT_EQ(TMyDataModule::CaoZuoYuan_YanZhengMiMa(QStringLiteral("abcd1234"), stored()), TPasswordCheck::Match);
+    TjzqFunPack::SetInputQueryResponder(nullptr);
+}
+
+TEST_F(MainWindowTest, RecentPatientsListsTheNewestUnsealedOnesAndOpensAVisit)
+{
+    QList<qint64> opened;
+    TWindowRegistry::Instance().RegisterVisit([&](QWidget *owner, TmyUserSecurityData *, qint64 patient) {
+        opened << patient;
+        auto *w = new QWidget(owner);
+        w->setObjectName(QStringLiteral("Test_Visit"));
+        return w;
+    });
+    createMainWindow(false);
+    TmyUserSecurityData usd;
+    auto add = [&](const QString &name, const QString &visit) {
+        TPatientData pd;
+        pd.aac003 = name;
+        pd.xb = QStringLiteral("女");
+        pd.csrq = QDateTime(QDate::currentDate().addYears(-30).addDays(-10), QTime());
+        pd.lxdz_txdz = QStringLiteral("城关镇1号");
+        const qint64 id = dm().RenYuan_ZengJiaDangAn(pd, &usd);
+        exec(QStringLiteral("UPDATE G_JCXXB SET ZUIJINJIUZHENSHIJIAN = TIMESTAMP '%1' WHERE AAC001 = %2").arg(visit).arg(id));
+        return id;
+    };
+    const qint64 older = add(QStringLiteral("王芳"), QStringLiteral("2026-01-02 08:00:00"));
+    const qint64 newer = add(QStringLiteral("李娜"), QStringLiteral("2026-03-04 09:00:00"));
+    const qint64 sealed = add(QStringLiteral("封存者"), QStringLiteral("2026-05-06 10:00:00"));
+    ASSERT_TRUE(dm().RenYuan_FengCunHuoJieFengCunDangAn(sealed, true, &usd));
+
+    frm->Action(QStringLiteral("Action_JinQiBingRen"))->trigger();
+    const QList<QAction *> items = frm->PopupMenu_JinQiBingRen->actions();
+    frm->PopupMenu_JinQiBingRen->hide();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("[2026-03-04]-李娜(女,30岁)-城关镇1号"));
+    EXPECT_EQ(items[0]->data().toLongLong(), newer);
+    EXPECT_EQ(items[1]->data().toLongLong(), older);
+    items[1]->trigger();
+    EXPECT_EQ(opened, QList<qint64>{older});
 }
