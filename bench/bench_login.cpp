@@ -2,8 +2,7 @@
 // slow: PBKDF2 with 100000 rounds) and loading the session with the operator,
 // his full rights catalogue and the rule parameters. Run against the template
 // database, whose first administrator holds all 86 rights.
-#include "TestProgramFolder.h"
-#include "UPardexaApplication.h"
+#include "BenchDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +10,9 @@
 
 namespace {
 
-TestProgramFolder *g_folder = nullptr;
-
 TMyDataModule &dm()
 {
-    return g_folder->Data();
+    return BenchData();
 }
 
 void Login_PasswordVerification(benchmark::State &state)
@@ -68,16 +65,3 @@ void Rights_UpdatePair(benchmark::State &state)
 BENCHMARK(Rights_UpdatePair)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TPardexaApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    TestProgramFolder folder;
-    g_folder = &folder;
-    folder.Data().FDConnection_MainFireBird.Open();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

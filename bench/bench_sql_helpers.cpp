@@ -2,8 +2,7 @@
 // a one-value lookup, a sequence draw and a one-row write under the write
 // convention, each against the same statement run by a plain QSqlQuery on the
 // same embedded database.
-#include "TestProgramFolder.h"
-#include "UPardexaApplication.h"
+#include "BenchDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +10,9 @@
 
 namespace {
 
-TestProgramFolder *g_folder = nullptr;
-
 TMyDataModule &dm()
 {
-    return g_folder->Data();
+    return BenchData();
 }
 
 QSqlDatabase db()
@@ -97,16 +94,3 @@ void Write_Bare(benchmark::State &state)
 BENCHMARK(Write_Bare);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TPardexaApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    TestProgramFolder folder;
-    g_folder = &folder;
-    folder.Data().FDConnection_MainFireBird.Open();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
