@@ -255,3 +255,18 @@ inline const QString _ucsvFR_SheJi_MuBanZhengQue = QStringLiteral("样式模板�
 inline const QString _ucsvFR_SheJi_WenJianLeiXing = QStringLiteral("打印样式模板文件 (*.fr3 *.xml)");
 inline const QString _ucsvDaYinMuBan_MuBanGeShiCuoWu = QStringLiteral("这个文件不是有效的打印样式模板,不能导入:\r\n\r\n%s");
 inline const QString _ucsvWoDeGongZuoBiJi_ShanChuTiShi = QStringLiteral("确认要删除这条笔记吗?\r\n\r\n添加时间: %s\r\n\r\n笔记摘要:%s");
+
+// Main window, login window and the operator's own password.
+inline const QString _ucsvMainFrm_QuitConfirm = QStringLiteral("确认退出软件吗?");
+inline const QString _ucsvMainFrm_Logout_NotPermitted = QStringLiteral("请先关闭所有已打开的子窗口模块，再注销登录!");
+inline const QString _ucsvMainFrm_Backup_NotPermitted = QStringLiteral("请先关闭所有已打开的子窗口模块(网络版其他分机也需关闭软件)，再进入备份!");
+inline const QString _ucsvLoginFrm_LoginError_VersionError = QStringLiteral("程序版本和数据库版本不一致,无法登录软件\r\n数据库版本: %s\r\n程序版本:%s");
+inline const QString _ucsvLoginFrm_LoginError_NoSelect = QStringLiteral("请在上面先选择一个登录操作员账号,再输入密码，点击登录");
+inline const QString _ucsvLoginFrm_LoginError_Right = QStringLiteral("登录失败,可能输入密码错误或账号登录权限被关闭!");
+inline const QString _ucsvLoginFrm_SysInfo_RunAtPlatForm = QStringLiteral("运行平台: %s");
+inline const QString _ucsvLoginFrm_SysInfo_DBEngine = QStringLiteral("数据库引擎组件版本: FireBird %s ");
+inline const QString _ucsvLoginFrm_SysInfo_DBServerNameIP = QStringLiteral("服务器主机地址(名称): %s 核心数据文件: %s");
+inline const QString _ucsvLoginFrm_SysInfo_DBFullPathName = QStringLiteral("数据文件: %s");
+inline const QString _ucsvWorkManageFrm_ResetPasswordHint = QStringLiteral("重置< %s >的密码(8位以内)");
+inline const QString _ucsvWorkManageFrm_ResetPasswordError = QStringLiteral("密码不能超过8位,空格无效!");
+inline const QString _ucsvWorkManageFrm_ResetPasswordSuccess = QStringLiteral("密码修改成功,下次登录软件请使用新密码!");

@@ -225,17 +225,17 @@ void TLoginFrm::JiaZaiCaoZuoYuanLieBiao()
     q.finish();
 
     QStringList info;
-    info << FormatText(QStringLiteral("运行平台: %s"), {QSysInfo::prettyProductName()});
-    info << FormatText(QStringLiteral("数据库引擎组件版本: FireBird %s "),
+    info << FormatText(_ucsvLoginFrm_SysInfo_RunAtPlatForm, {QSysInfo::prettyProductName()});
+    info << FormatText(_ucsvLoginFrm_SysInfo_DBEngine,
                        {MyDataModule->DBExecProc_LookupSingleton(
                             QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE"),
                             QStringLiteral("VARCHAR"))});
     if (_TAPPConfig_Rec::IfNetVersion) {
         const QString server = IniCfgDataModule ? IniCfgDataModule->ReadParamEntryString(_TSQLite_IniRec::FBServerIP).toString().trimmed() : QString();
         const QString file = IniCfgDataModule ? IniCfgDataModule->ReadParamEntryString(_TSQLite_IniRec::FBServerDBFullPathName).toString().trimmed() : QString();
-        info << FormatText(QStringLiteral("服务器主机地址(名称): %s 核心数据文件: %s"), {server, QFileInfo(file).fileName()});
+        info << FormatText(_ucsvLoginFrm_SysInfo_DBServerNameIP, {server, QFileInfo(file).fileName()});
     } else {
-        info << FormatText(QStringLiteral("数据文件: %s"),
+        info << FormatText(_ucsvLoginFrm_SysInfo_DBFullPathName,
                            {MyDataModule->DBExecProc_LookupSingleton(QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE"),
                                                                      QStringLiteral("VARCHAR"))});
     }
@@ -296,7 +296,7 @@ void TLoginFrm::m_ListBox_UserClick()
 
 void TLoginFrm::refuseLogin()
 {
-    TjzqFunPack::BaloonPopup(this, m_Edit_Password, QStringLiteral("登录失败,可能输入密码错误或账号登录权限被关闭!"),
+    TjzqFunPack::BaloonPopup(this, m_Edit_Password, _ucsvLoginFrm_LoginError_Right,
                              TPlacement::Right);
     TjzqFunPack::AppendGlowEffect(m_Edit_Password, 6, 0xFFFFD700);
     m_Edit_Password->setFocus();
@@ -308,13 +308,13 @@ void TLoginFrm::Button_LoginClick()
     const QVariant v2 = MyDataModule->DBExecProc_LookupSingleton(QStringLiteral("SELECT V2 FROM G_AC01 ROWS 1"), QStringLiteral("INTEGER"));
     if (!v1.isValid() || !v2.isValid() || v1.toInt() != _TAPPConfig_Rec::APP_V1 || v2.toInt() != _TAPPConfig_Rec::APP_V2) {
         TjzqFunPack::MessageBox_Error(FormatText(
-            QStringLiteral("程序版本和数据库版本不一致,无法登录软件\r\n数据库版本: %s\r\n程序版本:%s"),
+            _ucsvLoginFrm_LoginError_VersionError,
             {v1.toString() + QLatin1Char('.') + v2.toString(),
              QStringLiteral("%1.%2").arg(_TAPPConfig_Rec::APP_V1).arg(_TAPPConfig_Rec::APP_V2)}));
         return;
     }
     if (!OperatorChosen()) {
-        TjzqFunPack::MessageBox_Error(QStringLiteral("请在上面先选择一个登录操作员账号,再输入密码，点击登录"));
+        TjzqFunPack::MessageBox_Error(_ucsvLoginFrm_LoginError_NoSelect);
         return;
     }
     const int usersn = m_Edit_UserSN->text().toInt();

@@ -428,7 +428,7 @@ void TMainFrm::closeEvent(QCloseEvent *event)
         return;
     }
     int answer = mrNo;
-    TjzqFunPack::MessageBox_Confirm(QStringLiteral("确认退出软件吗?"), [&](int r) { answer = r; });
+    TjzqFunPack::MessageBox_Confirm(_ucsvMainFrm_QuitConfirm, [&](int r) { answer = r; });
     if (answer == mrYes)
         event->accept();
     else
@@ -543,7 +543,7 @@ void TMainFrm::ExecuteTableAction(const TMainActionSpec &spec)
     case TActionKind::ModalFreed: {
         if (spec.onlyWhenAlone && !onlyMainWindowOpen()) {
             TjzqFunPack::MessageBox_Error(
-                QStringLiteral("请先关闭所有已打开的子窗口模块(网络版其他分机也需关闭软件)，再进入备份!"));
+                _ucsvMainFrm_Backup_NotPermitted);
             return;
         }
         QWidget *created = registry.Create(className, spec.applicationOwner ? nullptr : this,
@@ -595,7 +595,7 @@ void TMainFrm::Action_TuiChuRuanJianExecute()
 void TMainFrm::Action_ZhuXiaoDengLuExecute()
 {
     if (!onlyMainWindowOpen()) {
-        TjzqFunPack::MessageBox_Error(QStringLiteral("请先关闭所有已打开的子窗口模块，再注销登录!"));
+        TjzqFunPack::MessageBox_Error(_ucsvMainFrm_Logout_NotPermitted);
         return;
     }
     TMessageManager::DefaultManager().SendMessage(this, TUserWM_LoginMessage(1));

@@ -86,7 +86,7 @@ void TMainFrm::Action_XiuGaiWoDeDengLuMiMaExecute()
     QString entered;
     // A prompt starting with a control character asks for a hidden entry.
     TjzqFunPack::InputQuery_Multi(_ucsvT_InputBox_Title,
-                                  {QStringLiteral("\x01") + FormatText(QStringLiteral("重置< %s >的密码(8位以内)"), {m_pUSD->UserName})},
+                                  {QStringLiteral("\x01") + FormatText(_ucsvWorkManageFrm_ResetPasswordHint, {m_pUSD->UserName})},
                                   {QString()}, [&](int modalResult, const QStringList &values) {
                                       result = modalResult;
                                       entered = values.value(0);
@@ -95,7 +95,7 @@ void TMainFrm::Action_XiuGaiWoDeDengLuMiMaExecute()
         return;
     const QString password = entered.trimmed();
     if (password.size() > 8) {
-        TjzqFunPack::MessageBox_Error(QStringLiteral("密码不能超过8位,空格无效!"));
+        TjzqFunPack::MessageBox_Error(_ucsvWorkManageFrm_ResetPasswordError);
         return;
     }
     TOperatorValues values;
@@ -104,7 +104,7 @@ void TMainFrm::Action_XiuGaiWoDeDengLuMiMaExecute()
         TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
         return;
     }
-    TjzqFunPack::MessageBox_Information(QStringLiteral("密码修改成功,下次登录软件请使用新密码!"));
+    TjzqFunPack::MessageBox_Information(_ucsvWorkManageFrm_ResetPasswordSuccess);
 }
 
 void TMainFrm::ApplySkin(int index)
