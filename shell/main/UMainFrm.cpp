@@ -435,16 +435,23 @@ void TMainFrm::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+QList<QWidget *> TMainFrm::OpenWindows() const
+{
+    // Every shown window besides this one, in the application's order;
+    // menus, balloons and tool tips are not windows of their own here.
+    QList<QWidget *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || qobject_cast<QMenu *>(w) || w->windowType() == Qt::ToolTip
+            || w->windowType() == Qt::Popup)
+            continue;
+        windows << w;
+    }
+    return windows;
+}
+
 bool TMainFrm::onlyMainWindowOpen() const
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isVisible())
-            continue;
-        if (qobject_cast<QMenu *>(w) || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup)
-            continue;
-        return false;
-    }
-    return true;
+    return OpenWindows().isEmpty();
 }
 
 // ---------------------------------------------------------------------------
@@ -612,16 +619,7 @@ void TMainFrm::Action_GeRenDingZhiExecute()
 void TMainFrm::MenuItem_ChuangKouGuanLiClick()
 {
     PopupMenu_YiKaiChuangKou->clear();
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isWindow() || qobject_cast<QMenu *>(w) || w->windowTitle().isEmpty())
-            continue;
-        QAction *item = PopupMenu_YiKaiChuangKou->addAction(w->windowTitle());
-        item->setData(QVariant::fromValue<QObject *>(w));
-    }
-    for (QObject *child : children()) {
-        auto *w = qobject_cast<QWidget *>(child);
-        if (!w || !w->isWindow() || w->isHidden() || qobject_cast<QMenu *>(w) || w->windowTitle().isEmpty())
-            continue;
+    for (QWidget *w : OpenWindows()) {
         QAction *item = PopupMenu_YiKaiChuangKou->addAction(w->windowTitle());
         item->setData(QVariant::fromValue<QObject *>(w));
     }

@@ -124,6 +124,8 @@ public:
     void ExecuteTableAction(const TMainActionSpec &spec);
     // Opens a new visit window for a patient (-1: none).
     QWidget *OpenVisitWindow(qint64 patient);
+    // The windows shown besides the main window (the "已开窗口" list).
+    QList<QWidget *> OpenWindows() const;
     // Fills the status line, title and background after a login.
     void ShowLoggedInOperator();
     // Switches the skin, stores it and checks its action.

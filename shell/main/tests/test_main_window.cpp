@@ -427,3 +427,24 @@ TEST_F(MainWindowTest, RecentPatientsListsTheNewestUnsealedOnesAndOpensAVisit)
     items[1]->trigger();
     EXPECT_EQ(opened, QList<qint64>{older});
 }
+
+TEST_F(MainWindowTest, OpenWindowListNamesEachOpenWindowOnceAndBringsItBack)
+{
+    registerEveryWindow();
+    createMainWindow(false);
+    frm->show();
+    frm->Action(QStringLiteral("Action_GuaHaoDengJi"))->trigger();
+    frm->Action(QStringLiteral("Action_HuaJiaShouFei"))->trigger();
+    frm->MenuItem_ChuangKouGuanLiClick();
+    QStringList titles;
+    for (QAction *a : frm->PopupMenu_YiKaiChuangKou->actions())
+        titles << a->text();
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("TGuaHaoDengJiGuanLiFrm"), QStringLiteral("THuaJiaShouFeiFrm")}));
+    QWidget *registration = TWindowRegistry::Instance().OpenInstance(QStringLiteral("TGuaHaoDengJiGuanLiFrm"));
+    registration->hide();
+    for (QAction *a : frm->PopupMenu_YiKaiChuangKou->actions())
+        if (a->text() == QStringLiteral("TGuaHaoDengJiGuanLiFrm"))
+            frm->Action_YiKaiChuangKouExecute(a);
+    EXPECT_TRUE(registration->isVisible());
+}
