@@ -3,6 +3,8 @@
 # The network edition of the program is built as well, so both editions
 # are known to compile.
 set -euo pipefail
+# PARDEXA_JOBS limits the parallel build jobs and tests (default: every core).
+jobs=${PARDEXA_JOBS:-$(nproc)}
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$top/tools/install-packages.sh"
 "$top/tools/build.sh"
@@ -11,6 +13,6 @@ if [ ! -f "$net/build.ninja" ]; then
   cmake -S "$top" -B "$net" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPARDEXA_NET_VERSION=ON -DPARDEXA_BUILD_TESTS=OFF -DPARDEXA_BUILD_BENCH=OFF
 fi
-cmake --build "$net" --parallel "$(nproc)" --target pardexa
+cmake --build "$net" --parallel "$jobs" --target pardexa
 cd "$top/build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" --timeout 300

@@ -255,6 +255,48 @@ public:
     // Built-in templates are deleted only with shanchuneizhi.
     bool DaYinMuBan_ShanChu(TmyUserSecurityData *usd, qint64 liushuisn, bool shanchuneizhi);
 
+    // --- catalogue: sub-categories, items, barcodes, insurance codes, special prices (UMainDataModule_Catalogue.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- stock: stock-out by batches, stock-in, corrections, price adjustment, maintenance register, clearing (UMainDataModule_Stock.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- registers: medical certificates, consumable destruction, disinfection (UMainDataModule_Registers.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- backlog (UMainDataModule_Backlog.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- outpatient records and record templates (UMainDataModule_Records.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- doctor's orders (UMainDataModule_Orders.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- families, attachments, health monitoring (UMainDataModule_Family.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- follow-up appointments (UMainDataModule_FollowUp.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- proven prescriptions, common items, collected orders (UMainDataModule_Presets.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- registration slips (UMainDataModule_Registration.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- prepayment accounts (UMainDataModule_Prepayment.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- charge documents, arrears (UMainDataModule_Charges.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- finance journal (UMainDataModule_Finance.cpp) ---
+    // (operations of this subject follow this line)
+
+    // --- membership (UMainDataModule_Membership.cpp) ---
+    // (operations of this subject follow this line)
+
 private:
     friend class WriteTransaction;
 
