@@ -3,6 +3,11 @@
 // helpers every window uses, and the clinic-data write operations.
 
 #include "UGloDefinition.h"
+#include "UMainDataModule_Charges.h"
+#include "UMainDataModule_Membership.h"
+#include "UMainDataModule_Prepayment.h"
+#include "UMainDataModule_Registration.h"
+#include "UMoney.h"
 #include "UWriteTransaction.h"
 
 #include <QBuffer>
@@ -284,18 +289,82 @@ public:
 
     // --- registration slips (UMainDataModule_Registration.cpp) ---
     // (operations of this subject follow this line)
+    // Registers waiting slip danjuhao of a known patient and gives it the
+    // next queue number of its group (class, department, day, doctor). The
+    // day is locked while numbering; a registration that meets another
+    // desk's starts over a bounded number of times.
+    bool GuaHaoDan_DengJi(int danjuhao, TmyUserSecurityData *usd, const _TGuaHaoDanDengJiRec &ghRec);
+    // The operator accepts a waiting slip addressed to him, to his department,
+    // or to nobody.
+    bool GuaHaoDan_QueRenJieZhen(int danjuhao, TmyUserSecurityData *usd);
+    // An accepted slip (not a returned one) goes back to the waiting slips.
+    bool GuaHaoDan_CheXiaoJieZhen(int danjuhao);
+    // A waiting slip is returned to the patient with the remark bzxx.
+    bool GuaHaoDan_TuiHaoTuiFei(int danjuhao, TmyUserSecurityData *usd, const QString &bzxx);
+    // Counts one print of a waiting slip; False for any other slip.
+    bool GuaHaoDan_ZengJiaDaYinCiShu(int danjuhao, TmyUserSecurityData *usd);
+    // The prefix of a slip's shown number: its department's, or when it names
+    // no department its doctor's (empty when none is set).
+    QString RegistrationSlipPrefix(int danjuhao);
 
     // --- prepayment accounts (UMainDataModule_Prepayment.cpp) ---
     // (operations of this subject follow this line)
+    // Opens the account of a known patient (one per patient).
+    bool YuFuKuanZhangHu_KaiHu(int bingrensn, int usersn);
+    // True locks, False unlocks; False when the patient has no account.
+    bool YuFuKuanZhangHu_SuoDingHuoJieSuo(int bingrensn, bool bSuoDing);
+    // Deducts je (in whole cents) from an unlocked account: the deduction
+    // number; 0 when the balance is short and no overdraft is allowed; -1 for
+    // an amount not above 0, no unlocked account, or a failure. The account
+    // row is held from the balance check to the end of the transaction.
+    qint64 YuFuKuanZhangHu_KouYuFuFei(int bingrensn, int usersn, Money je, const QString &koukuanfangshi,
+                                      const QString &bz, bool yunxutouzhi);
+    // Deletes the deduction (bshanchujilu) or voids it by the operator; False
+    // for an unknown deduction or one already void.
+    bool YuFuKuanZhangHu_CheXiaoYuFuFeiKouKuan(TmyUserSecurityData *usd, qint64 mingxijiluhao, bool bshanchujilu);
+    // A deposit (je > 0) or a refund (je < 0) into an existing account.
+    bool YuFuKuanZhangHu_YuFuFeiJiaoKuan(int bingrensn, int usersn, Money je, const QString &jiaofeifangshi,
+                                         const QString &bz);
+    // Voids a valid deposit of that patient, once.
+    bool YuFuKuanZhangHu_ZuoFeiYuFuFeiJiaoKuan(int bingrensn, int usersn, qint64 mingxijiluhao);
+    // The patient's account, if he has one.
+    std::optional<TPrepaymentAccount> ReadPrepaymentAccount(int bingrensn);
 
     // --- charge documents, arrears (UMainDataModule_Charges.cpp) ---
     // (operations of this subject follow this line)
 
     // --- finance journal (UMainDataModule_Finance.cpp) ---
     // (operations of this subject follow this line)
+    // Books an income (ShouRu) or expense (ZhiChu) entry: the new entry
+    // number, or -1 (also without an accounting date or a subject name).
+    qint64 CaiWuShouZhi_ShouRuDengZhang(TmyUserSecurityData *usd, Money jine, const QDateTime &caiwushijian,
+                                        const QString &mingcheng, const QString &bzxx);
+    // Voids a valid entry of that journal; False for a void one or an unknown number.
+    bool CaiWuShouZhi_ShouRuZuoFei(TmyUserSecurityData *usd, qint64 mingxijiluhao);
+    qint64 CaiWuShouZhi_ZhiChuDengZhang(TmyUserSecurityData *usd, Money jine, const QDateTime &caiwushijian,
+                                        const QString &mingcheng, const QString &bzxx);
+    bool CaiWuShouZhi_ZhiChuZuoFei(TmyUserSecurityData *usd, qint64 mingxijiluhao);
 
     // --- membership (UMainDataModule_Membership.cpp) ---
     // (operations of this subject follow this line)
+    // Opens a membership of a known patient with an existing type, or reopens
+    // a closed one (new points period at 0); an open one answers False.
+    bool HuiYuan_XinDengJiHuoDaKai(TmyUserSecurityData *usd, int aac001, const QString &huiyuanleixinghao,
+                                   const QString &beizhuxinxi);
+    // Closes an open membership; its points join the earlier periods' points.
+    bool HuiYuan_GuanBi(TmyUserSecurityData *usd, int aac001);
+    // Changes the given type (an existing one) and remark.
+    bool HuiYuan_XiuGaiXinXi(TmyUserSecurityData *usd, int aac001, const std::optional<QString> &huiyuanleixinghao,
+                             const std::optional<QString> &beizhuxinxi);
+    // Recomputes the points of an open membership; False for none.
+    bool HuiYuan_ShuaXinJiFen(int aac001);
+    // The patient's member type and price percentage: "(非会员)" and 100 for
+    // a non-member. Database errors reach the caller.
+    void HuiYuan_HuoQuGeRenXinXi(int aac001, QString &huiyuanleixingmingcheng, QString &huiyuanleixinghao,
+                                 Money &shoufeibili);
+    // Changes the given values of a member type (a percentage of 0 or more).
+    bool HuiYuanGuiZe_XiuGai(const QString &huiyuanleixinghao, const std::optional<bool> &shifoushiyong,
+                             const std::optional<QString> &xianshimingcheng, const std::optional<Money> &shoufeibili);
 
 private:
     friend class WriteTransaction;

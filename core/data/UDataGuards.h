@@ -1,0 +1,10 @@
+#pragma once
+// Reads that write operations use to refuse bad input inside their own
+// transaction (they see the transaction's own changes).
+
+#include "UWriteTransaction.h"
+
+// The first column of the first row of a COUNT query (0 when there is none).
+int CountRows(WriteTransaction &tx, const QString &sql, const TBinds &binds);
+// Whether the patient archive holds this patient.
+bool PatientOnFile(WriteTransaction &tx, int aac001);

@@ -1,0 +1,99 @@
+#pragma once
+// Small pieces the money and front-desk tests share: amounts written as text,
+// patients on file, whole-table fingerprints to show that a failed operation
+// left everything as it was, and a second workstation on the same database.
+
+#include "TestProgramFolder.h"
+#include "UMainDataModule.h"
+#include "UMoney.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <functional>
+#include <future>
+#include <thread>
+
+// An amount as the clinic writes it ("12.40", "-30").
+inline Money Yuan(const char *text)
+{
+    const auto m = Money::parse(QString::fromLatin1(text));
+    EXPECT_TRUE(m.has_value()) << text;
+    return m.value_or(Money());
+}
+
+inline qint64 NewPatient(TMyDataModule &dm, const QString &name)
+{
+    TPatientData pd;
+    pd.aac003 = name;
+    pd.xb = QStringLiteral("男");
+    const qint64 id = dm.RenYuan_ZengJiaDangAn(pd, nullptr);
+    EXPECT_GT(id, 0);
+    return id;
+}
+
+// Every row of a table as text, in key order: two equal fingerprints mean
+// nothing in the table changed.
+inline QStringList TableFingerprint(TMyDataModule &dm, const QString &table)
+{
+    QStringList rows;
+    QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY 1, 2"));
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    q.finish();
+    return rows;
+}
+
+// Fingerprints of several tables at once.
+inline QMap<QString, QStringList> TablesFingerprint(TMyDataModule &dm, const QStringList &tables)
+{
+    QMap<QString, QStringList> all;
+    for (const QString &t : tables)
+        all.insert(t, TableFingerprint(dm, t));
+    return all;
+}
+
+// Runs `there` on a second workstation (a connection of its own on its own
+// thread, on the same database file) while `here` runs on the test's own
+// connection, and returns when both are done. The second data module is
+// created, used and removed on its thread only.
+inline void RunOnTwoWorkstations(TMyDataModule &first, const std::function<void(TMyDataModule &)> &there,
+                                 const std::function<void()> &here)
+{
+    std::promise<void> ready, go, finished, release;
+    std::future<void> goSignal = go.get_future(), releaseSignal = release.get_future();
+    std::string failure;
+    const TConnectionParams params = first.FDConnection_MainFireBird.Params;
+    std::thread other([&] {
+        try {
+            TMyDataModule second(nullptr, QStringLiteral("SecondWorkstation"));
+            // The first connection prepared the embedded engine already; the
+            // second only needs the same parameters.
+            second.FDConnection_MainFireBird.OnBeforeConnect = nullptr;
+            second.FDConnection_MainFireBird.Params = params;
+            second.FDConnection_MainFireBird.Open();
+            ready.set_value();
+            goSignal.wait();
+            there(second);
+            finished.set_value();
+            releaseSignal.wait();
+        } catch (const std::exception &e) {
+            failure = e.what();
+            try { ready.set_value(); } catch (...) {}
+            try { finished.set_value(); } catch (...) {}
+        }
+    });
+    ready.get_future().wait();
+    go.set_value();
+    here();
+    finished.get_future().wait();
+    release.set_value();
+    other.join();
+    EXPECT_TRUE(failure.empty()) << failure;
+}
