@@ -22,16 +22,21 @@ __int128 divideRounded(__int128 a, __int128 b)
 int64_t checked(__int128 value)
 {
     if (value > std::numeric_limits<int64_t>::max() || value < std::numeric_limits<int64_t>::min())
-        throw EPardexaError(QStringLiteral("金额超出范围"));
+        Money::throwOutOfRange();
     return int64_t(value);
 }
 } // namespace
+
+void Money::throwOutOfRange()
+{
+    throw EPardexaError(QStringLiteral("金额超出范围"));
+}
 
 Money Money::fromDouble(double value)
 {
     // 9.2e14 units is the edge of the 64-bit range at four decimals.
     if (!std::isfinite(value) || std::fabs(value) >= 9.2e14)
-        throw EPardexaError(QStringLiteral("金额超出范围"));
+        throwOutOfRange();
     return Money(int64_t(std::llround(value * double(kScale))));
 }
 
@@ -43,8 +48,9 @@ Money Money::fromVariant(const QVariant &value)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
         return Money(checked(__int128(value.toLongLong()) * kScale));
+    case QMetaType::ULongLong:
+        return Money(checked(__int128(value.toULongLong()) * kScale));
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         const auto parsed = parse(value.toString().trimmed());

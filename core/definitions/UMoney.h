@@ -3,6 +3,10 @@
 // through double arithmetic; the database driver hands decimals over as
 // double, so conversion happens once at that boundary and rounds to the
 // nearest 1/10000 (exact for every amount below 9 x 10^11).
+//
+// Every operation checks the 64-bit range (about 9.2 x 10^14 at four
+// decimals) and raises EPardexaError "金额超出范围" rather than wrap around: a
+// sum of a few huge values must never print or store a wrong amount.
 
 #include <QString>
 #include <QVariant>
@@ -16,7 +20,7 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromRaw(int64_t raw) { return Money(raw); }
-    static constexpr Money fromInt(int64_t units) { return Money(units * kScale); }
+    static constexpr Money fromInt(int64_t units) { return Money(checkedMul(units, kScale)); }
     // Rounds half away from zero to 1/10000; throws EPardexaError when the
     // value is not finite or out of range.
     static Money fromDouble(double value);
@@ -47,12 +51,12 @@ public:
     constexpr bool isZero() const { return m_raw == 0; }
     constexpr bool isNegative() const { return m_raw < 0; }
 
-    constexpr Money operator-() const { return Money(-m_raw); }
-    constexpr Money operator+(Money o) const { return Money(m_raw + o.m_raw); }
-    constexpr Money operator-(Money o) const { return Money(m_raw - o.m_raw); }
-    constexpr Money operator*(int64_t n) const { return Money(m_raw * n); }
-    Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    constexpr Money operator-() const { return Money(checkedSub(0, m_raw)); }
+    constexpr Money operator+(Money o) const { return Money(checkedAdd(m_raw, o.m_raw)); }
+    constexpr Money operator-(Money o) const { return Money(checkedSub(m_raw, o.m_raw)); }
+    constexpr Money operator*(int64_t n) const { return Money(checkedMul(m_raw, n)); }
+    Money &operator+=(Money o) { m_raw = checkedAdd(m_raw, o.m_raw); return *this; }
+    Money &operator-=(Money o) { m_raw = checkedSub(m_raw, o.m_raw); return *this; }
     constexpr bool operator==(Money o) const { return m_raw == o.m_raw; }
     constexpr bool operator!=(Money o) const { return m_raw != o.m_raw; }
     constexpr bool operator<(Money o) const { return m_raw < o.m_raw; }
@@ -60,8 +64,32 @@ public:
     constexpr bool operator>(Money o) const { return m_raw > o.m_raw; }
     constexpr bool operator>=(Money o) const { return m_raw >= o.m_raw; }
 
+    // The range error every operation raises.
+    [[noreturn]] static void throwOutOfRange();
+
 private:
     constexpr explicit Money(int64_t raw) : m_raw(raw) {}
+    static constexpr int64_t checkedAdd(int64_t a, int64_t b)
+    {
+        int64_t r = 0;
+        if (__builtin_add_overflow(a, b, &r))
+            throwOutOfRange();
+        return r;
+    }
+    static constexpr int64_t checkedSub(int64_t a, int64_t b)
+    {
+        int64_t r = 0;
+        if (__builtin_sub_overflow(a, b, &r))
+            throwOutOfRange();
+        return r;
+    }
+    static constexpr int64_t checkedMul(int64_t a, int64_t b)
+    {
+        int64_t r = 0;
+        if (__builtin_mul_overflow(a, b, &r))
+            throwOutOfRange();
+        return r;
+    }
     int64_t m_raw = 0;
 };
 

@@ -1,6 +1,10 @@
 #include "UMoney.h"
 #include "UPardexaError.h"
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 TEST(Money, ParseAcceptsPlainAmountsOnly)
@@ -71,4 +75,39 @@ TEST(Money, DisplayFormats)
     for (const auto &c : cases)
         EXPECT_EQ(FormatMoney(Money::fromDouble(c.in), QString::fromUtf8(c.fmt)), QString::fromUtf8(c.out))
             << c.in << " " << c.fmt;
+}
+
+// Found by fuzzing: a report summed two amounts of 9.19e14 and printed a
+// wrapped-around negative total. Every operation now raises the range error.
+TEST(Money, ArithmeticBeyondTheRangeRaisesTheRangeErrorInsteadOfWrapping)
+{
+    const Money big = Money::fromDouble(9.19e14);
+    const Money lowest = Money::fromRaw(std::numeric_limits<int64_t>::min());
+    const Money highest = Money::fromRaw(std::numeric_limits<int64_t>::max());
+    struct Case { const char *what; std::function<Money()> op; };
+    const Case cases[] = {
+        {"a + b", [&] { return big + big; }},
+        {"a += b", [&] { Money m = big; m += big; return m; }},
+        {"a - b", [&] { return -big - big; }},
+        {"a -= b", [&] { Money m = -big; m -= big; return m; }},
+        {"-lowest", [&] { return -lowest; }},
+        {"a * n", [&] { return big * 11; }},
+        {"highest * -1 * 2", [&] { return highest * -2; }},
+        {"fromInt", [&] { return Money::fromInt(int64_t(1) << 60); }},
+        {"fromVariant of a huge unsigned", [&] { return Money::fromVariant(QVariant(qulonglong(1) << 63)); }},
+        {"fromDouble(nan)", [&] { return Money::fromDouble(std::nan("")); }},
+    };
+    for (const Case &c : cases) {
+        try {
+            c.op();
+            ADD_FAILURE() << c.what << " gave a value";
+        } catch (const EPardexaError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("金额超出范围")) << c.what;
+        }
+    }
+    // The edges themselves still work.
+    EXPECT_EQ((highest - Money::fromRaw(1) + Money::fromRaw(1)).raw(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ((lowest + Money::fromRaw(1) - Money::fromRaw(1)).raw(), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ((big + (-big)).raw(), 0);
+    EXPECT_EQ((Money::fromInt(-3) * -3).raw(), 90000);
 }
