@@ -5,7 +5,6 @@
 #include "UReport.h"
 #include "UReportRender.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -119,13 +118,3 @@ void BM_StockInDocumentLayoutOnly(benchmark::State &state)
 BENCHMARK(BM_StockInDocumentLayoutOnly)->Arg(5800)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

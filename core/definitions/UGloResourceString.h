@@ -223,6 +223,7 @@ inline const QString _ucsvFR_MuBan_ChaoXian = QStringLiteral("样式模板的元
 inline const QString _ucsvFR_MuBan_BiaoDaShiCuoWu = QStringLiteral("无法识别的表达式 [%s]");
 inline const QString _ucsvFR_MuBan_ShuJuJiMingCuoWu = QStringLiteral("数据集名称必须是 F_A、F_B 或 F_C, 不能是 \"%s\"");
 inline const QString _ucsvFR_MuBan_TuPianCuoWu = QStringLiteral("图片数据无法识别");
+inline const QString _ucsvFR_MuBan_TuPianTaiDa = QStringLiteral("样式模板中的图片太大: 全部图片合计最多允许 %d 万像素");
 inline const QString _ucsvFR_MuBan_WeiZhuangZai = QStringLiteral("没有装载样式模板");
 inline const QString _ucsvFR_ShuJu_WeiBangDing = QStringLiteral("样式模板使用的数据集 %s 没有绑定数据");
 inline const QString _ucsvFR_ShuJu_BieMingWuXiao = QStringLiteral("数据集 %s 没有发布字段别名 \"%s\"");

@@ -11,8 +11,10 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
+#include <queue>
+#include <vector>
 
 const TReportDataSet *TReportDataSets::ByName(const QString &name) const
 {
@@ -56,6 +58,28 @@ QString plainDecimal(Money m)
     return s;
 }
 
+// A whole number as an integer field shows it; a value that is none prints as
+// it is.
+QString integerText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && std::fabs(d) < 9.0e18)
+            return QString::number(qRound64(d));
+        return value.toString();
+    }
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
+    default: {
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok);
+        return ok ? QString::number(n) : value.toString();
+    }
+    }
+}
+
 QString formatDateValue(const QVariant &value, TReportFieldKind kind, const QString &format)
 {
     const QString pattern = !format.isEmpty() ? format
@@ -87,24 +111,48 @@ QString FormatReportValue(const QVariant &value, TReportFieldKind kind, const QS
                                           ? (type == QMetaType::QDate ? TReportFieldKind::Date : TReportFieldKind::DateTime)
                                           : kind,
                                format);
-    const bool numericKind = kind == TReportFieldKind::Currency || kind == TReportFieldKind::Decimal
-        || kind == TReportFieldKind::Integer || kind == TReportFieldKind::LargeInt;
-    if (isNumericPattern(format)) {
-        bool ok = false;
-        value.toString().toDouble(&ok);
-        if (ok || type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong)
-            return FormatMoney(Money::fromVariant(value), format);
+    const bool numericPattern = isNumericPattern(format);
+    const bool integerKind = kind == TReportFieldKind::Integer || kind == TReportFieldKind::LargeInt;
+    const bool numericKind = integerKind || kind == TReportFieldKind::Currency || kind == TReportFieldKind::Decimal;
+    if (!numericPattern && !numericKind && type != QMetaType::Double && type != QMetaType::Float)
+        return value.toString();
+    if (integerKind && !numericPattern)
+        return integerText(value);
+    const std::optional<Money> amount = ReportAmount(value);
+    if (!amount)
+        return value.toString(); // an odd value in a number field prints as it is
+    if (numericPattern)
+        return FormatMoney(*amount, format);
+    if (kind == TReportFieldKind::Currency)
+        return FormatMoney(*amount, QStringLiteral("#0.00"));
+    return plainDecimal(*amount);
+}
+
+std::optional<Money> ReportAmount(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Money::parse(value.toString().trimmed());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        return Money::fromDouble(d);
     }
-    if (numericKind) {
-        if (kind == TReportFieldKind::Integer || kind == TReportFieldKind::LargeInt)
-            return QString::number(value.toLongLong());
-        if (kind == TReportFieldKind::Currency)
-            return FormatMoney(Money::fromVariant(value), QStringLiteral("#0.00"));
-        return plainDecimal(Money::fromVariant(value));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return Money::fromVariant(value);
+    default:
+        return std::nullopt;
     }
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        return plainDecimal(Money::fromVariant(value));
-    return value.toString();
 }
 
 void CheckReportBindings(const TReportTemplate &tpl, const TReportDataSets &data)
@@ -466,12 +514,10 @@ private:
         Money total;
         for (int r = 0; r < table->RowCount(); ++r) {
             // A value that is no number (a text field summed by mistake)
-            // counts as nothing rather than stopping the print.
-            const QVariant v = table->Value(r, field);
-            bool number = false;
-            v.toString().toDouble(&number);
-            if (number)
-                total += Money::fromVariant(v);
+            // counts as nothing rather than stopping the print; a total
+            // beyond the range of amounts raises the range error.
+            if (const std::optional<Money> amount = ReportAmount(table->Value(r, field)))
+                total += *amount;
         }
         const QString format = e.Format.isEmpty() ? def.DisplayFormat : e.Format;
         if (!format.isEmpty())
@@ -561,21 +607,29 @@ private:
             order[i] = i;
         std::stable_sort(order.begin(), order.end(),
                          [&](int l, int r) { return band.Objects[l].Y < band.Objects[r].Y; });
-        QVector<Grow> pushed; // design bottom and how far everything below it moves
+        // Objects are visited from the top down, so a grown text that lies
+        // above one object lies above every later one too: the texts that
+        // still lie lower wait in a heap by their design bottom, and the
+        // largest growth of those passed is all an object needs. This keeps
+        // a band of thousands of stretching texts linear.
+        auto lowerFirst = [](const Grow &l, const Grow &r) { return l.DesignBottom > r.DesignBottom; };
+        std::priority_queue<Grow, std::vector<Grow>, decltype(lowerFirst)> pending(lowerFirst);
+        double passedGrowth = 0; // the largest growth of the texts wholly above
         double growth = 0;
         for (const int i : order) {
             PlacedItem &p = block.Items[i];
             const TReportObject &o = band.Objects[i];
-            double shift = 0;
-            for (const Grow &g : pushed)
-                if (o.Y >= g.DesignBottom - kEps)
-                    shift = qMax(shift, g.Growth);
+            while (!pending.empty() && o.Y >= pending.top().DesignBottom - kEps) {
+                passedGrowth = qMax(passedGrowth, pending.top().Growth);
+                pending.pop();
+            }
+            const double shift = passedGrowth;
             p.Item.Rect.translate(0, shift);
             p.Item.P1.ry() += shift;
             p.Item.P2.ry() += shift;
             const double ownGrowth = p.Item.Rect.height() - o.Height;
             if (o.ObjectKind == TReportObject::Text && ownGrowth > kEps)
-                pushed.append({o.Y, o.Y + o.Height, shift + ownGrowth});
+                pending.push({o.Y, o.Y + o.Height, shift + ownGrowth});
             growth = qMax(growth, shift + qMax(0.0, o.ObjectKind == TReportObject::Text ? ownGrowth : 0.0));
             block.Splittable = block.Splittable || p.Splittable;
         }

@@ -4,6 +4,7 @@
 // what every output draws (screen, printer, PDF, JPEG, RTF), so all of them
 // show the same lines on the same pages.
 
+#include "UMoney.h"
 #include "UReportData.h"
 #include "UReportTemplate.h"
 
@@ -12,6 +13,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QVector>
+#include <optional>
 
 struct TPreparedLine
 {
@@ -72,5 +74,12 @@ QFont ReportFont(const TReportFont &font);
 inline constexpr double ReportFontUnitsPerMM = 100.0;
 
 // A value as the report shows it: NULL as empty, the format when given, else
-// the field's display format, else the kind's default.
+// the field's display format, else the kind's default. A value of a number
+// field that is no number (a text such as "1e3" or "nan") prints as it is.
 QString FormatReportValue(const QVariant &value, TReportFieldKind kind, const QString &format);
+
+// The amount a value stands for in number formats and sums: numbers as they
+// are, a text only when it reads as an amount; nothing for any other value
+// (which then adds nothing to a sum). A number beyond the range of amounts
+// raises EPardexaError.
+std::optional<Money> ReportAmount(const QVariant &value);

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <cmath>
+
 namespace {
 
 [[noreturn]] void raise(const QString &msg) { throw EPardexaError(msg); }
@@ -92,7 +94,8 @@ public:
         const QString raw = text(name);
         bool ok = false;
         const double v = raw.trimmed().toDouble(&ok);
-        if (!ok || v < min || v > max)
+        // "nan" and "inf" read as numbers, and NaN passes every comparison.
+        if (!ok || !std::isfinite(v) || v < min || v > max)
             bad(name, raw);
         return v;
     }
@@ -451,7 +454,18 @@ private:
                 buf.setData(raw);
                 QImageReader reader(&buf);
                 const QByteArray format = reader.format();
-                if (raw.isEmpty() || (format != "png" && format != "jpeg") || !reader.read(&o.InlineImage))
+                if (raw.isEmpty() || (format != "png" && format != "jpeg"))
+                    raise(_ucsvFR_MuBan_TuPianCuoWu);
+                // The size comes from the picture's header, so an oversized
+                // picture is refused before any of it is decoded.
+                const QSize size = reader.size();
+                if (size.isEmpty())
+                    raise(_ucsvFR_MuBan_TuPianCuoWu);
+                m_imagePixels += qint64(size.width()) * size.height();
+                if (m_imagePixels > TReportTemplateLimits::MaxImagePixels)
+                    raise(FormatText(_ucsvFR_MuBan_TuPianTaiDa, {TReportTemplateLimits::MaxImagePixels / 10000}));
+                if (!reader.read(&o.InlineImage)
+                    || qint64(o.InlineImage.width()) * o.InlineImage.height() != qint64(size.width()) * size.height())
                     raise(_ucsvFR_MuBan_TuPianCuoWu);
             }
         } else if (name == QLatin1String("line")) {
@@ -482,6 +496,7 @@ private:
     QXmlStreamReader m_xml;
     int m_elements = 0;
     int m_depth = 0;
+    qint64 m_imagePixels = 0;
     bool m_inText = false;
 };
 

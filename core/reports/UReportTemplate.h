@@ -45,6 +45,9 @@ struct TReportTemplateLimits
     static constexpr int MaxDepth = 4;
     static constexpr int MaxTextChars = 64 * 1024;
     static constexpr int MaxImageBytes = 1024 * 1024;
+    // Decoded pixels of all inline pictures of one template together: a
+    // small compressed file can claim a picture of gigabytes.
+    static constexpr qint64 MaxImagePixels = 50 * 1000 * 1000;
 };
 
 struct TReportFont

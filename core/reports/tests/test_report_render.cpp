@@ -15,6 +15,9 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 QString text(double x, double y, double w, double h, const QString &content, const QString &extra = QString())
@@ -202,7 +205,17 @@ TEST_F(StockDocument, TemplateFaultsShowTheEngineErrorAndPrintNothing)
          FormatText(_ucsvFR_ShuJu_BieMingWuXiao, {QStringLiteral("F_A"), QStringLiteral("病人姓名")}), false},
         {"an unbound dataset", ReportXml(lineTable()), FormatText(_ucsvFR_ShuJu_WeiBangDing, {QStringLiteral("F_B")}), true},
         {"malformed XML", QStringLiteral("<report><title height=\"9\"></report>"), QStringLiteral("不是有效的 XML 文档"), false},
+        // Found by fuzzing: two amounts of 9.19e14 summed to a wrapped-around
+        // negative total.
+        {"a sum beyond the range of amounts",
+         ReportXml(QStringLiteral("<dataset name=\"F_B\"><footer height=\"8\">%1</footer></dataset>")
+                       .arg(text(0, 1, 190, 6, QStringLiteral("合计 [SUM(F_B.金额)] 元")))),
+         QStringLiteral("\r\n金额超出范围"), false},
     };
+    for (int i = 0; i < 2; ++i) {
+        B.Append();
+        B.SetValue(QStringLiteral("JE"), 9.19e14);
+    }
     for (const Case &c : cases) {
         TFRDataModule module;
         module.F_A.SetDataSet(&A);
@@ -227,4 +240,69 @@ TEST_F(StockDocument, TemplateFaultsShowTheEngineErrorAndPrintNothing)
         EXPECT_FALSE(QFile::exists(capture)) << c.what;
         EXPECT_TRUE(module.frxReport1.PreparedPages().IsEmpty()) << c.what;
     }
+}
+
+namespace {
+
+// Every text line of a prepared report, in page order.
+QString PreparedText(const TPreparedReport &prepared)
+{
+    QStringList lines;
+    for (const TPreparedPage &page : prepared.Pages)
+        for (const TPreparedItem &item : page.Items)
+            for (const TPreparedLine &line : item.Lines)
+                lines << line.Text;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Found by fuzzing: a text such as "1e3" or "nan" in a field shown with a
+// number format stopped the whole document with "金额格式错误".
+TEST(ReportValues, AValueThatIsNoNumberPrintsAsItIsAndARealOverflowRaisesTheRangeError)
+{
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case { QVariant value; TReportFieldKind kind; const char *format; const char *shown; };
+    const Case cases[] = {
+        {QStringLiteral("1e3"), TReportFieldKind::String, "#0.00", "1e3"},
+        {QStringLiteral("1.23456"), TReportFieldKind::Currency, "", "1.23456"},
+        {QStringLiteral("nan"), TReportFieldKind::Decimal, "", "nan"},
+        {QStringLiteral("inf"), TReportFieldKind::String, "#,##0.00", "inf"},
+        {QStringLiteral("十二"), TReportFieldKind::Integer, "", "十二"},
+        {nan, TReportFieldKind::Currency, "#0.00", "nan"},
+        {inf, TReportFieldKind::Integer, "", "inf"},
+        {-inf, TReportFieldKind::Decimal, "", "-inf"},
+        // ordinary values as before
+        {QStringLiteral(" 7.5"), TReportFieldKind::Currency, "", "7.50"},
+        {QStringLiteral("12.5"), TReportFieldKind::String, "#0.00", "12.50"},
+        {1234.5, TReportFieldKind::Currency, "#,##0.00", "1,234.50"},
+        {2.125, TReportFieldKind::Decimal, "", "2.125"},
+        {3.5, TReportFieldKind::Integer, "", "4"},
+        {QStringLiteral("12"), TReportFieldKind::Integer, "", "12"},
+        {qlonglong(123456789012345678), TReportFieldKind::LargeInt, "", "123456789012345678"},
+        {QStringLiteral("阿莫西林"), TReportFieldKind::String, "", "阿莫西林"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatReportValue(c.value, c.kind, QString::fromUtf8(c.format)), QString::fromUtf8(c.shown))
+            << c.value.toString().toStdString() << " " << c.format;
+    for (const QVariant &v : {QVariant(1e300), QVariant(qlonglong(123456789012345678))})
+        EXPECT_THROW(FormatReportValue(v, TReportFieldKind::Currency, QStringLiteral("#0.00")), EPardexaError);
+}
+
+TEST_F(StockDocument, ASumAddsTheNumbersAndNothingForValuesThatAreNone)
+{
+    const QVariant amounts[] = {1.5, QStringLiteral("1e3"), QStringLiteral("nan"), QStringLiteral("inf"),
+                                QStringLiteral("1.23456"), std::nan(""), QStringLiteral("2.25"), QVariant()};
+    for (const QVariant &v : amounts) {
+        B.Append();
+        B.SetValue(QStringLiteral("MC"), QStringLiteral("药品"));
+        B.SetValue(QStringLiteral("JE"), v);
+    }
+    prepare(ReportXml(QStringLiteral("<dataset name=\"F_B\"><data height=\"6\">%1</data><footer height=\"8\">%2</footer></dataset>")
+                          .arg(text(0, 0, 190, 6, QStringLiteral("金额[F_B.金额]")),
+                               text(0, 1, 190, 6, QStringLiteral("合计 [SUM(F_B.金额)] 元")))));
+    const QString t = PreparedText(report.PreparedPages());
+    EXPECT_TRUE(t.contains(QStringLiteral("合计 3.75 元"))) << t.toStdString();
+    for (const char *shown : {"金额1.50", "金额1e3", "金额nan", "金额inf", "金额1.23456", "金额2.25"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(shown))) << shown << "\n" << t.toStdString();
 }

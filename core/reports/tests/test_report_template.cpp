@@ -2,8 +2,15 @@
 // before anything is drawn or stored, and every refusal names its reason.
 #include "ReportTestKit.h"
 
+#include "UGloResourceString.h"
 #include "UPardexaError.h"
 #include "UReportTemplate.h"
+#include "UTextFormat.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <zlib.h>
 
 namespace {
 
@@ -111,4 +118,94 @@ TEST(ReportTemplate, RefusesDeepNestingAndEndlessElements)
     EXPECT_TRUE(refusal(many).contains(QStringLiteral("元素太多"))) << refusal(many).toStdString();
     const QByteArray deep = "<report><title height=\"1\"><text x=\"0\" y=\"0\" width=\"1\" height=\"1\"><b><i>x</i></b></text></title></report>";
     EXPECT_FALSE(refusal(deep).isEmpty());
+}
+
+// Found by fuzzing: "nan" and "inf" read as numbers and NaN passed the range
+// test, so a template could set a font size or a band height of NaN, which
+// the renderer then turned into integers.
+TEST(ReportTemplate, RefusesNumbersThatAreNotFiniteNamingTheAttributeAndLine)
+{
+    struct Case { QString xml; QString attribute; QString value; int line; };
+    const QString box = QStringLiteral("<text x=\"0\" y=\"0\" width=\"9\" height=\"5\">a</text>");
+    const Case cases[] = {
+        {QStringLiteral("<report><page font-size=\"nan\"/><title height=\"1\">%1</title></report>").arg(box),
+         QStringLiteral("font-size"), QStringLiteral("nan"), 1},
+        {QStringLiteral("<report>\n<dataset name=\"F_B\">\n<data height=\"nan\"/></dataset></report>"),
+         QStringLiteral("height"), QStringLiteral("nan"), 3},
+        {QStringLiteral("<report><title height=\"5\">\n<text x=\"inf\" y=\"0\" width=\"9\" height=\"5\">a</text></title></report>"),
+         QStringLiteral("x"), QStringLiteral("inf"), 2},
+        {QStringLiteral("<report><title height=\"5\"><text x=\"0\" y=\"0\" width=\"9\" height=\"5\" padding=\"-nan\">a</text></title></report>"),
+         QStringLiteral("padding"), QStringLiteral("-nan"), 1},
+        {QStringLiteral("<report><title height=\"5\"><line x1=\"0\" y1=\"0\" x2=\"NaN\" y2=\"1\"/></title></report>"),
+         QStringLiteral("x2"), QStringLiteral("NaN"), 1},
+        {QStringLiteral("<report><page width=\"-inf\"/></report>"), QStringLiteral("width"), QStringLiteral("-inf"), 1},
+        {QStringLiteral("<report><title height=\"5\"><rect x=\"0\" y=\"0\" width=\"9\" height=\"5\" border-width=\"nan\"/></title></report>"),
+         QStringLiteral("border-width"), QStringLiteral("nan"), 1},
+    };
+    for (const Case &c : cases) {
+        const QString expected = FormatText(_ucsvFR_MuBan_HangCuoWu,
+                                            {c.line, FormatText(_ucsvFR_MuBan_ShuXingZhiCuoWu, {c.attribute, c.value})});
+        EXPECT_EQ(refusal(c.xml.toUtf8()), expected) << c.xml.toStdString();
+    }
+}
+
+namespace {
+
+// A PNG whose header claims the given size; the picture data is that of a
+// small picture, so only a reader that trusts the header before decoding
+// can tell its size.
+QByteArray PngClaiming(int width, int height)
+{
+    QByteArray png = PngBytes(Qt::red, 4);
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = char(v >> (24 - 8 * i));
+    };
+    put32(16, quint32(width)); // IHDR data starts at byte 16
+    put32(20, quint32(height));
+    put32(29, quint32(crc32(0, reinterpret_cast<const Bytef *>(png.constData() + 12), 17)));
+    return png;
+}
+
+// A one-bit picture of that size: large in pixels, small in memory.
+QByteArray MonoPng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.fill(1);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return bytes;
+}
+
+QByteArray WithPictures(const QByteArray &png, int count)
+{
+    QByteArray xml = "<report><title height=\"50\">";
+    for (int i = 0; i < count; ++i)
+        xml += "\n<image x=\"0\" y=\"0\" width=\"9\" height=\"9\">" + png.toBase64() + "</image>";
+    return xml + "</title></report>";
+}
+
+} // namespace
+
+// Found by fuzzing: a template under the size limit with 32 inline pictures
+// of 4000 x 4000 took seconds and gigabytes just to be checked.
+TEST(ReportTemplate, InlinePicturesHaveOnePixelBudgetCheckedFromTheirHeaders)
+{
+    const QString tooLarge = FormatText(_ucsvFR_MuBan_TuPianTaiDa, {TReportTemplateLimits::MaxImagePixels / 10000});
+    // One picture that claims 400 megapixels is refused from its header.
+    QString message = refusal(WithPictures(PngClaiming(20000, 20000), 1));
+    EXPECT_TRUE(message.endsWith(tooLarge)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("第 2 行"))) << message.toStdString();
+
+    // 7.5 megapixels each: six fit the budget together, the seventh does not.
+    const QByteArray picture = MonoPng(3000, 2500);
+    EXPECT_EQ(refusal(WithPictures(picture, 6)), QString());
+    message = refusal(WithPictures(picture, 7));
+    EXPECT_TRUE(message.endsWith(tooLarge)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("第 8 行"))) << message.toStdString();
+
+    // A header that lies about a small picture's size is no picture.
+    EXPECT_TRUE(refusal(WithPictures(PngClaiming(40, 40), 1)).endsWith(_ucsvFR_MuBan_TuPianCuoWu));
 }
