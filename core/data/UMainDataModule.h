@@ -8,6 +8,7 @@
 #include "UMainDataModule_Prepayment.h"
 #include "UMainDataModule_Registration.h"
 #include "UMoney.h"
+#include "UMainDataModule_Admin.h"
 #include "UWriteTransaction.h"
 
 #include <QBuffer>
@@ -206,6 +207,35 @@ public:
     // Reads (bRead) or writes the whole rule record: the clinic-wide row of
     // G_AC01 and the workstation's own settings. Errors raise.
     void DuXieGuiZeCanShuPeiZhi(bool bRead, _TXiTongGuiZeCanShuRecord &_rec);
+
+    // --- administration windows: staff list, choices, grants, departments, QR pictures, reference library (UMainDataModule_Admin.cpp) ---
+    // Every operator, with his department's name and his registration fee
+    // item, by USERSN.
+    QVector<TStaffRow> ReadStaffList();
+    // The departments an operator may belong to: the unlocked ones by kind.
+    QVector<TChoiceItem> ReadUnlockedDepartments();
+    // The registration fee items in use, shown as "(price) name".
+    QVector<TChoiceItem> ReadRegistrationFeeItems();
+    // One operator's grants with the rights' labels, in display order.
+    QVector<TGrantRow> ReadOperatorGrants(int usersn);
+    // Grants or withdraws one right of one operator; False (nothing stored)
+    // when the operator has no grant row for it.
+    bool SetOperatorGrant(int usersn, int quanxiansn, bool granted);
+    // Every department: enabled ones first, then by kind and number.
+    QVector<TDepartmentRow> ReadDepartmentList();
+    // How many departments other than exceptDeptsn bear the name; blanks
+    // around either name do not make a name different.
+    int CountDepartmentsNamed(const QString &name, int exceptDeptsn);
+    // The clinic's four QR pictures as stored.
+    TRulePictures ReadRulePictures();
+    // Stores a picture's bytes unchanged; a null array stores NULL.
+    bool StoreRulePicture(TRulePicture which, const QByteArray &bytes);
+    // The first 200 entries of a reference library in table order.
+    TReferenceRows ReadReferenceEntries(TReferenceTable table);
+    // Up to 300 entries whose name, search code or main text contains the
+    // text (as typed, letter case counts), in the library's order; an empty
+    // text lists the first 300.
+    TReferenceRows SearchReferenceEntries(TReferenceTable table, const QString &text);
 
     // --- TV display store ---------------------------------------------------
     // The operations without a key answer whether they stored anything.

@@ -271,3 +271,21 @@ inline const QString _ucsvLoginFrm_SysInfo_DBFullPathName = QStringLiteral("数�
 inline const QString _ucsvWorkManageFrm_ResetPasswordHint = QStringLiteral("重置< %s >的密码(8位以内)");
 inline const QString _ucsvWorkManageFrm_ResetPasswordError = QStringLiteral("密码不能超过8位,空格无效!");
 inline const QString _ucsvWorkManageFrm_ResetPasswordSuccess = QStringLiteral("密码修改成功,下次登录软件请使用新密码!");
+
+// Staff and rights, departments, rule parameters, stock clearing, pictures.
+inline const QString _ucsvWorkManageFrm_SaveUserErrOr = QStringLiteral("必须输入员工的姓名,科室,才能存盘新录入的员工资料！");
+inline const QString _ucsvWorkManageFrm_ZiJiZhangHao_BuNengGuanBi = QStringLiteral("不能关闭自己正在登录使用的账号,也不能取消自己的登录软件岗位!");
+inline const QString _ucsvDeptManageFrm_SaveUserErrOr = QStringLiteral("必须输入科室名称,才能存盘科室资料！");
+inline const QString _ucsvDeptManageFrm_KeShiMingChengChongFu = QStringLiteral("输入的科室名称 <%s> 与其他科室名称重复,不允许科室名称同名,不能保存!");
+inline const QString _ucsvDeptManageFrm_XiuGaiBaoCunTiShi = QStringLiteral("确认修改科室信息存盘吗\r\n科室名称: %s");
+inline const QString _ucsvFuJianZiLiao_LoadImageError1 = QStringLiteral("软件支持JPG(JPEG)),PNG两种格式图片,不提供其他格式图片导入!");
+inline const QString _ucsvFuJianZiLiao_LoadImageError2 = QStringLiteral("保存选择的图片文件错误，可能是不支持的图片格式.\r\n%s");
+inline const QString _ucsvHuiYuanKongZhiGuiZe_QiYongGuanBi_TiShi = QStringLiteral("请选择 使用 或者 关闭  <%s> 类型\r\n\r\n选择 否 ，关闭该会员类型，新增会员不能再选择该类型,原属该类型会员继续有效\r\n\r\n选择 是 ，启用该会员类型，新增会员可以选择该类型");
+inline const QString _ucsvHuiYuanKongZhiGuiZe_XiuGaiMingCheng_TiShi = QStringLiteral("输入这个类型的会员显示名称，各类会员名不能重复");
+inline const QString _ucsvHuiYuanKongZhiGuiZe_XiuGaiShouFeiBiLi_TiShi = QStringLiteral("输入<%s>类型的会员收费执行原价比例(0.01-500)之间");
+inline const QString _ucsvHuiYuanKongZhiGuiZe_XiuGaiShouFeiBiLi_CuoWu = QStringLiteral("输入收费比例错误,应该介于0.01-500之间");
+inline const QString _ucsvBenDiShuJuQingKong_QingKongTiShi = QStringLiteral("输入随机确认码以确认清空操作");
+inline const QString _ucsvBenDiShuJuQingKong_QingKongTiShi1 = QStringLiteral("输入 %s 以确认清空操作");
+inline const QString _ucsvBenDiShuJuQingKong_QingKongQueRenMaCuoWu = QStringLiteral("输入的随机确认码不一致,停止清空操作");
+inline const QString _ucsvBenDiShuJuQingKong_QingKongNeiRong = QStringLiteral("确认清空全部药材库存数据吗?\r\n\r\n清空后无法恢复,将永久删除:\r\n  所有进货入库单和出库单,\r\n  所有药品养护、价格调整和库存盘点记录,\r\n  所有库存批次,全部药材的库存量归0。\r\n\r\n只保留药材名称、单位、规格等基础信息。");
+inline const QString _ucsvBenDiShuJuQingKong_XianBeiFen = QStringLiteral("清空的数据无法恢复,建议先备份数据。\r\n\r\n选择 是 ,关闭本窗口,打开 数据备份与还原 窗口先备份;\r\n选择 否 ,不备份,继续清空。");

@@ -7,7 +7,10 @@
 #include "UMediaDataModule.h"
 #include "UStyleDataModule.h"
 #include "UWindowRegistry.h"
+#include "UDeptManageFrm.h"
+#include "ULianXiZuoZheFrm.h"
 #include "UWoDeGongZuoBiJiFrm.h"
+#include "UXueXiYuanDiFrm.h"
 
 
 struct TProgramModules::Modules {
@@ -59,5 +62,15 @@ void TProgramModules::RegisterFeatureWindows()
     auto &registry = TWindowRegistry::Instance();
     registry.Register(QStringLiteral("TWoDeGongZuoBiJiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TWoDeGongZuoBiJiFrm(owner, usd);
+    });
+    // Administration windows.
+    registry.Register(QStringLiteral("TDeptManageFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TDeptManageFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TXueXiYuanDiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return XueXiYuanDiFrm = new TXueXiYuanDiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TLianXiZuoZheFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TLianXiZuoZheFrm(owner, usd);
     });
 }

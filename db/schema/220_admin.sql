@@ -1,0 +1,74 @@
+-- Administration: the clinic's QR pictures and the reference library of the
+-- learning window.
+
+-- One row, shipped with the database; the rule-parameter window is its only
+-- writer. Each picture holds the bytes of the JPEG or PNG file it was
+-- imported from; NULL is no picture.
+CREATE TABLE G_AC01_A1 (
+  FUWUERWEIMA               BLOB SUB_TYPE BINARY,
+  SHOUKUANERWEIMA_WEIXIN    BLOB SUB_TYPE BINARY,
+  SHOUKUANERWEIMA_ZHIFUBAO  BLOB SUB_TYPE BINARY,
+  SHOUKUANERWEIMA_QITA      BLOB SUB_TYPE BINARY,
+  R_LASTMODIFYTIME          TIMESTAMP
+);
+
+-- The reference library (read only for the program). The tables ship empty:
+-- no free source of their content is at hand; a clinic may load its own.
+
+-- Chinese herbal pieces.
+CREATE TABLE G_AC04_A5 (
+  BIANMA            VARCHAR(50),
+  YINPIANMINGCHENG  VARCHAR(50),
+  YAOCAIMINGCHENG   VARCHAR(200),
+  PAOZHIFANGFA      VARCHAR(500),
+  GONGXIAOFENLEI    VARCHAR(50),
+  YAOCAIKEZU        VARCHAR(200),
+  YONGYAOBUWEI      VARCHAR(400),
+  XINGWEIGUIJING    VARCHAR(200),
+  GONGNENGZHUZHI    VARCHAR(500),
+  YONGFAYONGLIANG   VARCHAR(500),
+  DIQU              VARCHAR(50),
+  LEIBIE            VARCHAR(50),
+  MINGXIJILUSN      INTEGER NOT NULL,
+  BEIZHUXINXI       VARCHAR(400),
+  PINYIN            VARCHAR(50),
+  CONSTRAINT PK_G_AC04_A5 PRIMARY KEY (MINGXIJILUSN)
+);
+
+-- Chinese patent medicines.
+CREATE TABLE G_AC04_A6 (
+  MINGXIJILUSN              INTEGER NOT NULL,
+  PINYIN                    VARCHAR(50),
+  XIYIJIBINGMINGCHENG       VARCHAR(200),
+  ZHONGCHENGZHIJIMINGCHENG  VARCHAR(100),
+  YINYONGLAIYUAN            VARCHAR(100),
+  ZHIJINEIRONG              VARCHAR(400),
+  GONGXIAO                  BLOB SUB_TYPE TEXT,
+  YONGFAYONGLIANG           BLOB SUB_TYPE TEXT,
+  LINCHUANGYUNYONG          BLOB SUB_TYPE TEXT,
+  CONSTRAINT PK_G_AC04_A6 PRIMARY KEY (MINGXIJILUSN)
+);
+
+-- Medical terms.
+CREATE TABLE G_AC04_A7 (
+  MINGXIJILUSN  INTEGER NOT NULL,
+  PINYIN        VARCHAR(50),
+  CIHUI         VARCHAR(50),
+  JIESHI        BLOB SUB_TYPE TEXT,
+  CONSTRAINT PK_G_AC04_A7 PRIMARY KEY (MINGXIJILUSN)
+);
+
+-- Traditional formulas.
+CREATE TABLE G_AC04_A8 (
+  MINGXIJILUSN     INTEGER NOT NULL,
+  PINYIN           VARCHAR(50),
+  FANGJIMINGCHENG  VARCHAR(100),
+  JIBINGMINGCHENG  VARCHAR(200),
+  BIANZHENG        VARCHAR(100),
+  ZHENGZHUANG      BLOB SUB_TYPE TEXT,
+  ZHIFA            VARCHAR(200),
+  FANGJIZUCHENG    BLOB SUB_TYPE TEXT,
+  JIAJIAN          VARCHAR(200),
+  YONGFA           VARCHAR(200),
+  CONSTRAINT PK_G_AC04_A8 PRIMARY KEY (MINGXIJILUSN)
+);
