@@ -3,12 +3,12 @@
 // helpers every window uses, and the clinic-data write operations.
 
 #include "UGloDefinition.h"
+#include "UMainDataModule_Admin.h"
 #include "UMainDataModule_Charges.h"
 #include "UMainDataModule_Membership.h"
 #include "UMainDataModule_Prepayment.h"
 #include "UMainDataModule_Registration.h"
 #include "UMoney.h"
-#include "UMainDataModule_Admin.h"
 #include "UWriteTransaction.h"
 
 #include <QBuffer>
