@@ -221,7 +221,7 @@ QDate TJZQCalendar::ToGreg(quint16 nlYear, quint16 nlMonth, quint16 nlDay, bool 
 
 QDate TJZQCalendar::SolarTermDate(int year, int n)
 {
-    if (n < 0 || n > 23)
+    if (n < 0 || n > 23 || year < kFirstLunarYear || year > kLastLunarYear)
         return QDate();
     return kSolarTermEpoch.addDays(floorDiv(solarTermMs(year, n), kMsPerDay));
 }
@@ -240,7 +240,9 @@ QString TJZQCalendar::GetJQ(const QDate &TheDate)
 
 bool TJZQCalendar::ToGzDate(const QDate &TheDate, TjzqGzDate &gz)
 {
-    if (!TheDate.isValid() || TheDate.year() < 1900)
+    // The years of the calendar's tables; far beyond them the sums below
+    // would overflow.
+    if (!TheDate.isValid() || TheDate.year() < kFirstLunarYear || TheDate.year() > kLastLunarYear)
         return false;
     const int y = TheDate.year();
     const int m = TheDate.month();

@@ -33,15 +33,16 @@ public:
     // lunar date does not exist.
     static QDate ToGreg(quint16 nlYear, quint16 nlMonth, quint16 nlDay, bool bLeap);
 
-    // Sexagenary text such as 甲辰(龙)年; empty before 1900.
+    // Sexagenary text such as 甲辰(龙)年; empty outside the years 1900 .. 2100.
     static QString ToTGDZ(const QDate &TheDate, bool bIncludeYear, bool bIncludeAnimal,
                           bool bIncludeMonth, bool bIncludeDay, bool bIncludeYearUnit);
-    // The indices behind ToTGDZ; false before 1900.
+    // The indices behind ToTGDZ; false outside the years 1900 .. 2100.
     static bool ToGzDate(const QDate &TheDate, TjzqGzDate &gz);
 
     // The name of the solar term that falls on the date, or empty.
     static QString GetJQ(const QDate &TheDate);
-    // The day on which solar term n (0 = 小寒 .. 23 = 冬至) of a year falls.
+    // The day on which solar term n (0 = 小寒 .. 23 = 冬至) of a year falls;
+    // an invalid date outside the years 1900 .. 2100.
     static QDate SolarTermDate(int year, int n);
 
     // The Western star sign of the date.

@@ -107,7 +107,11 @@ public:
     // The same presets around a given reference time T.
     static void GetDateTimeRangeAt(int32_t lx, const QDateTime &T, QDateTime &dt_begin, QDateTime &dt_end);
     static bool CompressionStream_ZLib(QIODevice *in_stream, QIODevice *out_stream);
-    static bool DecompressionStream_ZLib(QIODevice *in_stream, QIODevice *out_stream);
+    // False as well when the stream would give more than maxOutputBytes: a
+    // few kilobytes of zlib can stand for gigabytes.
+    static constexpr qint64 DecompressionOutputLimit = qint64(256) * 1024 * 1024;
+    static bool DecompressionStream_ZLib(QIODevice *in_stream, QIODevice *out_stream,
+                                         qint64 maxOutputBytes = DecompressionOutputLimit);
     static TOSPlatform GloGetAppPlatform();
 
     // The data module lends its pinyin dictionary and server clock here (the

@@ -10,9 +10,17 @@ constexpr quint16 kTVNoticePort = 50885;
 // The TV apps split the payload at every "|": a bar inside the number or the
 // room name would move the fields after it. It is shown as the full-width
 // bar instead, which looks the same on the display and is no separator.
+// Control characters (NUL, CR, LF, ...) would end or break the fields the
+// apps parse: each becomes a space.
 QString withoutSeparator(QString text)
 {
-    return text.replace(u'|', QChar(0xFF5C));
+    for (QChar &c : text) {
+        if (c == u'|')
+            c = QChar(0xFF5C);
+        else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
 }
 
 QString flag(bool b)
@@ -26,7 +34,7 @@ QByteArray TjzqFunPack::TVNoticeDatagram(const TmyUserSecurityData *pusd, const 
                                          bool bJiuZhen, bool bZhunBei, bool bQuYao, bool bJiaoFei, bool bZhiLiao)
 {
     const QString room = pusd ? pusd->ZhenDuanShi : QString();
-    const QString text = QStringLiteral("jiaohao_tvapp_quorisoft|") + flag(bQing) + withoutSeparator(msg.trimmed())
+    const QString text = QStringLiteral("jiaohao_tvapp_quorisoft|") + flag(bQing) + withoutSeparator(msg).trimmed()
         + QStringLiteral("|") + flag(bJiuZhen) + flag(bZhunBei) + flag(bQuYao) + flag(bJiaoFei) + flag(bZhiLiao)
         + withoutSeparator(room);
     return text.toUtf8();

@@ -204,7 +204,10 @@ QString TjzqFunPack::jzqConvertBirthdayToAge(const QDate &dtBirthday)
 
 QString TjzqFunPack::jzqConvertBirthdayToAgeByDate(const QDate &B, const QDate &E)
 {
-    if (!B.isValid() || !E.isValid() || B > E)
+    // Dates outside years 1 to 9999 (the range the database keeps) are no
+    // birth date anyone means; they would also make the year difference
+    // overflow.
+    if (!B.isValid() || !E.isValid() || B > E || B.year() < 1 || E.year() > 9999)
         return QString();
     const QString &Y = _ucsvFunction_BirthdayToAge_Year;
     const QString &M = _ucsvFunction_BirthdayToAge_Month;
@@ -230,22 +233,19 @@ QString TjzqFunPack::jzqConvertBirthdayToAgeByDate(const QDate &B, const QDate &
     if (dY == 1 && mE >= mB)
         return mE == mB ? QStringLiteral("1") + Y : QStringLiteral("1") + Y + QString::number(mE - mB) + M;
 
-    // Under about a year: count month anniversaries and the days between.
-    int months = 0, days = 0;
-    int countedYear = B.year(), countedMonth = B.month();
-    for (QDate d = B.addDays(1); d <= E; d = d.addDays(1)) {
-        const bool ownMonth = d.year() == B.year() && d.month() == B.month();
-        const bool counted = d.year() == countedYear && d.month() == countedMonth;
-        const bool anniversary = d.day() == B.day() || (d.day() == d.daysInMonth() && !ownMonth && !counted);
-        if (anniversary) {
-            ++months;
-            days = 0;
-            countedYear = d.year();
-            countedMonth = d.month();
-        } else {
-            ++days;
-        }
-    }
+    // Under about a year: whole months since the birth day and the days
+    // after the last of them. The anniversary in a later month is the day of
+    // the birth, or the month's last day when the month is shorter (the 28th,
+    // 29th or 30th for births on the 29th to 31st); the birth month itself
+    // has none.
+    auto anniversary = [&](int monthsAfter) {
+        const QDate first = QDate(B.year(), B.month(), 1).addMonths(monthsAfter);
+        return QDate(first.year(), first.month(), qMin(B.day(), first.daysInMonth()));
+    };
+    int months = dY * 12 + mE - mB; // 0 .. 11: E's month counted from B's
+    if (months > 0 && anniversary(months) > E)
+        --months;
+    const qint64 days = months == 0 ? B.daysTo(E) : anniversary(months).daysTo(E);
     if (days == 0)
         return QString::number(months) + M;
     if (months == 0)
@@ -491,7 +491,7 @@ bool TjzqFunPack::CompressionStream_ZLib(QIODevice *in_stream, QIODevice *out_st
     return ok;
 }
 
-bool TjzqFunPack::DecompressionStream_ZLib(QIODevice *in_stream, QIODevice *out_stream)
+bool TjzqFunPack::DecompressionStream_ZLib(QIODevice *in_stream, QIODevice *out_stream, qint64 maxOutputBytes)
 {
     if (!in_stream || !out_stream || !in_stream->isReadable() || !out_stream->isWritable())
         return false;
@@ -503,6 +503,7 @@ bool TjzqFunPack::DecompressionStream_ZLib(QIODevice *in_stream, QIODevice *out_
     QByteArray inBuf(int(kBlock), Qt::Uninitialized);
     QByteArray outBuf(int(kBlock), Qt::Uninitialized);
     bool ok = true, ended = false;
+    qint64 written = 0;
     while (ok && !ended) {
         const qint64 got = in_stream->read(inBuf.data(), inBuf.size());
         if (got < 0) {
@@ -522,10 +523,15 @@ bool TjzqFunPack::DecompressionStream_ZLib(QIODevice *in_stream, QIODevice *out_
                 break;
             }
             const qint64 produced = outBuf.size() - qint64(z.avail_out);
+            if (produced > maxOutputBytes - written) {
+                ok = false; // more than the caller can take
+                break;
+            }
             if (produced > 0 && out_stream->write(outBuf.constData(), produced) != produced) {
                 ok = false;
                 break;
             }
+            written += produced;
             if (rc == Z_STREAM_END) {
                 ended = true;
                 break;

@@ -212,3 +212,21 @@ TEST(ChineseCalendar, StarSignsChangeOnTheirBoundaryDays)
         EXPECT_EQ(TJZQCalendar::Constellation(QDate(2023, c.m, c.d)), QString::fromUtf8(c.sign))
             << c.m << "-" << c.d;
 }
+
+// Found by fuzzing: 12 * y in the sexagenary month and year - 1900 in the
+// solar-term moment overflowed for years far beyond the tables.
+TEST(ChineseCalendar, DatesOutsideTheYears1900To2100GiveTheFailureResult)
+{
+    for (const QDate &d : {QDate(1899, 12, 31), QDate(2101, 1, 1), QDate(2000000000, 6, 1),
+                           QDate(-2000000000, 2, 4), QDate(179000000, 2, 10)}) {
+        TjzqGzDate gz;
+        EXPECT_FALSE(TJZQCalendar::ToGzDate(d, gz)) << d.year();
+        EXPECT_EQ(TJZQCalendar::ToTGDZ(d, true, true, true, true, true), QString()) << d.year();
+        EXPECT_EQ(TJZQCalendar::GetJQ(d), QString()) << d.year();
+        EXPECT_EQ(TJZQCalendar::ToLunar(d, true, true, true), QString()) << d.year();
+        EXPECT_FALSE(TJZQCalendar::SolarTermDate(d.year(), 2).isValid()) << d.year();
+    }
+    EXPECT_EQ(TJZQCalendar::ToTGDZ(QDate(2100, 12, 31), false, true, false, false, true), QStringLiteral("猴年"));
+    EXPECT_EQ(TJZQCalendar::GetJQ(QDate(2100, 12, 21)).isEmpty() && TJZQCalendar::GetJQ(QDate(2100, 12, 22)).isEmpty(),
+              false) << "冬至 of the table's last year";
+}

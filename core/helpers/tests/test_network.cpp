@@ -139,3 +139,20 @@ TEST(TVNotice, ABarInTheNumberOrRoomCannotShiftTheFields)
     EXPECT_EQ(fields.mid(3, 5), QStringList({"1", "0", "0", "0", "0"}));
     EXPECT_EQ(fields[8], QStringLiteral("诊室｜1｜1"));
 }
+
+// Found by fuzzing: NUL, CR, LF and other control characters went into the
+// fields the TV apps parse.
+TEST(TVNotice, ControlCharactersBecomeSpacesAndTheFieldsStayNine)
+{
+    TmyUserSecurityData usd;
+    usd.ZhenDuanShi = QStringLiteral("第三\r\n诊室") + QChar(0) + QStringLiteral("\x1b") + QChar(0x85);
+    const QString msg = QChar(0) + QStringLiteral("A0\r\n12\t") + QChar(0x7f) + QChar(0x2028) + QStringLiteral("\n");
+    const QByteArray payload = TjzqFunPack::TVNoticeDatagram(&usd, msg, true, true, false, false, false, false);
+    for (const char c : payload)
+        EXPECT_FALSE((c >= 0 && c < 0x20) || c == 0x7f) << "control byte " << int(c);
+    EXPECT_FALSE(payload.contains("\xc2\x85")) << "the C1 control NEL";
+    const QStringList fields = QString::fromUtf8(payload).split(u'|');
+    ASSERT_EQ(fields.size(), 9) << payload.constData();
+    EXPECT_EQ(fields[2], QStringLiteral("A0  12")); // the ends are trimmed as before
+    EXPECT_EQ(fields[8], QStringLiteral("第三  诊室   "));
+}

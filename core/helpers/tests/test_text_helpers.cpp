@@ -111,6 +111,64 @@ TEST(AgeText, TodayIsTheEndDateOfThePlainForm)
     EXPECT_EQ(TjzqFunPack::jzqConvertBirthdayToAge(QDate()), QString());
 }
 
+namespace {
+
+// The day-by-day count of a baby's age, step for step as the clinic counts
+// it: each day after the birth is a month anniversary (its day equals the
+// birth day, or it is the last day of a month not yet counted that is not the
+// birth month) or one more day.
+QString AgeByWalkingDays(const QDate &B, const QDate &E)
+{
+    int months = 0, days = 0;
+    int countedYear = B.year(), countedMonth = B.month();
+    for (QDate d = B.addDays(1); d <= E; d = d.addDays(1)) {
+        const bool ownMonth = d.year() == B.year() && d.month() == B.month();
+        const bool counted = d.year() == countedYear && d.month() == countedMonth;
+        if (d.day() == B.day() || (d.day() == d.daysInMonth() && !ownMonth && !counted)) {
+            ++months;
+            days = 0;
+            countedYear = d.year();
+            countedMonth = d.month();
+        } else {
+            ++days;
+        }
+    }
+    if (days == 0)
+        return QStringLiteral("%1月").arg(months);
+    if (months == 0)
+        return QStringLiteral("%1天").arg(days);
+    return QStringLiteral("%1月%2天").arg(months).arg(days);
+}
+
+} // namespace
+
+TEST(AgeText, ABabysMonthsAndDaysMatchTheDayByDayCount)
+{
+    // Births around a leap February and on the 29th to 31st, every end date
+    // of the year after.
+    for (QDate born(2023, 12, 1); born <= QDate(2024, 3, 31); born = born.addDays(1)) {
+        for (QDate at = born.addDays(1); at < born.addYears(1); at = at.addDays(1)) {
+            const int dY = at.year() - born.year();
+            if (dY == 1 && at.month() >= born.month())
+                continue; // a year or more: the years-and-months form
+            ASSERT_EQ(TjzqFunPack::jzqConvertBirthdayToAgeByDate(born, at), AgeByWalkingDays(born, at))
+                << born.toString(Qt::ISODate).toStdString() << " at " << at.toString(Qt::ISODate).toStdString();
+        }
+    }
+}
+
+// Found by fuzzing: a birth year of -2e9 made the year difference overflow and
+// the count then walked day by day for hours.
+TEST(AgeText, DatesOutsideYearsOneTo9999GiveNoAge)
+{
+    const QDate today(2024, 5, 1);
+    for (const QDate &born : {QDate(-2000000000, 1, 1), QDate(-2147483000, 6, 30), QDate(-1, 12, 31), QDate(0, 1, 1)})
+        EXPECT_EQ(TjzqFunPack::jzqConvertBirthdayToAgeByDate(born, today), QString()) << born.year();
+    EXPECT_EQ(TjzqFunPack::jzqConvertBirthdayToAgeByDate(QDate(2024, 1, 1), QDate(2000000000, 1, 1)), QString());
+    EXPECT_EQ(TjzqFunPack::jzqConvertBirthdayToAgeByDate(QDate(1, 1, 1), today), QStringLiteral("2023岁"));
+    EXPECT_EQ(TjzqFunPack::jzqConvertBirthdayToAgeByDate(QDate(9999, 1, 1), QDate(9999, 12, 31)), QStringLiteral("11月30天"));
+}
+
 // --- capital numerals ------------------------------------------------------------
 
 TEST(MoneySmallToBig, ThePartsExamplesAndEdges)
@@ -328,6 +386,69 @@ TEST(ZLibStreams, RoundTripOverSeveralBlocks)
     packed.seek(100); // rewound by the routine
     ASSERT_TRUE(TjzqFunPack::DecompressionStream_ZLib(&packed, &unpacked));
     EXPECT_EQ(unpacked.data(), QByteArray("HEAD") + original);
+}
+
+namespace {
+
+// Takes whatever is written and keeps only its count.
+class CountingSink : public QIODevice
+{
+public:
+    CountingSink() { open(QIODevice::WriteOnly); }
+    qint64 received = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 len) override
+    {
+        received += len;
+        return len;
+    }
+};
+
+// A zlib stream of `megabytes` MiB of zeros, made without holding them.
+QByteArray ZerosPacked(int megabytes)
+{
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    const QByteArray zeros(1024 * 1024, '\0');
+    QByteArray out, buf(64 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < megabytes; ++i) {
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        z.avail_in = uInt(zeros.size());
+        const int flush = i + 1 == megabytes ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(buf.data());
+            z.avail_out = uInt(buf.size());
+            deflate(&z, flush);
+            out.append(buf.constData(), buf.size() - int(z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+} // namespace
+
+// Found by fuzzing: the decompressor had no output limit, so a few hundred
+// kilobytes of input could fill the memory.
+TEST(ZLibStreams, DecompressionStopsWithFalseAboveItsOutputLimit)
+{
+    QBuffer bomb;
+    bomb.setData(ZerosPacked(300));
+    bomb.open(QIODevice::ReadOnly);
+    ASSERT_LT(bomb.size(), 2 * 1024 * 1024);
+    CountingSink sink;
+    EXPECT_FALSE(TjzqFunPack::DecompressionStream_ZLib(&bomb, &sink)) << "300 MiB is over the default of 256 MiB";
+    EXPECT_LE(sink.received, TjzqFunPack::DecompressionOutputLimit);
+
+    QBuffer three;
+    three.setData(ZerosPacked(3));
+    three.open(QIODevice::ReadOnly);
+    CountingSink under, exact;
+    EXPECT_FALSE(TjzqFunPack::DecompressionStream_ZLib(&three, &under, 3 * 1024 * 1024 - 1));
+    EXPECT_TRUE(TjzqFunPack::DecompressionStream_ZLib(&three, &exact, 3 * 1024 * 1024));
+    EXPECT_EQ(exact.received, 3 * 1024 * 1024);
 }
 
 TEST(ZLibStreams, BadInputGivesFalse)
