@@ -2,12 +2,17 @@
 
 #include <QSqlQuery>
 
-int CountRows(WriteTransaction &tx, const QString &sql, const TBinds &binds)
+QVariant ReadSingleValue(WriteTransaction &tx, const QString &sql, const TBinds &binds)
 {
     QSqlQuery q = tx.Query(sql, binds);
-    const int n = q.next() ? q.value(0).toInt() : 0;
+    const QVariant value = q.next() ? q.value(0) : QVariant();
     q.finish();
-    return n;
+    return value;
+}
+
+int CountRows(WriteTransaction &tx, const QString &sql, const TBinds &binds)
+{
+    return ReadSingleValue(tx, sql, binds).toInt();
 }
 
 bool PatientOnFile(WriteTransaction &tx, int aac001)

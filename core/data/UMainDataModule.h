@@ -4,10 +4,13 @@
 
 #include "UGloDefinition.h"
 #include "UMainDataModule_Admin.h"
+#include "UMainDataModule_Catalogue.h"
 #include "UMainDataModule_Charges.h"
 #include "UMainDataModule_Membership.h"
 #include "UMainDataModule_Prepayment.h"
+#include "UMainDataModule_Registers.h"
 #include "UMainDataModule_Registration.h"
+#include "UMainDataModule_Stock.h"
 #include "UMoney.h"
 #include "UWriteTransaction.h"
 
@@ -292,12 +295,100 @@ public:
 
     // --- catalogue: sub-categories, items, barcodes, insurance codes, special prices (UMainDataModule_Catalogue.cpp) ---
     // (operations of this subject follow this line)
+    // A new sub-category (name trimmed): its LBSN, or -1.
+    qint64 SanDaMuluXiaoLeiBie_ZengJia(TmyUserSecurityData *usd, const QString &mc, bool shifouxitongguanli);
+    // False when no sub-category has the number.
+    bool SanDaMuluXiaoLeiBie_XiuGai(TmyUserSecurityData *usd, qint64 lbsn, const QString &mc, bool shifouxitongguanli);
+    // Adds the item (stock 0) or changes its master data; the stock total is
+    // never changed here. Texts are stored as given.
+    bool SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(TmyUserSecurityData *usd, const _T3MLRec &_rec);
+    // Sets or replaces the item's barcode (trimmed). False for a barcode
+    // shorter than 2 characters, a quantity per scan of 0 or less or an
+    // unknown item; a database failure raises "操作失败!".
+    bool SanDaMulu_TiaoXingMaZengJiaHuoXiuGai(TmyUserSecurityData *usd, qint64 mlsn, int dancishuliang,
+                                              const QString &tiaoxingma);
+    // Removing a barcode the item does not have succeeds.
+    bool SanDaMulu_TiaoXingMaShanChu(TmyUserSecurityData *usd, qint64 mlsn);
+    // Replaces the item's insurance codes (texts trimmed), keeping the old
+    // ones in their history; the national code becomes the catalogue's code.
+    bool SanDaMulu_YiBaoFuMaXinXiDengJi(TmyUserSecurityData *usd, qint64 mlsn, const QString &guojia_bm,
+                                        const QString &shengji_bm, const QString &shizhou_bm, const QString &jiwei_bm,
+                                        const QString &beizhuxinxi);
+    // Gives the item a special price for a period (both ends included),
+    // replacing any it had; start after end or a negative price is refused.
+    bool SanDaMulu_TeJiaZengJia(TmyUserSecurityData *usd, qint64 MINGXIJILUSN, qint64 mlsn,
+                                const QDateTime &kaishishijian, const QDateTime &jiezhishijian, Money yuanjia,
+                                Money tejia, const QString &beizhuxinxi);
+    // Ends the special price with this id, whatever its period; an id below
+    // 1 ends every special price that has expired (ones not yet begun stay).
+    bool SanDaMulu_TeJiaTingZhi(TmyUserSecurityData *usd, qint64 MINGXIJILUSN);
+    // The special price in force now on the server's clock, or
+    // kNoSpecialPrice. A database failure raises.
+    Money SanDaMulu_TeJiaHuoQuJinE(qint64 mlsn);
+    // The same at a given instant.
+    Money SanDaMulu_TeJiaHuoQuJinE(qint64 mlsn, const QDateTime &at);
 
     // --- stock: stock-out by batches, stock-in, corrections, price adjustment, maintenance register, clearing (UMainDataModule_Stock.cpp) ---
     // (operations of this subject follow this line)
+    // Draws the stock lines of the request (the four stock classes; other
+    // lines are ignored) from the batches: in batch mode each line from the
+    // batch it names, otherwise earliest expiry first (bUseExpiredFirst) or
+    // smallest remainder first. Writes one stock-out document, or one per
+    // stock class, all with one run number; with bCheckEnoughOnly nothing is
+    // written. True when every line was served: the dictionary then holds one
+    // result line per batch drawn, by line id. False when something is short
+    // or fails: nothing is written and the dictionary holds the merged lines,
+    // the short ones marked; for a request without stock lines or with a
+    // quantity of 0 or less the dictionary is left as it was.
+    bool WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict, bool bzhidingrukuminxi,
+                           const QString &chukudanleixing, bool bCheckEnoughOnly, bool bUseExpiredFirst,
+                           const std::optional<qint64> &bingrensn, const std::optional<QString> &xm,
+                           const std::optional<QString> &xb, const std::optional<qint64> &peisongyuansn,
+                           const std::optional<QDateTime> &peisongshijian, bool bAllInOne);
+    // Revokes a stock-out document: its quantities go back to their batches
+    // and item totals, and the document is deleted.
+    bool WuPinChuKu_CheXiao(TmyUserSecurityData *usd, qint64 chukudanjuhao);
+    // "OK" when the stock covers the request (also when it holds no stock
+    // line), otherwise one line per short item, each after a line break.
+    QString WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict);
+    // Registers a stock-in document, one batch per line; a line whose selling
+    // price differs from the catalogue's adjusts it, and if that adjustment
+    // fails the whole stock-in fails.
+    bool WuPinRuKu_DengJi(TmyUserSecurityData *usd, qint64 djh, qint64 gonghuoshangsn, const QString &rukuleixing,
+                          const QDateTime &rukushijian, const QVector<_PinMuRuKuMingXiRec> &shujubiao);
+    // Corrects one batch of a stock-in document: deletes it while nothing
+    // was drawn from it (bDeleted), or changes each given value. False when
+    // the batch is not one of that document's.
+    bool WuPinRuKu_JiuZhengRuKuMingXiJiLu(TmyUserSecurityData *usd, qint64 rukudanjuhao, qint64 mingxijilusn,
+                                          bool bDeleted, const std::optional<int> &n_sl,
+                                          const std::optional<Money> &n_jj, const std::optional<QString> &n_ph,
+                                          const std::optional<QDate> &n_scrq, const std::optional<QDate> &n_yxrq,
+                                          const std::optional<QDateTime> &n_rkrq);
+    // Registers a selling-price adjustment and sets each item's new price.
+    bool WuPinShouJiaTiaoZheng_DengJi(TmyUserSecurityData *usd, qint64 djh, const QString &beizhuxinxi,
+                                      const QVector<_PinMuShouJiaTiaoZhengRec> &shujubiao);
+    // Registers a drug maintenance document.
+    bool YaoPinYangHu_DengJi(TmyUserSecurityData *usd, qint64 djh, const QVector<_YaoPinYangHuMingXiRec> &shujubiao);
+    // Removes one line of the document, and the document with its last line.
+    bool YaoPinYangHu_ShanChuMingXi(TmyUserSecurityData *usd, qint64 djh, qint64 mingxijiluhao);
+    // Empties every stock, price-adjustment, stocktaking and maintenance
+    // table and sets every item's stock to 0; only for a session holding the
+    // stock-clearing right.
+    bool YaoCaiKuCun_QingKong(TmyUserSecurityData *usd);
 
     // --- registers: medical certificates, consumable destruction, disinfection (UMainDataModule_Registers.cpp) ---
     // (operations of this subject follow this line)
+    // Stores a certificate: its number, or -1.
+    qint64 YiXueWenShu_ZengJia(TmyUserSecurityData *usd, const _YiXueWenShuRec &wenshushuju);
+    // The deletions succeed also for a number that is not (or no longer) stored.
+    bool YiXueWenShu_ShanChu(TmyUserSecurityData *usd, qint64 wenshujiluhao);
+    // Stores all records or none.
+    bool YiLiaoYongPinHuiSunDengJi_ZengJia(TmyUserSecurityData *usd,
+                                           const QVector<_YiLiaoYongPinHuiSunDengJiRec> &shujubiao);
+    bool YiLiaoYongPinHuiSunDengJi_ShanChu(TmyUserSecurityData *usd, qint64 mingxijilusn);
+    // Stores all records or none.
+    bool XiaoDuMieJun_ZengJia(TmyUserSecurityData *usd, const QVector<_XiaoDuMieJunRec> &shujubiao);
+    bool XiaoDuMieJun_ShanChu(TmyUserSecurityData *usd, qint64 mingxijilusn);
 
     // --- backlog (UMainDataModule_Backlog.cpp) ---
     // (operations of this subject follow this line)

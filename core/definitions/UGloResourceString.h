@@ -202,6 +202,10 @@ inline const QString _ucsvExeDelUpdSQLException = QStringLiteral("执行SQL Upda
 inline const QString _ucsvSQLLookException = QStringLiteral("执行SQLLook Proc报错,报错SQL:\r\n%s\r\n错误信息:\r\n%s");
 inline const QString _ucsvSQLGetSeqNextValueException = QStringLiteral("执行SQL Next Value For报错,报错SEQ:\r\n%s\r\n错误信息:\r\n%s");
 
+// Stock operations.
+inline const QString _ucsvWuPinChuKuDengJi_ChuKu_KuCunBuZu = QStringLiteral("库存少 %d < %s >");
+inline const QString _ucsvWuPinRuKuDengJi_TiaoJiaDanBeiZhu = QStringLiteral("物品入库同步调价");
+
 // Rule parameters store.
 inline const QString _ucsvGuiZeCanShu_WuJiLu = QStringLiteral("数据库中没有业务规则参数记录,无法保存业务规则参数!");
 
