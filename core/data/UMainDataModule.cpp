@@ -124,7 +124,7 @@ void TFDConnection::Open()
         ? QSqlDatabase::database(m_name, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
     if (!db.isValid())
-        throw EPardexaError(QStringLiteral("Firebird driver (QIBASE) is not available"));
+        throw EPardexaError(QStringLiteral("Firebird driver (QIBASE) is not available: install the Debian package libqt6sql6-ibase"));
     auto param = [&](const char *key) {
         const auto it = Params.find(QString::fromLatin1(key));
         return it == Params.end() ? QString() : it->second;
@@ -326,12 +326,7 @@ bool TMyDataModule::FuZhiFBYiLaiKu(const QString &programFolder, const QString &
 
 QSqlQuery TMyDataModule::OpenQuery(const QString &sql, const TBinds &binds)
 {
-    QSqlQuery q(FDConnection_MainFireBird.Database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw EPardexaError(dbErrorText(q.lastError()));
-    for (const auto &bind : binds)
-        q.bindValue(QLatin1Char(':') + bind.first, bind.second);
+    QSqlQuery q = PrepareStatement(FDConnection_MainFireBird.Database(), sql, binds);
     if (!q.exec())
         throw EPardexaError(dbErrorText(q.lastError()));
     return q;
@@ -353,6 +348,12 @@ int TMyDataModule::APPExeDelUpdSQLWithouParam(const QString &sqlstr)
 
 QVariant TMyDataModule::DBExecProc_LookupSingleton(const QString &sqlstr, const QString &dbfieldtypestr)
 {
+    return DBExecProc_LookupSingleton(sqlstr, TBinds(), dbfieldtypestr);
+}
+
+QVariant TMyDataModule::DBExecProc_LookupSingleton(const QString &sqlstr, const TBinds &binds,
+                                                   const QString &dbfieldtypestr)
+{
     // The value is cast by the database exactly as PROCE02 would deliver it
     // into its typed output (first row only), but in one statement instead of
     // a procedure that prepares the SELECT again inside.
@@ -370,7 +371,8 @@ QVariant TMyDataModule::DBExecProc_LookupSingleton(const QString &sqlstr, const 
     QVariant value;
     try {
         QSqlQuery q = OpenQuery(QStringLiteral("SELECT CAST(PDX_LOOKUP.PDX_VALUE AS %1) FROM (%2) PDX_LOOKUP (PDX_VALUE) ROWS 1")
-                                    .arg(*cast, sqlstr));
+                                    .arg(*cast, sqlstr),
+                                binds);
         if (q.next())
             value = q.value(0);
         q.finish();
@@ -421,8 +423,13 @@ QDateTime TMyDataModule::DBExecProc_GetDBServerDateTime()
 
 bool TMyDataModule::BLOB_DuShuJu(const QString &sqlstr, QBuffer &ms)
 {
+    return BLOB_DuShuJu(sqlstr, TBinds(), ms);
+}
+
+bool TMyDataModule::BLOB_DuShuJu(const QString &sqlstr, const TBinds &binds, QBuffer &ms)
+{
     try {
-        QSqlQuery q = OpenQuery(sqlstr);
+        QSqlQuery q = OpenQuery(sqlstr, binds);
         if (!q.next())
             return false;
         const QVariant value = q.value(0);
@@ -443,13 +450,7 @@ bool TMyDataModule::BLOB_DuShuJu(const QString &sqlstr, QBuffer &ms)
 bool TMyDataModule::BLOB_GengXinShuJu(const QString &sqlstr, QIODevice *ts)
 {
     try {
-        QByteArray bytes;
-        if (ts && ts->size() > 0) {
-            if (!ts->isOpen())
-                ts->open(QIODevice::ReadOnly);
-            ts->seek(0);
-            bytes = ts->readAll();
-        }
+        const QByteArray bytes = StreamContent(ts);
         WriteTransaction tx(*this);
         QSqlQuery q(FDConnection_MainFireBird.Database());
         if (!q.prepare(sqlstr))
@@ -458,6 +459,21 @@ bool TMyDataModule::BLOB_GengXinShuJu(const QString &sqlstr, QIODevice *ts)
         if (!q.exec())
             throw EPardexaError(dbErrorText(q.lastError()));
         q.finish();
+        tx.Commit();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TMyDataModule::BLOB_GengXinShuJu(const QString &sqlstr, const QString &blobName, QIODevice *ts,
+                                      const TBinds &binds)
+{
+    try {
+        TBinds all = binds;
+        all.append({blobName, Bind::Blob(StreamContent(ts))});
+        WriteTransaction tx(*this);
+        tx.Execute(sqlstr, all);
         tx.Commit();
         return true;
     } catch (...) {
@@ -474,6 +490,20 @@ bool TMyDataModule::RunWriteOperation(const std::function<void(WriteTransaction 
         return true;
     } catch (...) {
         return false; // rolled back when tx left scope; the caller reports
+    }
+}
+
+qint64 TMyDataModule::RunKeyOperation(const QString &sequence,
+                                      const std::function<void(WriteTransaction &, qint64)> &body)
+{
+    try {
+        const qint64 key = DBExecProc_GetSequenceValue(sequence);
+        return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+            body(tx, key);
+            return key;
+        });
+    } catch (...) {
+        return -1; // a key that could not be drawn: nothing was written
     }
 }
 

@@ -14,6 +14,10 @@
 #include "UMoney.h"
 #include "UWriteTransaction.h"
 
+// The record types of each subject, in a header of their own.
+#include "UMainDataModule_PrintStore.h"
+#include "UMainDataModule_Staff.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QHash>
@@ -59,52 +63,6 @@ private:
     QString m_name;
 };
 
-// --- departments, operators and passwords (types) ---------------------------
-// The values of an operator that the staff window adds or changes; an absent
-// value is not given. The photo is given as a stream: nullptr is absent, an
-// empty stream clears the photo.
-struct TOperatorValues {
-    std::optional<QString> xm;            // USERNAME
-    std::optional<QString> xb;            // USERSEX
-    std::optional<QString> mima;          // password as typed
-    std::optional<int> bumenbianhao;      // DEPTSN
-    std::optional<QString> dianhua;       // TELNO
-    std::optional<QString> shenfenzheng;  // IDNO
-    std::optional<bool> shifoujinyong;    // ISLOCKED
-    std::optional<bool> hushijiaose;      // ISNURSEROLE
-    std::optional<bool> yishengjiaose;    // ISDOCTORROLE
-    std::optional<bool> caozuoyuanjiaose; // ISOPERATORROLE
-    QIODevice *tupian = nullptr;          // USERPICTURE (not owned)
-    std::optional<QString> zhiwu;         // ZHIWU
-    std::optional<QString> zhicheng;      // ZHICHENG
-    std::optional<QString> zhenduanshi;   // ZHENDUANSHI
-    std::optional<int> guahaofeisn;       // GUAHAOFEISN
-    std::optional<QString> guahaodanqianzhui; // GUAHAODANQIANZHUI
-};
-
-// A text without its trailing blanks (leading ones stay).
-QString WithoutTrailingBlanks(const QString &text);
-
-// What a typed password is worth against a stored value. A legacy match is a
-// match against a plain stored value, which the caller then stores hashed.
-enum class TPasswordCheck { NoMatch, Match, LegacyMatch };
-
-// --- export layouts, work notes, print templates (types) ------------------
-// One column of a saved export layout.
-struct _BiaoGeDaoChuGeShiRec {
-    int YUANXUHAO = 0;       // the column's index in the grid's own order
-    int XINXUHAO = 0;        // its position in the layout
-    bool SHIFOUXUANZE = false;
-};
-// One work note as the notes window lists it.
-struct TWorkNoteRow {
-    qint64 LIUSHUISN = -1;
-    qint64 USERSN = -1;
-    QString ZHAIYAO;
-    QString NEIRONG;
-    QDateTime TIANJIASHIJIAN;
-};
-
 class TMyDataModule
 {
 public:
@@ -138,18 +96,35 @@ public:
     // "VARCHAR", "TIMESTAMP" or "BOOLEAN" (any case). Empty on NULL, no row or
     // an unknown type name.
     QVariant DBExecProc_LookupSingleton(const QString &sqlstr, const QString &dbfieldtypestr);
+    // The same for a SELECT whose values are bound parameters (":NAME"): the
+    // form every new lookup uses, so that no value is written into a text.
+    QVariant DBExecProc_LookupSingleton(const QString &sqlstr, const TBinds &binds, const QString &dbfieldtypestr);
     // The next value of a sequence. A name that is not an identifier is
     // refused before any SQL runs.
     qint64 DBExecProc_GetSequenceValue(const QString &genname);
     QDateTime DBExecProc_GetDBServerDateTime();
+    // The BLOB of the first column of a one-row SELECT; False (stream left as
+    // it was) for no row, two rows, NULL or any error.
     bool BLOB_DuShuJu(const QString &sqlstr, QBuffer &ms);
+    bool BLOB_DuShuJu(const QString &sqlstr, const TBinds &binds, QBuffer &ms);
+    // Writes the stream's whole content (NULL for no or an empty stream) as
+    // the statement's one parameter, in a transaction of its own; False on
+    // any error.
     bool BLOB_GengXinShuJu(const QString &sqlstr, QIODevice *ts);
+    // The same with the BLOB bound to the parameter blobName and the other
+    // values (keys) bound by name.
+    bool BLOB_GengXinShuJu(const QString &sqlstr, const QString &blobName, QIODevice *ts, const TBinds &binds);
 
     // Runs a write operation under the write convention: the body gets the
     // operation's transaction; any failure rolls it back and answers false.
     bool RunWriteOperation(const std::function<void(WriteTransaction &)> &body);
     // The same for operations that answer a new key: -1 on failure.
     qint64 RunKeyOperation(const std::function<qint64(WriteTransaction &)> &body);
+    // The usual key operation: the key is drawn from the sequence first (before
+    // the transaction starts), then the body writes with it. The answer is the
+    // key, or -1 when anything fails, the draw from the sequence included, so
+    // that every caller of a key operation has one failure to look for.
+    qint64 RunKeyOperation(const QString &sequence, const std::function<void(WriteTransaction &, qint64 key)> &body);
 
     // A read-only query on the connection (inside a write it sees that write's
     // changes). Errors raise EPardexaError.
@@ -500,6 +475,8 @@ private:
     bool m_NetVersion = _TAPPConfig_Rec::IfNetVersion;
     QString m_SystemLibraryFolder;
     int m_TransactionDepth = 0;
+    // An inner level failed to undo its work: the outermost level must not commit.
+    bool m_TransactionBroken = false;
     int m_InstanceLockFd = -1;
     QString m_InstanceLockFolder;
     void *m_ClientLibrary = nullptr;

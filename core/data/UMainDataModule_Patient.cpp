@@ -74,8 +74,7 @@ qint64 TMyDataModule::RenYuan_ZengJiaDangAn(TPatientData &pd, TmyUserSecurityDat
 {
     if (!pd.aac003.isValid() || !pd.xb.isValid())
         return -1;
-    const qint64 aac001 = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_JCXXBAAC001"));
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return RunKeyOperation(QStringLiteral("SEQ_G_JCXXBAAC001"), [&](WriteTransaction &tx, qint64 aac001) {
         QStringList columns{QStringLiteral("R_GUID"), QStringLiteral("R_LASTMODIFYTIME"),
                             QStringLiteral("ZUIJINJIUZHENSHIJIAN"), QStringLiteral("CREATEDATE"),
                             QStringLiteral("AAC001"), QStringLiteral("AAC003"), QStringLiteral("XB"),
@@ -104,7 +103,6 @@ qint64 TMyDataModule::RenYuan_ZengJiaDangAn(TPatientData &pd, TmyUserSecurityDat
                    binds);
         tx.Execute(QStringLiteral("INSERT INTO G_JCXXB_A1 (AAC001, TOUXIANG) VALUES (:AAC001, NULL)"),
                    {{QStringLiteral("AAC001"), aac001}}, TRowGuard::AtLeastOne);
-        return aac001;
     });
 }
 
@@ -183,10 +181,12 @@ bool TMyDataModule::RenYuan_FengCunHuoJieFengCunDangAn(qint64 aac001, bool bIfLo
 
 bool TMyDataModule::RenYuan_TouXiangXiuGai(TmyUserSecurityData *, qint64 aac001, QIODevice *ts)
 {
-    return BLOB_GengXinShuJu(QStringLiteral("UPDATE G_JCXXB_A1 SET TOUXIANG = :TOUXIANG WHERE AAC001 = %1").arg(aac001), ts);
+    return BLOB_GengXinShuJu(QStringLiteral("UPDATE G_JCXXB_A1 SET TOUXIANG = :TOUXIANG WHERE AAC001 = :AAC001"),
+                             QStringLiteral("TOUXIANG"), ts, {{QStringLiteral("AAC001"), aac001}});
 }
 
 bool TMyDataModule::RenYuan_TouXiangDuQu(TmyUserSecurityData *, qint64 aac001, QBuffer &ms)
 {
-    return BLOB_DuShuJu(QStringLiteral("SELECT TOUXIANG FROM G_JCXXB_A1 WHERE AAC001 = %1").arg(aac001), ms);
+    return BLOB_DuShuJu(QStringLiteral("SELECT TOUXIANG FROM G_JCXXB_A1 WHERE AAC001 = :AAC001"),
+                        {{QStringLiteral("AAC001"), aac001}}, ms);
 }

@@ -14,8 +14,7 @@ qint64 TMyDataModule::BiaoGeDaoChuGeShi_BaoCun(TmyUserSecurityData *usd, const Q
                   grid = biaogemingcheng.trimmed();
     if (!usd || liebiao.isEmpty() || name.isEmpty() || holder.isEmpty() || grid.isEmpty())
         return -1;
-    const qint64 danjuhao = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 danjuhao) {
         // Only this operator's layout of that name is replaced; a colleague's
         // layout with the same name for the same grid is his own.
         const TBinds owner{{QStringLiteral("USERSN"), usd->UserSN},
@@ -37,7 +36,6 @@ qint64 TMyDataModule::BiaoGeDaoChuGeShi_BaoCun(TmyUserSecurityData *usd, const Q
                                       ":BIAOGEMINGCHENG, :YUANXUHAO, :XINXUHAO, :SHIFOUXUANZE)"),
                        binds, TRowGuard::AtLeastOne);
         }
-        return danjuhao;
     });
 }
 
@@ -53,8 +51,7 @@ qint64 TMyDataModule::GeRenBiJi_ZengJia(TmyUserSecurityData *usd, const QString 
 {
     if (!usd)
         return -1;
-    const qint64 key = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
         tx.Execute(QStringLiteral("INSERT INTO G_GERENDINGZHI_BIJI (LIUSHUISN, R_GUID, R_LASTMODIFYTIME, USERSN, ZHAIYAO, "
                                   "TIANJIASHIJIAN, NEIRONG) VALUES (:LIUSHUISN, FUN_GENUUID_D(), LOCALTIMESTAMP, :USERSN, "
                                   ":ZHAIYAO, LOCALTIMESTAMP, :NEIRONG)"),
@@ -62,7 +59,6 @@ qint64 TMyDataModule::GeRenBiJi_ZengJia(TmyUserSecurityData *usd, const QString 
                     {QStringLiteral("USERSN"), usd->UserSN},
                     {QStringLiteral("ZHAIYAO"), QVariant(zhaiyao)},
                     {QStringLiteral("NEIRONG"), QVariant(neirong)}});
-        return key;
     });
 }
 
@@ -103,11 +99,15 @@ QVector<TWorkNoteRow> TMyDataModule::ReadWorkNotes(qint64 usersn)
 
 namespace {
 
-void clearOtherPreferred(WriteTransaction &tx, const QString &fenlei, qint64 keep)
+// One preferred template per kind: the kind is the template's own as stored,
+// never what a caller says it is, so a caller passing the wrong kind cannot
+// leave two preferred templates in the template's real kind.
+void clearOtherPreferred(WriteTransaction &tx, qint64 keep)
 {
     tx.Execute(QStringLiteral("UPDATE G_AC02 SET SHIFOUSHOUXUAN = FALSE, R_LASTMODIFYTIME = LOCALTIMESTAMP "
-                              "WHERE MUBANFENLEI = :MUBANFENLEI AND SHIFOUSHOUXUAN AND LIUSHUISN <> :LIUSHUISN"),
-               {{QStringLiteral("MUBANFENLEI"), QVariant(fenlei)}, {QStringLiteral("LIUSHUISN"), keep}});
+                              "WHERE SHIFOUSHOUXUAN AND LIUSHUISN <> :LIUSHUISN AND MUBANFENLEI = "
+                              "(SELECT KEPT.MUBANFENLEI FROM G_AC02 KEPT WHERE KEPT.LIUSHUISN = :KEPT_LIUSHUISN)"),
+               {{QStringLiteral("LIUSHUISN"), keep}, {QStringLiteral("KEPT_LIUSHUISN"), keep}});
 }
 
 } // namespace
@@ -122,8 +122,7 @@ qint64 TMyDataModule::DaYinMuBan_ZengJia(TmyUserSecurityData *, const QString &m
     const QByteArray content = neirong->read(TReportTemplateLimits::MaxBytes + 1);
     if (!ValidateReportTemplate(content).isEmpty())
         return -1;
-    const qint64 key = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
         tx.Execute(QStringLiteral("INSERT INTO G_AC02 (LIUSHUISN, R_GUID, R_LASTMODIFYTIME, MUBANFENLEI, MUBANMINGCHENG, "
                                   "MUBANNEIRONG, SHIFOUNEIZHI, SHIFOUSHOUXUAN, ZHIDINGDAYINJI) VALUES (:LIUSHUISN, "
                                   "FUN_GENUUID_D(), LOCALTIMESTAMP, :MUBANFENLEI, :MUBANMINGCHENG, :MUBANNEIRONG, "
@@ -137,8 +136,7 @@ qint64 TMyDataModule::DaYinMuBan_ZengJia(TmyUserSecurityData *, const QString &m
                     {QStringLiteral("ZHIDINGDAYINJI"), Bind::Text(dayinji)}},
                    TRowGuard::AtLeastOne);
         if (shifoushouxuan)
-            clearOtherPreferred(tx, fenlei, key);
-        return key;
+            clearOtherPreferred(tx, key);
     });
 }
 
@@ -156,7 +154,7 @@ bool TMyDataModule::DaYinMuBan_XiuGai(TmyUserSecurityData *, qint64 liushuisn, c
                     {QStringLiteral("LIUSHUISN"), liushuisn}},
                    TRowGuard::AtLeastOne);
         if (shifoushouxuan)
-            clearOtherPreferred(tx, fenlei, liushuisn);
+            clearOtherPreferred(tx, liushuisn);
     });
 }
 

@@ -67,12 +67,7 @@ bool splitHashForm(const QString &stored, QByteArray &salt, QByteArray &key)
 
 QVariant photoBytes(QIODevice *stream)
 {
-    if (!stream)
-        return Bind::NullBlob();
-    if (!stream->isOpen())
-        stream->open(QIODevice::ReadOnly);
-    stream->seek(0);
-    return Bind::Blob(stream->readAll()); // an empty stream stores NULL
+    return Bind::Blob(StreamContent(stream)); // no stream or an empty one stores NULL
 }
 
 template <class T>
@@ -145,8 +140,7 @@ TPasswordCheck TMyDataModule::CaoZuoYuan_YanZhengMiMa(const QString &mima, const
 qint64 TMyDataModule::KeShiBuMen_ZengJia(TmyUserSecurityData *, const QString &mc, const QString &fenlei,
                                          bool shifoujinyong, const QString &guahaodanqianzhui)
 {
-    const qint64 deptsn = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE02_A1_DEPTSN"));
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return RunKeyOperation(QStringLiteral("SEQ_G_AE02_A1_DEPTSN"), [&](WriteTransaction &tx, qint64 deptsn) {
         tx.Execute(QStringLiteral("INSERT INTO G_AE02_A1 (DEPTSN, DEPTNAME, DEPTKIND, R_GUID, R_LASTMODIFYTIME, "
                                   "ISLOCKED, GUAHAODANQIANZHUI) VALUES (:DEPTSN, :DEPTNAME, :DEPTKIND, "
                                   "FUN_GENUUID_D(), LOCALTIMESTAMP, :ISLOCKED, :GUAHAODANQIANZHUI)"),
@@ -155,7 +149,6 @@ qint64 TMyDataModule::KeShiBuMen_ZengJia(TmyUserSecurityData *, const QString &m
                     {QStringLiteral("DEPTKIND"), QVariant(fenlei)},
                     {QStringLiteral("ISLOCKED"), shifoujinyong},
                     {QStringLiteral("GUAHAODANQIANZHUI"), Bind::TextOrNull(guahaodanqianzhui)}});
-        return deptsn;
     });
 }
 
@@ -169,8 +162,10 @@ bool TMyDataModule::KeShiBuMen_XiuGai(TmyUserSecurityData *, int deptsn, const s
             .Text(QStringLiteral("DEPTKIND"), fenlei)
             .Value(QStringLiteral("ISLOCKED"), shifoujinyong)
             .Text(QStringLiteral("GUAHAODANQIANZHUI"), guahaodanqianzhui, true);
+        // A department that no longer exists changes nothing: reported as a
+        // failure, not as a change that was made.
         tx.Execute(update.Sql(QStringLiteral("DEPTSN = :DEPTSN")),
-                   update.Binds({{QStringLiteral("DEPTSN"), deptsn}}));
+                   update.Binds({{QStringLiteral("DEPTSN"), deptsn}}), TRowGuard::AtLeastOne);
     });
 }
 
@@ -184,8 +179,7 @@ qint64 TMyDataModule::CaoZuoYuan_ZengJia(TmyUserSecurityData *, const TOperatorV
     // operator without a name or a department. An absent flag means off.
     if (!v.xm || !v.bumenbianhao)
         return -1;
-    const qint64 usersn = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE01_A1_USERSN"));
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return RunKeyOperation(QStringLiteral("SEQ_G_AE01_A1_USERSN"), [&](WriteTransaction &tx, qint64 usersn) {
         tx.Execute(
             QStringLiteral("INSERT INTO G_AE01_A1 (USERSN, USERNAME, USERPASSWORD, DEPTSN, USERPICTURE, USERSEX, "
                            "R_GUID, ISNURSEROLE, ISDOCTORROLE, ISLOCKED, ISOPERATORROLE, R_LASTMODIFYTIME, TELNO, "
@@ -211,7 +205,6 @@ qint64 TMyDataModule::CaoZuoYuan_ZengJia(TmyUserSecurityData *, const TOperatorV
              {QStringLiteral("GUAHAOFEISN"), valueOrNull(v.guahaofeisn)},
              {QStringLiteral("GUAHAODANQIANZHUI"), prefixOrNull(v.guahaodanqianzhui)}},
             TRowGuard::AtLeastOne);
-        return usersn;
     });
 }
 

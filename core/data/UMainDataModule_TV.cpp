@@ -17,16 +17,6 @@ QVariant unsigned32(quint32 value)
     return QVariant(qint64(value));
 }
 
-QByteArray wholeStream(QIODevice *stream)
-{
-    if (!stream)
-        return QByteArray();
-    if (!stream->isOpen())
-        stream->open(QIODevice::ReadOnly);
-    stream->seek(0);
-    return stream->readAll();
-}
-
 } // namespace
 
 bool TMyDataModule::TVZhanShiPingGuiZe_BaoCun(TmyUserSecurityData *, const QString &xianshifangshi,
@@ -79,20 +69,13 @@ bool TMyDataModule::TVZhanShiPingGuiZe_BaoCun(TmyUserSecurityData *, const QStri
 
 qint64 TMyDataModule::TVZhanShiPingGuiZe_ShangChuanZhanShiTuPian(TmyUserSecurityData *, QIODevice *ms)
 {
-    try {
-        const qint64 key = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
-        const QByteArray picture = wholeStream(ms);
-        return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
-            tx.Execute(QStringLiteral("INSERT INTO G_AM01_A1 (R_GUID, R_LASTMODIFYTIME, MINGXIJILUSN, "
-                                      "ZHANSHIPING_TUPIAN) VALUES (FUN_GENUUID_D(), LOCALTIMESTAMP, "
-                                      ":MINGXIJILUSN, :ZHANSHIPING_TUPIAN)"),
-                       {{QStringLiteral("MINGXIJILUSN"), key},
-                        {QStringLiteral("ZHANSHIPING_TUPIAN"), Bind::Blob(picture)}});
-            return key;
-        });
-    } catch (...) {
-        return -1; // the key draw fails like anything else here
-    }
+    const QByteArray picture = StreamContent(ms);
+    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
+        tx.Execute(QStringLiteral("INSERT INTO G_AM01_A1 (R_GUID, R_LASTMODIFYTIME, MINGXIJILUSN, "
+                                  "ZHANSHIPING_TUPIAN) VALUES (FUN_GENUUID_D(), LOCALTIMESTAMP, "
+                                  ":MINGXIJILUSN, :ZHANSHIPING_TUPIAN)"),
+                   {{QStringLiteral("MINGXIJILUSN"), key}, {QStringLiteral("ZHANSHIPING_TUPIAN"), Bind::Blob(picture)}});
+    });
 }
 
 bool TMyDataModule::TVZhanShiPingGuiZe_ShanChuZhanShiTuPian(TmyUserSecurityData *, qint64 mingxijilusn)
@@ -105,21 +88,14 @@ bool TMyDataModule::TVZhanShiPingGuiZe_ShanChuZhanShiTuPian(TmyUserSecurityData 
 
 qint64 TMyDataModule::TVZhanShiPingGuiZe_ShangChuanZhanShiWenZi(TmyUserSecurityData *, const QString &str)
 {
-    try {
-        const qint64 key = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
-        return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
-            // Leading blanks are the text's own indentation: only trailing
-            // ones go.
-            tx.Execute(QStringLiteral("INSERT INTO G_AM01_A2 (R_GUID, R_LASTMODIFYTIME, MINGXIJILUSN, "
-                                      "ZHANSHIPING_WENZI) VALUES (FUN_GENUUID_D(), LOCALTIMESTAMP, "
-                                      ":MINGXIJILUSN, :ZHANSHIPING_WENZI)"),
-                       {{QStringLiteral("MINGXIJILUSN"), key},
-                        {QStringLiteral("ZHANSHIPING_WENZI"), QVariant(WithoutTrailingBlanks(str))}});
-            return key;
-        });
-    } catch (...) {
-        return -1;
-    }
+    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
+        // Leading blanks are the text's own indentation: only trailing ones go.
+        tx.Execute(QStringLiteral("INSERT INTO G_AM01_A2 (R_GUID, R_LASTMODIFYTIME, MINGXIJILUSN, "
+                                  "ZHANSHIPING_WENZI) VALUES (FUN_GENUUID_D(), LOCALTIMESTAMP, "
+                                  ":MINGXIJILUSN, :ZHANSHIPING_WENZI)"),
+                   {{QStringLiteral("MINGXIJILUSN"), key},
+                    {QStringLiteral("ZHANSHIPING_WENZI"), QVariant(WithoutTrailingBlanks(str))}});
+    });
 }
 
 bool TMyDataModule::TVZhanShiPingGuiZe_ShanChuZhanShiWenZi(TmyUserSecurityData *, qint64 mingxijilusn)
@@ -133,7 +109,7 @@ bool TMyDataModule::TVZhanShiPingGuiZe_ShanChuZhanShiWenZi(TmyUserSecurityData *
 bool TMyDataModule::TVZhanShiPingGuiZe_ShangChuanTVAPPShengJiBao(TmyUserSecurityData *, QIODevice *ms)
 {
     try {
-        const QByteArray package = wholeStream(ms);
+        const QByteArray package = StreamContent(ms);
         // The checksum travels with the package so that an app can refuse a
         // damaged or altered download; no package, no checksum.
         const QVariant checksum = package.isEmpty()

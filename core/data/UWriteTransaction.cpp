@@ -1,8 +1,10 @@
 #include "UWriteTransaction.h"
 
 #include "UMainDataModule.h"
+#include "UMoney.h"
 #include "UPardexaError.h"
 
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -13,10 +15,23 @@ QString savepointName(int level)
     return QStringLiteral("SP%1").arg(level - 1);
 }
 
-void bindAll(QSqlQuery &q, const TBinds &binds)
+bool isNameChar(QChar c)
 {
-    for (const auto &bind : binds)
-        q.bindValue(QLatin1Char(':') + bind.first, bind.second);
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// The positions of ":NAME" in the statement (not of a longer name that
+// begins with it).
+QList<qsizetype> placeholderPositions(const QString &sql, const QString &name)
+{
+    QList<qsizetype> found;
+    const QString marker = QLatin1Char(':') + name;
+    for (qsizetype at = sql.indexOf(marker); at >= 0; at = sql.indexOf(marker, at + 1)) {
+        const qsizetype end = at + marker.size();
+        if (end >= sql.size() || !isNameChar(sql.at(end)))
+            found << at;
+    }
+    return found;
 }
 
 QString errorText(const QSqlError &error)
@@ -30,7 +45,10 @@ QString errorText(const QSqlError &error)
 WriteTransaction::WriteTransaction(TMyDataModule &dm) : m_dm(dm), m_level(dm.m_TransactionDepth + 1)
 {
     QSqlDatabase db = m_dm.FDConnection_MainFireBird.Database();
+    if (m_level > 1 && m_dm.m_TransactionBroken)
+        throw EPardexaError(QStringLiteral("the enclosing transaction could not undo an inner level"));
     if (m_level == 1) {
+        m_dm.m_TransactionBroken = false;
         if (!db.transaction())
             throw EPardexaError(errorText(db.lastError()));
     } else {
@@ -47,14 +65,46 @@ WriteTransaction::~WriteTransaction()
         rollback();
 }
 
+void WriteTransaction::refuseWhenEnded() const
+{
+    if (m_done)
+        throw EPardexaError(QStringLiteral("transaction already ended"));
+}
+
+QSqlQuery PrepareStatement(const QSqlDatabase &db, const QString &sql, const TBinds &binds)
+{
+    QString text = sql;
+    for (const auto &bind : binds) {
+        const QList<qsizetype> at = placeholderPositions(text, bind.first);
+        if (at.isEmpty())
+            throw EPardexaError(QStringLiteral("the statement has no parameter :") + bind.first);
+        if (bind.second.metaType() != QMetaType::fromType<Money>())
+            continue;
+        // The parameter becomes text, which the database turns into the
+        // exact decimal; the driver's own path goes through double.
+        const QString exact = QStringLiteral("CAST(CAST(:%1 AS VARCHAR(32)) AS NUMERIC(18,4))").arg(bind.first);
+        for (auto it = at.crbegin(); it != at.crend(); ++it)
+            text.replace(*it, bind.first.size() + 1, exact);
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(text))
+        throw EPardexaError(errorText(q.lastError()));
+    for (const auto &bind : binds) {
+        const QVariant value = bind.second.metaType() == QMetaType::fromType<Money>()
+            ? QVariant(bind.second.value<Money>().toDecimalText())
+            : bind.second;
+        q.bindValue(QLatin1Char(':') + bind.first, value);
+    }
+    return q;
+}
+
 int WriteTransaction::Execute(const QString &sql, const TBinds &binds, TRowGuard guard)
 {
+    refuseWhenEnded();
     // A fresh statement every time: the Firebird driver ties a prepared
     // statement to the transaction that was active when it was prepared.
-    QSqlQuery q(m_dm.FDConnection_MainFireBird.Database());
-    if (!q.prepare(sql))
-        throw EPardexaError(errorText(q.lastError()));
-    bindAll(q, binds);
+    QSqlQuery q = PrepareStatement(m_dm.FDConnection_MainFireBird.Database(), sql, binds);
     if (!q.exec())
         throw EPardexaError(errorText(q.lastError()));
     const int rows = q.numRowsAffected();
@@ -66,15 +116,19 @@ int WriteTransaction::Execute(const QString &sql, const TBinds &binds, TRowGuard
 
 QSqlQuery WriteTransaction::Query(const QString &sql, const TBinds &binds)
 {
+    refuseWhenEnded();
     return m_dm.OpenQuery(sql, binds);
 }
 
 void WriteTransaction::Commit()
 {
-    if (m_done)
-        throw EPardexaError(QStringLiteral("transaction already ended"));
+    refuseWhenEnded();
     if (m_dm.m_TransactionDepth != m_level)
         throw EPardexaError(QStringLiteral("transactions must end in the reverse order of their start"));
+    // An inner level whose work could not be undone is still in the
+    // transaction: committing now would store half an operation.
+    if (m_dm.m_TransactionBroken)
+        throw EPardexaError(QStringLiteral("an inner level of this transaction could not be undone"));
     QSqlDatabase db = m_dm.FDConnection_MainFireBird.Database();
     if (m_level == 1) {
         if (!db.commit())
@@ -96,13 +150,20 @@ void WriteTransaction::rollback() noexcept
         QSqlDatabase db = m_dm.FDConnection_MainFireBird.Database();
         if (m_level == 1) {
             db.rollback();
+            m_dm.m_TransactionBroken = false;
         } else {
             QSqlQuery q(db);
-            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName(m_level));
-            q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+            if (!q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName(m_level)))
+                m_dm.m_TransactionBroken = true; // the outermost commit must refuse
+            else
+                q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
         }
     } catch (...) {
-        // A rollback that fails (a lost connection) leaves nothing committed.
+        // A rollback that fails (a lost connection) leaves nothing committed
+        // at the outermost level; an inner level keeps the outer one from
+        // committing.
+        if (m_level > 1)
+            m_dm.m_TransactionBroken = true;
     }
 }
 
@@ -134,17 +195,20 @@ QVariant Blob(const QByteArray &bytes)
 }
 } // namespace Bind
 
+QByteArray StreamContent(QIODevice *stream)
+{
+    if (!stream)
+        return QByteArray();
+    if (!stream->isOpen())
+        stream->open(QIODevice::ReadOnly);
+    stream->seek(0);
+    return stream->readAll();
+}
+
 bool IsSqlIdentifier(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Z0-9_$]{1,63}$"));
     return re.match(name).hasMatch();
-}
-
-QString QuotedSqlText(const QString &value)
-{
-    QString doubled = value;
-    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
 TUpdateBuilder::TUpdateBuilder(const QString &table, bool stampModifyTime)
@@ -152,6 +216,8 @@ TUpdateBuilder::TUpdateBuilder(const QString &table, bool stampModifyTime)
 {
     if (!IsSqlIdentifier(table))
         throw EPardexaError(QStringLiteral("invalid table name: ") + table);
+    if (m_stamp)
+        m_names << QStringLiteral("R_LASTMODIFYTIME");
 }
 
 TUpdateBuilder &TUpdateBuilder::Text(const QString &column, const std::optional<QString> &value, bool emptyAsNull)
@@ -161,12 +227,20 @@ TUpdateBuilder &TUpdateBuilder::Text(const QString &column, const std::optional<
     return Value(column, emptyAsNull ? Bind::TextOrNull(*value) : Bind::Text(*value));
 }
 
+void TUpdateBuilder::claim(const QString &name)
+{
+    if (m_names.contains(name))
+        throw EPardexaError(QStringLiteral("column or parameter given twice: ") + name);
+    m_names << name;
+}
+
 TUpdateBuilder &TUpdateBuilder::Value(const QString &column, const std::optional<QVariant> &value)
 {
     if (!IsSqlIdentifier(column))
         throw EPardexaError(QStringLiteral("invalid column name: ") + column);
     if (!value)
         return *this;
+    claim(column);
     m_items << column + QStringLiteral(" = :") + column;
     m_binds.append({column, *value});
     return *this;
@@ -176,6 +250,7 @@ TUpdateBuilder &TUpdateBuilder::Computed(const QString &column, const QString &e
 {
     if (!IsSqlIdentifier(column))
         throw EPardexaError(QStringLiteral("invalid column name: ") + column);
+    claim(column);
     m_items << column + QStringLiteral(" = ") + expression;
     return *this;
 }
@@ -191,5 +266,8 @@ QString TUpdateBuilder::Sql(const QString &keyCondition) const
 
 TBinds TUpdateBuilder::Binds(const TBinds &keyBinds) const
 {
+    for (const auto &key : keyBinds)
+        if (m_names.contains(key.first))
+            throw EPardexaError(QStringLiteral("column or parameter given twice: ") + key.first);
     return m_binds + keyBinds;
 }

@@ -7,6 +7,7 @@
 // writes durable.
 
 #include <QPair>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,17 @@
 #include <optional>
 #include <stdexcept>
 
+class QIODevice;
 class TMyDataModule;
 
 // Named parameters of one statement: {"DEPTNAME", value} binds :DEPTNAME.
 using TBinds = QVector<QPair<QString, QVariant>>;
+
+// Prepares a statement on a connection and binds its values by name. Every
+// bound name must occur in the statement as ":NAME" (a misspelt name would
+// otherwise leave its parameter NULL without a word); money (Money::toVariant)
+// goes to the database as an exact decimal. Errors raise EPardexaError.
+QSqlQuery PrepareStatement(const QSqlDatabase &db, const QString &sql, const TBinds &binds);
 
 // How many rows a guarded statement must change.
 enum class TRowGuard { None, AtLeastOne, ExactlyOne };
@@ -40,16 +48,22 @@ public:
 
     // Runs one statement of this transaction and returns the rows it changed.
     // A database error raises EPardexaError; a failed guard raises EGuardFailed.
+    // A transaction that has ended runs nothing more: the statement would run
+    // outside any transaction of ours.
     int Execute(const QString &sql, const TBinds &binds = {}, TRowGuard guard = TRowGuard::None);
     // Opens a read inside this transaction (sees its uncommitted changes).
     QSqlQuery Query(const QString &sql, const TBinds &binds = {});
 
+    // Commits (outermost level) or releases the savepoint. Refused while an
+    // inner level could not be undone: its half-done work must not become
+    // durable.
     void Commit();
     int Level() const { return m_level; }
     TMyDataModule &DataModule() { return m_dm; }
 
 private:
     void rollback() noexcept;
+    void refuseWhenEnded() const;
 
     TMyDataModule &m_dm;
     int m_level;
@@ -68,11 +82,12 @@ QVariant NullBlob();
 QVariant Blob(const QByteArray &bytes);
 } // namespace Bind
 
+// The whole content of a stream from its start (empty for no stream): what
+// the operations store of a picture, package or template.
+QByteArray StreamContent(QIODevice *stream);
+
 // A sequence, table or column name that may stand in a statement text.
 bool IsSqlIdentifier(const QString &name);
-// A text written as an SQL string literal with every single quote doubled,
-// for the few statements that run without parameters.
-QString QuotedSqlText(const QString &value);
 
 // Builds the UPDATE of a change operation whose columns are optional values:
 // only the given values become SET items, in the order they are added;
@@ -82,6 +97,8 @@ class TUpdateBuilder
 public:
     explicit TUpdateBuilder(const QString &table, bool stampModifyTime = true);
 
+    // Each column may be given once; a second use of a name (also as a key
+    // bind) is refused, since the later value would silently win.
     // Texts are trimmed; with emptyAsNull a given empty text is written as NULL.
     TUpdateBuilder &Text(const QString &column, const std::optional<QString> &value, bool emptyAsNull = false);
     TUpdateBuilder &Value(const QString &column, const std::optional<QVariant> &value);
@@ -103,8 +120,11 @@ public:
     TBinds Binds(const TBinds &keyBinds) const;
 
 private:
+    void claim(const QString &name);
+
     QString m_table;
     bool m_stamp;
+    QStringList m_names;
     QStringList m_items;
     TBinds m_binds;
 };

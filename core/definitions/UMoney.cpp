@@ -40,10 +40,24 @@ Money Money::fromDouble(double value)
     return Money(int64_t(std::llround(value * double(kScale))));
 }
 
+QVariant Money::toVariant() const
+{
+    return QVariant::fromValue(*this);
+}
+
+QString Money::toDecimalText() const
+{
+    const uint64_t magnitude = m_raw < 0 ? uint64_t(0) - uint64_t(m_raw) : uint64_t(m_raw);
+    return (m_raw < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / kScale) + QLatin1Char('.')
+        + QStringLiteral("%1").arg(magnitude % kScale, 4, 10, QLatin1Char('0'));
+}
+
 Money Money::fromVariant(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return Money();
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:

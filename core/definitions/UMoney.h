@@ -34,8 +34,13 @@ public:
 
     constexpr int64_t raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / double(kScale); }
-    // The value to bind to a NUMERIC/DECIMAL parameter.
-    QVariant toVariant() const { return QVariant(toDouble()); }
+    // The value to bind to a NUMERIC/DECIMAL parameter. It carries the money
+    // itself: the data layer hands it to the database as an exact decimal,
+    // since the Firebird driver's own path through double loses the last
+    // 1/10000 of amounts from about 4.5 x 10^11 on.
+    QVariant toVariant() const;
+    // The exact decimal text with four places ("-0.2850").
+    QString toDecimalText() const;
 
     // Rounded to whole cents, half away from zero (negative amounts too).
     Money roundedToCents() const { return roundedTo(2); }
@@ -97,3 +102,5 @@ private:
 // the number of digits after the point sets the decimals (rounded half away
 // from zero), a comma asks for thousands separators.
 QString FormatMoney(Money amount, const QString &displayFormat = QStringLiteral("#0.00"));
+
+Q_DECLARE_METATYPE(Money)

@@ -4,10 +4,18 @@
 #include "UPardexaError.h"
 #include "UjzqFunPack.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 TPardexaApplication::TPardexaApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("pardexa"));
     setApplicationDisplayName(_GLOBAL_IDS_OEM_ProductName);
+    // The clinic works in Chinese whatever the workstation's locale: the
+    // buttons Qt draws itself (OK/Cancel/Yes/No) read 确定/取消/是/否.
+    auto *qtTexts = new QTranslator(this);
+    m_qtTexts = qtTexts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && installTranslator(qtTexts);
 }
 
 bool TPardexaApplication::notify(QObject *receiver, QEvent *event)

@@ -15,4 +15,11 @@ public:
     // Shows what escaped a handler; used by notify and by code that runs
     // outside the event loop (start-up).
     static void ReportEscapedException(std::exception_ptr error);
+
+    // Whether Qt's own Chinese texts (standard buttons such as 确定, 取消)
+    // were found and installed.
+    bool QtChineseTextsLoaded() const { return m_qtTexts; }
+
+private:
+    bool m_qtTexts = false;
 };

@@ -62,6 +62,8 @@ TIniCfgDataModule::TIniCfgDataModule(const QString &folder)
     m_connectionName = QStringLiteral("pardexa_settings_") + QUuid::createUuid().toString(QUuid::Id128);
 
     restrictToOwner(m_fileName);
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        throw EPardexaError(QStringLiteral("SQLite driver (QSQLITE) is not available: install the Debian package libqt6sql6-sqlite"));
     FDConnection_SQLITEDB = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     FDConnection_SQLITEDB.setDatabaseName(m_fileName);
     if (!FDConnection_SQLITEDB.open())

@@ -65,9 +65,9 @@ def generate():
 
 def main(argv):
     checking = len(argv) == 3 and argv[1] == "--check"
-    if checking and not os.path.exists(SOURCE):
-        print("gen_pinyin: %s missing (Debian package unicode-data); check skipped" % SOURCE, file=sys.stderr)
-        return 77
+    if not os.path.exists(SOURCE):
+        print("gen_pinyin: %s is missing: install the Debian package unicode-data" % SOURCE, file=sys.stderr)
+        return 1
     text = generate()
     if checking:
         with open(argv[2], encoding="utf-8") as f:

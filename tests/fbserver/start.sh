@@ -7,6 +7,9 @@ set -euo pipefail
 root=${1:?usage: start.sh ROOT TEMPLATE.FDB}
 template=${2:?usage: start.sh ROOT TEMPLATE.FDB}
 fbhome=/usr/lib/x86_64-linux-gnu/firebird/3.0
+[ -x /usr/sbin/firebird ] || { echo "start.sh: /usr/sbin/firebird is missing: install the Debian package firebird3.0-server" >&2; exit 1; }
+command -v isql-fb >/dev/null || { echo "start.sh: isql-fb is missing: install the Debian package firebird3.0-utils" >&2; exit 1; }
+command -v python3 >/dev/null || { echo "start.sh: python3 is missing: install the Debian package python3" >&2; exit 1; }
 
 "$(dirname "$0")/stop.sh" "$root" || true
 rm -rf "$root"

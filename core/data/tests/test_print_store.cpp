@@ -5,9 +5,12 @@
 #include "UReportTemplate.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -179,4 +182,67 @@ TEST_F(PrintStore, ContentThatIsNoValidTemplateIsNeverStored)
     }
     EXPECT_EQ(count(QStringLiteral("G_AC02")), before);
     EXPECT_EQ(preferredOf(_dbFieldValue_DaYinMuBanFenLei_ChuKuDan), 1) << "the built-in one stays preferred";
+}
+
+// A caller that names another kind than the template's own must not clear
+// that other kind, nor leave two preferred templates in the template's kind.
+TEST_F(PrintStore, MakingATemplatePreferredClearsItsOwnKindWhateverKindTheCallerNames)
+{
+    const QString prescriptions = _dbFieldValue_DaYinMuBanFenLei_ChuFangDan;
+    const QString infusions = _dbFieldValue_DaYinMuBanFenLei_ShuYeDan;
+    const qint64 mine = addTemplate(QStringLiteral("我的处方"), prescriptions, false, false);
+    ASSERT_GT(mine, 0);
+    EXPECT_TRUE(dm().DaYinMuBan_XiuGai(&zhang, mine, QStringLiteral("我的处方"), infusions, QString(), true, false));
+    EXPECT_EQ(preferredOf(prescriptions), 1);
+    EXPECT_EQ(count(QStringLiteral("G_AC02"), QStringLiteral("LIUSHUISN = %1 AND SHIFOUSHOUXUAN").arg(mine)), 1);
+    EXPECT_EQ(preferredOf(infusions), 1) << "the named kind keeps its preferred template";
+}
+
+// Every operation that answers a new key answers -1 when the key cannot be
+// drawn, as it does for any other failure, and stores nothing.
+TEST_F(PrintStore, KeyOperationsAnswerMinusOneWhenTheSequenceCannotBeRead)
+{
+    struct Case {
+        const char *what;
+        const char *sequence;
+        const char *table;
+        std::function<qint64()> run;
+    };
+    TPatientData patient;
+    patient.aac003 = QStringLiteral("张三");
+    patient.xb = QStringLiteral("男");
+    TOperatorValues nurse;
+    nurse.xm = QStringLiteral("护士甲");
+    nurse.bumenbianhao = 1;
+    QBuffer picture;
+    picture.setData("picture");
+    const Case cases[] = {
+        {"department", "SEQ_G_AE02_A1_DEPTSN", "G_AE02_A1",
+         [&] { return dm().KeShiBuMen_ZengJia(&zhang, QStringLiteral("药房"), QStringLiteral("药房"), false, QString()); }},
+        {"operator", "SEQ_G_AE01_A1_USERSN", "G_AE01_A1", [&] { return dm().CaoZuoYuan_ZengJia(&zhang, nurse); }},
+        {"export layout", "SEQ_KB01", "G_GERENDINGZHI_A5",
+         [&] { return dm().BiaoGeDaoChuGeShi_BaoCun(&zhang, QStringLiteral("格式"), QStringLiteral("TFrm"), QStringLiteral("Grid"), columns(2)); }},
+        {"work note", "SEQ_KB02", "G_GERENDINGZHI_BIJI",
+         [&] { return dm().GeRenBiJi_ZengJia(&zhang, QStringLiteral("摘要"), QStringLiteral("内容")); }},
+        {"print template", "SEQ_KB02", "G_AC02",
+         [&] { return addTemplate(QStringLiteral("模板"), _dbFieldValue_DaYinMuBanFenLei_ChuFangDan, true, false); }},
+        {"TV picture", "SEQ_KB02", "G_AM01_A1", [&] { return dm().TVZhanShiPingGuiZe_ShangChuanZhanShiTuPian(&zhang, &picture); }},
+        {"TV text", "SEQ_KB02", "G_AM01_A2",
+         [&] { return dm().TVZhanShiPingGuiZe_ShangChuanZhanShiWenZi(&zhang, QStringLiteral("欢迎")); }},
+        {"patient archive", "SEQ_G_JCXXBAAC001", "G_JCXXB", [&] { return dm().RenYuan_ZengJiaDangAn(patient, &zhang); }},
+    };
+    QSet<QString> dropped;
+    for (const Case &c : cases)
+        if (!dropped.contains(QString::fromLatin1(c.sequence))) {
+            dropped << QString::fromLatin1(c.sequence);
+            exec(QStringLiteral("DROP SEQUENCE ") + QString::fromLatin1(c.sequence));
+        }
+    for (const Case &c : cases) {
+        const int before = count(QString::fromLatin1(c.table));
+        qint64 key = 0;
+        EXPECT_NO_THROW(key = c.run()) << c.what;
+        EXPECT_EQ(key, -1) << c.what;
+        EXPECT_EQ(count(QString::fromLatin1(c.table)), before) << c.what;
+    }
+    EXPECT_EQ(dm().TransactionDepth(), 0);
 }

@@ -8,6 +8,19 @@
 
 #include <QBuffer>
 
+namespace {
+
+// A text as an SQL string literal with every single quote doubled: the only
+// way a value may enter a statement that runs without parameters.
+QString quotedSqlText(const QString &value)
+{
+    QString doubled = value;
+    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+} // namespace
+
 class SqlHelpers : public FreshDatabaseTest
 {
 protected:
@@ -74,9 +87,9 @@ TEST_F(SqlHelpers, QuotedTextReachesTheDatabaseUnchanged)
 {
     const QString tricky = QStringLiteral("O'Neil \"引号\" ';-- DROP TABLE T_LOOKUP; '");
     EXPECT_EQ(dm().APPExeDelUpdSQLWithouParam(QStringLiteral("UPDATE T_LOOKUP SET TXT = %1 WHERE ID = 2")
-                                                  .arg(QuotedSqlText(tricky))), 1);
+                                                  .arg(quotedSqlText(tricky))), 1);
     EXPECT_EQ(dm().DBExecProc_LookupSingleton(
-                  QStringLiteral("SELECT ID FROM T_LOOKUP WHERE TXT = %1").arg(QuotedSqlText(tricky)),
+                  QStringLiteral("SELECT ID FROM T_LOOKUP WHERE TXT = %1").arg(quotedSqlText(tricky)),
                   QStringLiteral("INTEGER")), QVariant(2));
     EXPECT_EQ(dm().DBExecProc_LookupSingleton(QStringLiteral("SELECT TXT FROM T_LOOKUP WHERE ID = 2"),
                                               QStringLiteral("VARCHAR")).toString(), tricky.trimmed());
@@ -87,6 +100,91 @@ TEST_F(SqlHelpers, QuotedTextReachesTheDatabaseUnchanged)
     }));
     EXPECT_EQ(scalar(QStringLiteral("SELECT TXT FROM T_LOOKUP WHERE ID = 1")).toString(), tricky.trimmed());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_LOOKUP")).toInt(), 2);
+}
+
+TEST_F(SqlHelpers, LookupWithBoundValuesFindsTheRowWhateverTheText)
+{
+    const QString tricky = QStringLiteral("O'Neil ') OR (1=1 --");
+    exec(QStringLiteral("UPDATE T_LOOKUP SET TXT = %1 WHERE ID = 2").arg(quotedSqlText(tricky)));
+    const QString sql = QStringLiteral("SELECT ID FROM T_LOOKUP WHERE TXT = :TXT");
+    EXPECT_EQ(dm().DBExecProc_LookupSingleton(sql, {{QStringLiteral("TXT"), tricky}}, QStringLiteral("integer")),
+              QVariant(2));
+    EXPECT_FALSE(dm().DBExecProc_LookupSingleton(sql, {{QStringLiteral("TXT"), QStringLiteral("O'Neil")}},
+                                                 QStringLiteral("INTEGER")).isValid());
+    EXPECT_EQ(Money::fromVariant(dm().DBExecProc_LookupSingleton(
+                  QStringLiteral("SELECT AMT FROM T_LOOKUP WHERE ID = :ID AND FLAG = :FLAG"),
+                  {{QStringLiteral("ID"), 1}, {QStringLiteral("FLAG"), true}}, QStringLiteral("DECIMAL"))),
+              Money::fromRaw(-2850));
+    // A value bound to a name the statement does not have is refused (its
+    // parameter would silently be NULL); the error names the statement.
+    try {
+        dm().DBExecProc_LookupSingleton(sql, {{QStringLiteral("TEXT"), tricky}}, QStringLiteral("INTEGER"));
+        FAIL() << "a misspelt parameter must fail";
+    } catch (const EPardexaError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("执行SQLLook Proc报错,报错SQL:\r\n") + sql)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral(":TEXT"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(SqlHelpers, MoneyKeepsEveryTenThousandthThroughANumericColumn)
+{
+    // Money is written as an exact decimal and read back exactly as text. The
+    // driver's own read goes through double (raw x 10^-4), which is exact to
+    // about 2.25 x 10^11 only: amounts up to there also read as plain values.
+    const Money amounts[] = {Money::fromRaw(-2850),
+                             Money::fromRaw(1),
+                             Money::fromRaw(-1),
+                             Money::fromRaw(8999999999999999),
+                             Money::fromRaw(-8999999999999999),
+                             Money::fromRaw(12345678),
+                             Money::fromRaw(2249999999999999),
+                             Money()};
+    int id = 10;
+    for (const Money &m : amounts) {
+        ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+            tx.Execute(QStringLiteral("INSERT INTO T_LOOKUP (ID, AMT) VALUES (:ID, :AMT)"),
+                       {{QStringLiteral("ID"), id}, {QStringLiteral("AMT"), m.toVariant()}});
+        }));
+        // The exact decimal in the column, as the database itself prints it.
+        const QVariant exact = scalar(QStringLiteral("SELECT CAST(AMT AS VARCHAR(32)) FROM T_LOOKUP WHERE ID = %1").arg(id));
+        EXPECT_EQ(exact.toString(), m.toDecimalText());
+        EXPECT_EQ(Money::fromVariant(exact), m) << m.toDecimalText().toStdString();
+        if (m.raw() < 2250000000000000 && m.raw() > -2250000000000000)
+            EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT AMT FROM T_LOOKUP WHERE ID = %1").arg(id))), m)
+                << m.toDecimalText().toStdString();
+        ++id;
+    }
+    // Money in a guard and in arithmetic: exact as well.
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("UPDATE T_LOOKUP SET AMT = AMT - :TAKE WHERE ID = 13 AND AMT = :SEEN"),
+                   {{QStringLiteral("TAKE"), Money::fromRaw(1).toVariant()},
+                    {QStringLiteral("SEEN"), Money::fromRaw(8999999999999999).toVariant()}},
+                   TRowGuard::ExactlyOne);
+    }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(AMT AS VARCHAR(30)) FROM T_LOOKUP WHERE ID = 13")).toString(),
+              QStringLiteral("899999999999.9998"));
+    EXPECT_EQ(Money::fromRaw(-2850).toDecimalText(), QStringLiteral("-0.2850"));
+    EXPECT_EQ(Money::fromRaw(1).toDecimalText(), QStringLiteral("0.0001"));
+}
+
+TEST_F(SqlHelpers, BlobReadAndWriteWithBoundKeys)
+{
+    QBuffer in;
+    in.setData(QByteArrayLiteral("\x89PNG portrait"));
+    in.open(QIODevice::ReadOnly);
+    const QString update = QStringLiteral("UPDATE T_LOOKUP SET PIC = :PIC WHERE ID = :ID");
+    EXPECT_TRUE(dm().BLOB_GengXinShuJu(update, QStringLiteral("PIC"), &in, {{QStringLiteral("ID"), 2}}));
+    QBuffer ms;
+    const QString read = QStringLiteral("SELECT PIC FROM T_LOOKUP WHERE ID = :ID");
+    ASSERT_TRUE(dm().BLOB_DuShuJu(read, {{QStringLiteral("ID"), 2}}, ms));
+    EXPECT_EQ(ms.data(), QByteArrayLiteral("\x89PNG portrait"));
+    EXPECT_EQ(ms.pos(), 0);
+    EXPECT_FALSE(dm().BLOB_DuShuJu(read, {{QStringLiteral("ID"), 1}}, ms)) << "NULL";
+    EXPECT_EQ(ms.data(), QByteArrayLiteral("\x89PNG portrait")) << "left as it was";
+    EXPECT_TRUE(dm().BLOB_GengXinShuJu(update, QStringLiteral("PIC"), nullptr, {{QStringLiteral("ID"), 2}}));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT PIC FROM T_LOOKUP WHERE ID = 2")).isNull());
+    EXPECT_FALSE(dm().BLOB_GengXinShuJu(update, QStringLiteral("NO_SUCH"), &in, {{QStringLiteral("ID"), 2}}));
+    EXPECT_EQ(dm().TransactionDepth(), 0);
 }
 
 TEST_F(SqlHelpers, SequenceValuesByAnyCaseAndRefusedNames)

@@ -127,9 +127,9 @@ TEST_F(Staff, DepartmentChangeTrimsGivenValuesAndKeepsAbsentOnes)
     EXPECT_TRUE(deptValue(deptsn, "ISLOCKED").toBool());
     EXPECT_TRUE(deptValue(deptsn, "GUAHAODANQIANZHUI").isNull());
 
-    // An unknown department is not an error and changes nothing.
+    // An unknown department changes nothing, and the answer says so.
     const qint64 before = count(QStringLiteral("G_AE02_A1"));
-    EXPECT_TRUE(dm().KeShiBuMen_XiuGai(nullptr, 987654, QStringLiteral("无"), std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_FALSE(dm().KeShiBuMen_XiuGai(nullptr, 987654, QStringLiteral("无"), std::nullopt, std::nullopt, std::nullopt));
     EXPECT_EQ(count(QStringLiteral("G_AE02_A1")), before);
 }
 

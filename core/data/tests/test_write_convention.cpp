@@ -172,3 +172,83 @@ TEST_F(WriteConvention, UpdateBuilderSetsOnlyGivenValues)
     EXPECT_THROW(TUpdateBuilder(QStringLiteral("T_DOC")).Text(QStringLiteral("MC = 1, QTY"), std::optional<QString>(QStringLiteral("x"))),
                  EPardexaError);
 }
+
+TEST_F(WriteConvention, UpdateBuilderRefusesANameGivenTwice)
+{
+    TUpdateBuilder twice(QStringLiteral("T_DOC"));
+    twice.Text(QStringLiteral("MC"), std::optional<QString>(QStringLiteral("a")));
+    EXPECT_THROW(twice.Text(QStringLiteral("MC"), std::optional<QString>(QStringLiteral("b"))), EPardexaError);
+    EXPECT_THROW(twice.Computed(QStringLiteral("MC"), QStringLiteral("'c'")), EPardexaError);
+    // The stamp is the builder's own column; the key must not reuse a value's name.
+    EXPECT_THROW(twice.Computed(QStringLiteral("R_LASTMODIFYTIME"), QStringLiteral("LOCALTIMESTAMP")), EPardexaError);
+    EXPECT_THROW(twice.Binds({{QStringLiteral("MC"), 1}}), EPardexaError);
+    EXPECT_EQ(twice.Binds({{QStringLiteral("SN"), 1}}).size(), 2);
+    // An absent value claims nothing.
+    TUpdateBuilder absent(QStringLiteral("T_DOC"), /*stampModifyTime=*/false);
+    absent.Value(QStringLiteral("QTY"), std::optional<int>()).Value(QStringLiteral("QTY"), std::optional<int>(3));
+    absent.Computed(QStringLiteral("R_LASTMODIFYTIME"), QStringLiteral("LOCALTIMESTAMP"));
+    EXPECT_EQ(absent.Sql(QStringLiteral("SN = :SN")),
+              QStringLiteral("UPDATE T_DOC SET QTY = :QTY, R_LASTMODIFYTIME = LOCALTIMESTAMP WHERE SN = :SN"));
+}
+
+TEST_F(WriteConvention, AStatementAfterTheCommitIsRefused)
+{
+    WriteTransaction tx(dm());
+    insert(tx, 1, QStringLiteral("committed"));
+    tx.Commit();
+    EXPECT_THROW(insert(tx, 2, QStringLiteral("outside any transaction")), EPardexaError);
+    EXPECT_THROW(tx.Query(QStringLiteral("SELECT COUNT(*) FROM T_DOC")), EPardexaError);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(QStringLiteral("SN = 2")), 0);
+}
+
+TEST_F(WriteConvention, AnInnerLevelThatCannotBeUndoneKeepsTheOuterFromCommitting)
+{
+    const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+        insert(tx, 1, QStringLiteral("outer"));
+        const bool inner = dm().RunWriteOperation([&](WriteTransaction &level2) {
+            insert(level2, 2, QStringLiteral("inner"));
+            // The savepoint is gone, so the inner failure cannot be undone.
+            level2.Execute(QStringLiteral("RELEASE SAVEPOINT SP1"));
+            throw std::runtime_error("inner failure");
+        });
+        EXPECT_FALSE(inner);
+        // Whatever the caller does, the half-done inner work is not committed.
+        EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &other) { insert(other, 3, QStringLiteral("x")); }));
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(dm().TransactionDepth(), 0);
+    // The next operation starts clean.
+    EXPECT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 4, QStringLiteral("later")); }));
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(WriteConvention, TwoWorkstationsRacingForOneGuardedUpdateLoseNothing)
+{
+    exec(QStringLiteral("CREATE TABLE T_LOG (SN INTEGER NOT NULL PRIMARY KEY, NOTE VARCHAR(20))"));
+    exec(QStringLiteral("INSERT INTO T_DOC (SN, QTY) VALUES (1, 5)"));
+    // The other workstation: a connection of its own to the same database.
+    TFDConnection other(QStringLiteral("race_other_workstation"));
+    other.Params = dm().FDConnection_MainFireBird.Params;
+    other.Open();
+
+    const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+        QSqlQuery read = tx.Query(QStringLiteral("SELECT QTY FROM T_DOC WHERE SN = 1"));
+        ASSERT_TRUE(read.next());
+        const int seen = read.value(0).toInt();
+        read.finish();
+        tx.Execute(QStringLiteral("INSERT INTO T_LOG (SN, NOTE) VALUES (1, 'taken')"));
+        // Meanwhile the other workstation takes one and commits.
+        QSqlQuery theirs(other.Database());
+        ASSERT_TRUE(theirs.exec(QStringLiteral("UPDATE T_DOC SET QTY = QTY - 1 WHERE SN = 1")));
+        // Ours holds only while the quantity is still what we read: either no
+        // row matches or the database reports the conflict.
+        tx.Execute(QStringLiteral("UPDATE T_DOC SET QTY = :NEWQTY WHERE SN = 1 AND QTY = :SEEN"),
+                   {{QStringLiteral("NEWQTY"), seen - 1}, {QStringLiteral("SEEN"), seen}}, TRowGuard::ExactlyOne);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT QTY FROM T_DOC WHERE SN = 1")).toInt(), 4) << "only theirs counted";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_LOG")).toInt(), 0) << "nothing of ours half-written";
+    other.Close();
+}

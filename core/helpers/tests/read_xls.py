@@ -15,8 +15,13 @@ export can be read back.
 import json
 import sys
 
-import xlrd
-import xlrd.sheet
+try:
+    import xlrd
+    import xlrd.sheet
+except ImportError:
+    print("read_xls.py: the spreadsheet reader xlrd is missing: install the Debian package python3-xlrd",
+          file=sys.stderr)
+    sys.exit(3)
 
 _init = xlrd.sheet.Sheet.__init__
 

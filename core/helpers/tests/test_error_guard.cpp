@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -48,4 +50,18 @@ TEST(MessageBoxes, ConfirmPassesTheAnswerToTheCloseProcedure)
     TjzqFunPack::MessageBox_Confirm(QStringLiteral("确认删除?"), [&](int r) { answer = r; });
     TjzqFunPack::SetDialogResponder(nullptr);
     EXPECT_EQ(answer, mrYes);
+}
+
+TEST(QtTexts, StandardButtonsReadInChinese)
+{
+    auto *app = dynamic_cast<TPardexaApplication *>(qApp);
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(app->QtChineseTextsLoaded())
+        << "Qt's Chinese translations are missing: install the Debian package qt6-translations-l10n";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')).left(1), QStringLiteral("是"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')).left(1), QStringLiteral("否"));
 }

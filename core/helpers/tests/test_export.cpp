@@ -71,18 +71,30 @@ struct ChargeList {
     TLinkGridToDataSource link;
 };
 
+// What the reader saw; empty (with the reader's own message as the failure)
+// when it could not read the file or is not installed.
 QJsonObject readBack(const QString &file, const QStringList &rows = {})
 {
     QProcess p;
     p.start(QStringLiteral(PARDEXA_PYTHON3), QStringList{QStringLiteral(PARDEXA_XLS_READER), file} + rows);
+    if (!p.waitForStarted(60000)) {
+        ADD_FAILURE() << "python3 cannot be started (Debian package python3)";
+        return {};
+    }
     p.waitForFinished(120000);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QByteArray errors = p.readAllStandardError();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "the spreadsheet reader failed: " << errors.toStdString();
+        return {};
+    }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
+// One cell as [type, value]; empty when the sheet has no such cell.
 QJsonArray cell(const QJsonObject &sheet, int row, int col)
 {
-    return sheet[QStringLiteral("rows")].toObject()[QString::number(row)].toArray()[col].toArray();
+    const QJsonArray cells = sheet.value(QStringLiteral("rows")).toObject().value(QString::number(row)).toArray();
+    return col < cells.size() ? cells.at(col).toArray() : QJsonArray();
 }
 
 QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF); }
@@ -106,6 +118,7 @@ TEST(ExportGridToExcel, ARealReaderSeesTheChineseHeadersAndValues)
         QRegularExpression(QStringLiteral("^门诊导出电子表_[0-9]{4}$")))) << script.request.initialName.toStdString();
 
     const QJsonObject sheet = readBack(written);
+    ASSERT_FALSE(sheet.isEmpty());
     EXPECT_EQ(sheet[QStringLiteral("nsheets")].toInt(), 1);
     EXPECT_EQ(sheet[QStringLiteral("nrows")].toInt(), 3);
     EXPECT_EQ(sheet[QStringLiteral("ncols")].toInt(), 7);
@@ -165,6 +178,7 @@ TEST(ExportGridToExcel, ColumnsInTheOrderOfTheList)
     ASSERT_TRUE(TjzqFunPack::ExportGridToExcel(&list.link, &columns, written));
     EXPECT_EQ(written, dir.filePath(QStringLiteral("order.XLS"))); // no extension: XLS added
     const QJsonObject sheet = readBack(written);
+    ASSERT_FALSE(sheet.isEmpty());
     EXPECT_EQ(cell(sheet, 0, 0), (QJsonArray{1, QStringLiteral("基药")}));
     EXPECT_EQ(cell(sheet, 0, 1), (QJsonArray{1, QStringLiteral("姓名")}));
     EXPECT_EQ(cell(sheet, 2, 0), (QJsonArray{1, QStringLiteral("否")}));
@@ -219,6 +233,7 @@ TEST(ExportGridToExcel, SeventyThousandRecordsAreCappedAfterTheInformation)
     EXPECT_EQ(script.shown[0].kind, TMessageBoxKind::Information);
     EXPECT_EQ(script.shown[0].msg, _ucsvFunction_ExportToExcel_65535);
     const QJsonObject sheet = readBack(written, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("65535")});
+    ASSERT_FALSE(sheet.isEmpty());
     EXPECT_EQ(sheet[QStringLiteral("nrows")].toInt(), 65536); // the header and rows 1 to 65535
     EXPECT_EQ(cell(sheet, 1, 0), (QJsonArray{2, 1.0}));
     EXPECT_EQ(cell(sheet, 65535, 0), (QJsonArray{2, 65535.0}));

@@ -46,6 +46,11 @@ QString RunTool(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
+    if (!p.waitForStarted(60000)) {
+        const char *package = program == QLatin1String("unrtf") ? "unrtf" : "poppler-utils";
+        ADD_FAILURE() << program.toStdString() << " is missing: install the Debian package " << package;
+        return {};
+    }
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
         return {};

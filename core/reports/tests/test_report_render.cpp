@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QRegularExpression>
 
@@ -305,4 +306,15 @@ TEST_F(StockDocument, ASumAddsTheNumbersAndNothingForValuesThatAreNone)
     EXPECT_TRUE(t.contains(QStringLiteral("合计 3.75 元"))) << t.toStdString();
     for (const char *shown : {"金额1.50", "金额1e3", "金额nan", "金额inf", "金额1.23456", "金额2.25"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(shown))) << shown << "\n" << t.toStdString();
+}
+
+// Every printed document is set in the clinic's two fonts; without them the
+// PDFs these tests read would be set in some other font.
+TEST(ReportFonts, TheClinicsFontsAreInstalled)
+{
+    const QStringList families = QFontDatabase::families();
+    EXPECT_TRUE(families.contains(ReportDefaultFontFamily))
+        << ReportDefaultFontFamily.toStdString() << " is missing: install the Debian package fonts-wqy-microhei";
+    EXPECT_TRUE(families.contains(ReportMonoFontFamily))
+        << ReportMonoFontFamily.toStdString() << " is missing: install the Debian package fonts-wqy-zenhei";
 }
