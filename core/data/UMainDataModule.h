@@ -214,6 +214,9 @@ public:
     // text (as typed, letter case counts), in the library's order; an empty
     // text lists the first 300.
     TReferenceRows SearchReferenceEntries(TReferenceTable table, const QString &text);
+    // Every member type by its number, with how many patients whose file is
+    // not sealed hold a membership of it.
+    QVector<TMemberTypeRow> ReadMemberTypes();
 
     // --- TV display store ---------------------------------------------------
     // The operations without a key answer whether they stored anything.

@@ -52,6 +52,12 @@ const QString kRulePictures = QStringLiteral(
     "SELECT FUWUERWEIMA, SHOUKUANERWEIMA_WEIXIN, SHOUKUANERWEIMA_ZHIFUBAO, SHOUKUANERWEIMA_QITA FROM G_AC01_A1 "
     "FETCH FIRST 1 ROWS ONLY");
 
+const QString kMemberTypes = QStringLiteral(
+    "SELECT C1.HUIYUANLEIXINGHAO, C1.SHIYONGBIAOZHI, C1.HUIYUANLEIXINGMINGCHENG, C1.SHOUFEIBILI, "
+    "(SELECT COUNT(*) FROM G_JCXXB_A3 A3 JOIN G_JCXXB P ON P.AAC001 = A3.AAC001 "
+    "WHERE A3.HUIYUANLEIXINGHAO = C1.HUIYUANLEIXINGHAO AND P.ISLOCKED IS NOT TRUE) AS JIARURENSHU "
+    "FROM G_JCXXB_A3C1 C1 ORDER BY C1.HUIYUANLEIXINGHAO");
+
 const char *const kRulePictureColumns[kRulePictureCount] = {"FUWUERWEIMA", "SHOUKUANERWEIMA_WEIXIN",
                                                             "SHOUKUANERWEIMA_ZHIFUBAO", "SHOUKUANERWEIMA_QITA"};
 
@@ -257,6 +263,20 @@ bool TMyDataModule::StoreRulePicture(TRulePicture which, const QByteArray &bytes
         tx.Execute(sql, {{QStringLiteral("SQLBLOB"), bytes.isNull() ? Bind::NullBlob() : Bind::Blob(bytes)}},
                    TRowGuard::AtLeastOne);
     });
+}
+
+// ---------------------------------------------------------------------------
+// Member types
+
+QVector<TMemberTypeRow> TMyDataModule::ReadMemberTypes()
+{
+    QSqlQuery q = OpenQuery(kMemberTypes);
+    QVector<TMemberTypeRow> rows;
+    while (q.next())
+        rows << TMemberTypeRow{q.value(0).toString().trimmed(), q.value(1).toBool(), q.value(2).toString().trimmed(),
+                               Money::fromVariant(q.value(3)), q.value(4).toInt()};
+    q.finish();
+    return rows;
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // Record types of the administration windows: the staff list, departments,
 // an operator's grants, the clinic's QR pictures and the reference library.
 
+#include "UMoney.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -73,4 +75,14 @@ struct TReferenceRows {
     QStringList Fields;
     QVector<QVector<QVariant>> Rows;
     int FieldIndex(const QString &name) const { return int(Fields.indexOf(name)); }
+};
+
+// One member type as the rule-parameter window lists it, with the number of
+// members of that type whose patient file is not sealed.
+struct TMemberTypeRow {
+    QString HUIYUANLEIXINGHAO;
+    bool SHIYONGBIAOZHI = false;
+    QString HUIYUANLEIXINGMINGCHENG;
+    Money SHOUFEIBILI;
+    int JIARURENSHU = 0;
 };

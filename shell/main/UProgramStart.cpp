@@ -10,6 +10,7 @@
 #include "UDeptManageFrm.h"
 #include "ULianXiZuoZheFrm.h"
 #include "UWoDeGongZuoBiJiFrm.h"
+#include "UXiTongGuiZeCanShuFrm.h"
 #include "UXueXiYuanDiFrm.h"
 
 
@@ -69,6 +70,9 @@ void TProgramModules::RegisterFeatureWindows()
     });
     registry.Register(QStringLiteral("TXueXiYuanDiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return XueXiYuanDiFrm = new TXueXiYuanDiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TXiTongGuiZeCanShuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TXiTongGuiZeCanShuFrm(owner, usd);
     });
     registry.Register(QStringLiteral("TLianXiZuoZheFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TLianXiZuoZheFrm(owner, usd);

@@ -192,3 +192,33 @@ TEST_F(AdminData, ReferenceSearchTakesTheTextAsTypedQuotesAndLetterCaseIncluded)
     EXPECT_EQ(dm().SearchReferenceEntries(TReferenceTable::ChengYao, QStringLiteral("感冒")).Rows.size(), 1);
     EXPECT_EQ(dm().SearchReferenceEntries(TReferenceTable::ChengYao, QStringLiteral("LHQW")).Rows.size(), 1);
 }
+
+TEST_F(AdminData, MemberTypesCountTheMembersWhosePatientFileIsNotSealed)
+{
+    exec(QStringLiteral("INSERT INTO G_JCXXB_A3C1 (HUIYUANLEIXINGHAO, HUIYUANLEIXINGMINGCHENG, SHIYONGBIAOZHI, "
+                        "SHOUFEIBILI) VALUES ('02', '金卡会员', FALSE, 88.5)"));
+    TmyUserSecurityData usd;
+    usd.UserSN = 1;
+    QVector<qint64> patients;
+    for (const char *name : {"张三", "李四", "王五"}) {
+        TPatientData pd;
+        pd.aac003 = QString::fromUtf8(name);
+        pd.xb = _dbFieldValue_SEX_Male;
+        patients << dm().RenYuan_ZengJiaDangAn(pd, &usd);
+        ASSERT_GT(patients.last(), 0);
+        ASSERT_TRUE(dm().HuiYuan_XinDengJiHuoDaKai(&usd, int(patients.last()), QStringLiteral("01"), QString()));
+    }
+    ASSERT_TRUE(dm().RenYuan_FengCunHuoJieFengCunDangAn(patients[2], true, &usd));
+
+    const QVector<TMemberTypeRow> types = dm().ReadMemberTypes();
+    ASSERT_EQ(types.size(), 2);
+    EXPECT_EQ(types[0].HUIYUANLEIXINGHAO, QStringLiteral("01"));
+    EXPECT_EQ(types[0].HUIYUANLEIXINGMINGCHENG, QStringLiteral("普通会员"));
+    EXPECT_TRUE(types[0].SHIYONGBIAOZHI);
+    EXPECT_EQ(types[0].SHOUFEIBILI, Money::fromInt(100));
+    EXPECT_EQ(types[0].JIARURENSHU, 2) << "the sealed patient's membership is not counted";
+    EXPECT_EQ(types[1].HUIYUANLEIXINGHAO, QStringLiteral("02"));
+    EXPECT_FALSE(types[1].SHIYONGBIAOZHI);
+    EXPECT_EQ(types[1].SHOUFEIBILI, Money::fromRaw(885000));
+    EXPECT_EQ(types[1].JIARURENSHU, 0) << "no members: 0";
+}
