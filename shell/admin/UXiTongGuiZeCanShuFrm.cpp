@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -78,6 +79,9 @@ QHBoxLayout *numberLine(const QString &before, QSpinBox *box, const QString &aft
 
 } // namespace
 
+std::function<bool()> TXiTongGuiZeCanShuFrm::BackupWindowAvailable;
+std::function<void()> TXiTongGuiZeCanShuFrm::OpenBackupWindow;
+
 TXiTongGuiZeCanShuFrm::TXiTongGuiZeCanShuFrm(QWidget *Owner, TmyUserSecurityData *usd) : QDialog(Owner), m_pUSD(usd)
 {
     setObjectName(QStringLiteral("XiTongGuiZeCanShuFrm"));
@@ -89,6 +93,7 @@ TXiTongGuiZeCanShuFrm::TXiTongGuiZeCanShuFrm(QWidget *Owner, TmyUserSecurityData
     TabControl1->addTab(buildPrintTab(), QStringLiteral("打印控制规则"));
     TabControl1->addTab(buildRevocationTab(), QStringLiteral("单据撤销规则"));
     TabControl1->addTab(buildMemberTab(), QStringLiteral("会员控制规则"));
+    TabControl1->addTab(buildStockTab(), QStringLiteral("库存数据清空"));
     Button_Exit = button(QStringLiteral("Button_Exit"), QStringLiteral("退出"), this);
     connect(Button_Exit, &QPushButton::clicked, this, &QDialog::close);
 
@@ -284,6 +289,25 @@ QWidget *TXiTongGuiZeCanShuFrm::buildMemberTab()
     layout->addLayout(buttons);
     layout->addWidget(StringGrid_HuiYuanLeiXing, 1);
     layout->addWidget(note);
+    return page;
+}
+
+QWidget *TXiTongGuiZeCanShuFrm::buildStockTab()
+{
+    auto *page = new QWidget;
+    auto *note = new QLabel(QStringLiteral("清空所有药材库存(库存量归0,只保留药材名称,单位,规格等基础信息，其它入库，出库，"
+                                           "养护，调价，盘点等信息全部清空)"),
+                            page);
+    note->setWordWrap(true);
+    Button12 = button(QStringLiteral("Button12"), QStringLiteral("确认清空"), page);
+    connect(Button12, &QPushButton::clicked, this, &TXiTongGuiZeCanShuFrm::Button12Click);
+    auto *line = new QHBoxLayout;
+    line->addWidget(Button12);
+    line->addStretch(1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(note);
+    layout->addLayout(line);
+    layout->addStretch(1);
     return page;
 }
 
@@ -583,4 +607,57 @@ void TXiTongGuiZeCanShuFrm::Button10Click()
         return;
     }
     changeMemberType(std::nullopt, std::nullopt, Money::fromDouble(typed));
+}
+
+// ---------------------------------------------------------------------------
+// Stock clearing
+
+void TXiTongGuiZeCanShuFrm::Button12Click()
+{
+    if (!m_pUSD || !m_pUSD->HasRight(_TQuanXian_Rec::YeWuGuiZe_QingKongKuCun)) {
+        TjzqFunPack::MessageBox_Error(m_pUSD ? m_pUSD->NoPermitWarning(_TQuanXian_Rec::YeWuGuiZe_QingKongKuCun)
+                                             : _ucsvT_CaoZuo_ShiBai);
+        return;
+    }
+    // Nothing brings the cleared records back: say what goes before asking
+    // for the code, and offer a backup first.
+    bool yes = false;
+    TjzqFunPack::MessageBox_Confirm(_ucsvBenDiShuJuQingKong_QingKongNeiRong, [&](int result) { yes = result == mrYes; });
+    if (!yes)
+        return;
+    if (BackupWindowAvailable && OpenBackupWindow && BackupWindowAvailable()) {
+        bool backupFirst = false;
+        TjzqFunPack::MessageBox_Confirm(_ucsvBenDiShuJuQingKong_XianBeiFen,
+                                        [&](int result) { backupFirst = result == mrYes; });
+        if (backupFirst) {
+            close();
+            OpenBackupWindow();
+            return;
+        }
+    }
+
+    // Three digits from a freshly seeded generator; a leading 0 counts.
+    QRandomGenerator generator = QRandomGenerator::securelySeeded();
+    QString code;
+    for (int i = 0; i < 3; ++i)
+        code += QChar(u'0' + char16_t(generator.bounded(10)));
+
+    int result = mrCancel;
+    QString typed;
+    TjzqFunPack::InputQuery_Multi(_ucsvBenDiShuJuQingKong_QingKongTiShi,
+                                  {FormatText(_ucsvBenDiShuJuQingKong_QingKongTiShi1, {code})}, {QString()},
+                                  [&](int modalResult, const QStringList &values) {
+                                      result = modalResult;
+                                      typed = values.value(0);
+                                  });
+    if (result != mrOk)
+        return;
+    if (typed.trimmed() != code) {
+        TjzqFunPack::MessageBox_Error(_ucsvBenDiShuJuQingKong_QingKongQueRenMaCuoWu);
+        return;
+    }
+    if (MyDataModule->YaoCaiKuCun_QingKong(m_pUSD))
+        TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
+    else
+        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
 }

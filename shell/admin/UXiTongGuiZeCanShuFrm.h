@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QVector>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -76,6 +77,15 @@ public:
     QPushButton *Button9;
     QPushButton *Button10;
     QVector<TMemberTypeRow> FDQuery_HuiYuanLeiXing;
+
+    // 库存数据清空
+    QPushButton *Button12;
+
+    // The backup offered before stock clearing. The program sets both when
+    // it has a backup window: whether it can be opened now, and opening it
+    // (the program opens it after this window has closed).
+    static std::function<bool()> BackupWindowAvailable;
+    static std::function<void()> OpenBackupWindow;
     const TMemberTypeRow *CurrentMemberType() const;
     // The ratio as the grid shows it ("%8.2f %%").
     static QString FDQuery_HuiYuanLeiXingSHOUFEIBILIGetText(Money ratio);
@@ -93,6 +103,7 @@ public slots:
     void Button8Click();
     void Button9Click();
     void Button10Click();
+    void Button12Click();
     void done(int result) override;
 
 protected:
@@ -103,6 +114,7 @@ private:
     QWidget *buildPrintTab();
     QWidget *buildRevocationTab();
     QWidget *buildMemberTab();
+    QWidget *buildStockTab();
     void loadControls(const _TXiTongGuiZeCanShuRecord &rec);
     _TXiTongGuiZeCanShuRecord controlsRecord() const;
     void FormClose();

@@ -7,11 +7,15 @@
 #include "UMediaDataModule.h"
 #include "UStyleDataModule.h"
 #include "UWindowRegistry.h"
+#include "UWoDeGongZuoBiJiFrm.h"
+// Administration windows.
 #include "UDeptManageFrm.h"
 #include "ULianXiZuoZheFrm.h"
-#include "UWoDeGongZuoBiJiFrm.h"
+#include "UUserManageFrm.h"
 #include "UXiTongGuiZeCanShuFrm.h"
 #include "UXueXiYuanDiFrm.h"
+
+#include <QTimer>
 
 
 struct TProgramModules::Modules {
@@ -65,6 +69,9 @@ void TProgramModules::RegisterFeatureWindows()
         return new TWoDeGongZuoBiJiFrm(owner, usd);
     });
     // Administration windows.
+    registry.Register(QStringLiteral("TUserManageFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TUserManageFrm(owner, usd);
+    });
     registry.Register(QStringLiteral("TDeptManageFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TDeptManageFrm(owner, usd);
     });
@@ -74,6 +81,16 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TXiTongGuiZeCanShuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TXiTongGuiZeCanShuFrm(owner, usd);
     });
+    // Stock clearing offers the backup window first, through the main
+    // window's action (with its right and its only-window check), once the
+    // rule window has closed.
+    TXiTongGuiZeCanShuFrm::BackupWindowAvailable = [] {
+        return MainFrm && TWindowRegistry::Instance().Has(QStringLiteral("TShuJuBeiFenYuHuiFuFrm"));
+    };
+    TXiTongGuiZeCanShuFrm::OpenBackupWindow = [] {
+        if (MainFrm)
+            QTimer::singleShot(0, MainFrm, [] { MainFrm->Action_ShuJuBeiFenYuHuiFuExecute(); });
+    };
     registry.Register(QStringLiteral("TLianXiZuoZheFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TLianXiZuoZheFrm(owner, usd);
     });

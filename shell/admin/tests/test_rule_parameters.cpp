@@ -316,3 +316,150 @@ TEST_F(RuleWindow, MemberTypeRatioFrom001To500AndTheOtherChanges)
     EXPECT_TRUE(w.CurrentMemberType()->SHIYONGBIAOZHI);
     EXPECT_EQ(w.StringGrid_HuiYuanLeiXing->item(1, 1)->checkState(), Qt::Checked);
 }
+
+namespace {
+
+class StockClearing : public RuleWindow
+{
+protected:
+    void SetUp() override
+    {
+        RuleWindow::SetUp();
+        exec(QStringLiteral("INSERT INTO G_3MMX (MLSN, LB_3MDLB, MC, DJ_SJ, R_GUID, ISLOCKED, YPSFCFY, YPSFJY, "
+                            "R_LASTMODIFYTIME, SHIFOUXITONGGUANLI, KCSL) VALUES (601, '西药', '阿莫西林胶囊', 12, "
+                            "FUN_GENUUID_D(), FALSE, FALSE, FALSE, LOCALTIMESTAMP, FALSE, 40)"));
+        TjzqFunPack::SetInputQueryResponder([this](const QString &caption, const QStringList &prompts,
+                                                   QStringList &values) {
+            asked << caption + QLatin1Char('|') + prompts.join(QLatin1Char('|'));
+            // The code stands between "输入 " and " 以确认清空操作".
+            code = prompts.value(0).mid(3, 3);
+            values = QStringList{typed ? typed(code) : QString()};
+            return typed ? mrOk : mrCancel;
+        });
+    }
+    void TearDown() override
+    {
+        TXiTongGuiZeCanShuFrm::BackupWindowAvailable = nullptr;
+        TXiTongGuiZeCanShuFrm::OpenBackupWindow = nullptr;
+        RuleWindow::TearDown();
+    }
+    // The session's grant of the right, as the login loads it.
+    void grantClearing(bool granted = true)
+    {
+        _TQuanXianRecord grant;
+        grant.QUANXIANSN = _TQuanXian_Rec::YeWuGuiZe_QingKongKuCun;
+        grant.QUANXIANMINGCHENG = QStringLiteral("库存数据清空");
+        grant.SHIFOUSHOUQUAN = granted;
+        usd.AppendRightItem(grant.QUANXIANSN, grant);
+    }
+    int stock() { return scalar(QStringLiteral("SELECT KCSL FROM G_3MMX WHERE MLSN = 601")).toInt(); }
+
+    QStringList asked;
+    QString code;
+    std::function<QString(const QString &code)> typed;
+};
+
+} // namespace
+
+TEST_F(StockClearing, WithoutTheRightNothingIsAskedAndNothingCleared)
+{
+    ASSERT_TRUE(usd.XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI);
+    grantClearing(false);
+    TXiTongGuiZeCanShuFrm &w = open();
+    answer = mrYes;
+    typed = [](const QString &code) { return code; };
+    w.Button12->click();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("error: 你没有执行 < 库存数据清空 > 的授权,请联系管理员获取该操作权限")}));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(stock(), 40);
+}
+
+TEST_F(StockClearing, WhatWillBeDeletedIsSaidFirstAndNoStops)
+{
+    grantClearing();
+    TXiTongGuiZeCanShuFrm &w = open();
+    answer = mrNo;
+    typed = [](const QString &code) { return code; };
+    w.Button12->click();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("confirm: 确认清空全部药材库存数据吗?")));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("无法恢复")));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(stock(), 40);
+}
+
+TEST_F(StockClearing, TheThreeDigitCodeMustBeTypedAsShownLeadingZerosIncluded)
+{
+    grantClearing();
+    TXiTongGuiZeCanShuFrm &w = open();
+    answer = mrYes;
+    // The code as a number: "042" typed as "42" is refused, "317" typed as
+    // "317" clears.
+    typed = [](const QString &code) { return QString::number(code.toInt()); };
+    bool sawLeadingZero = false;
+    for (int i = 0; i < 2000 && !sawLeadingZero; ++i) {
+        shown.clear();
+        exec(QStringLiteral("UPDATE G_3MMX SET KCSL = 40"));
+        w.Button12->click();
+        ASSERT_EQ(code.size(), 3);
+        ASSERT_TRUE(code.at(0).isDigit() && code.at(1).isDigit() && code.at(2).isDigit()) << code.toStdString();
+        sawLeadingZero = code.startsWith(QLatin1Char('0'));
+        if (sawLeadingZero) {
+            EXPECT_EQ(shown.value(1), QStringLiteral("error: 输入的随机确认码不一致,停止清空操作")) << code.toStdString();
+            EXPECT_EQ(stock(), 40);
+        } else {
+            EXPECT_EQ(shown.value(1), QStringLiteral("info: 操作成功!")) << code.toStdString();
+            EXPECT_EQ(stock(), 0);
+        }
+    }
+    ASSERT_TRUE(sawLeadingZero);
+    EXPECT_EQ(asked.value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("输入随机确认码以确认清空操作"));
+
+    shown.clear();
+    typed = nullptr; // cancel
+    w.Button12->click();
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(stock(), 40);
+
+    shown.clear();
+    typed = [](const QString &code) { return code + QStringLiteral("9"); };
+    w.Button12->click();
+    EXPECT_EQ(shown.value(1), QStringLiteral("error: 输入的随机确认码不一致,停止清空操作"));
+    EXPECT_EQ(stock(), 40);
+
+    shown.clear();
+    typed = [](const QString &code) { return QStringLiteral(" ") + code + QStringLiteral(" "); };
+    w.Button12->click();
+    EXPECT_EQ(shown.value(1), QStringLiteral("info: 操作成功!"));
+    EXPECT_EQ(stock(), 0);
+}
+
+TEST_F(StockClearing, ABackupIsOfferedFirstWhenTheProgramHasABackupWindow)
+{
+    grantClearing();
+    int backupsOpened = 0;
+    TXiTongGuiZeCanShuFrm::BackupWindowAvailable = [] { return true; };
+    TXiTongGuiZeCanShuFrm::OpenBackupWindow = [&] { ++backupsOpened; };
+    TXiTongGuiZeCanShuFrm &w = open();
+    w.NumberBox_TS_CHEXIAOCHUKUDAN->setValue(9);
+    answer = mrYes;
+    typed = [](const QString &code) { return code; };
+    w.Button12->click();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("confirm: 清空的数据无法恢复,建议先备份数据。")));
+    EXPECT_EQ(backupsOpened, 1);
+    EXPECT_TRUE(asked.isEmpty()) << "no code: the backup comes first";
+    EXPECT_EQ(stock(), 40);
+    EXPECT_EQ(rule("TS_CHEXIAOCHUKUDAN").toInt(), 9) << "the window closed, storing the rules";
+
+    // Declining the backup goes on to the code.
+    TjzqFunPack::SetDialogResponder([this](TMessageBoxKind, const QString &msg) {
+        shown << msg;
+        return msg.startsWith(QStringLiteral("清空的数据无法恢复")) ? mrNo : mrYes;
+    });
+    TXiTongGuiZeCanShuFrm &again = open();
+    again.Button12->click();
+    EXPECT_EQ(backupsOpened, 1);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(stock(), 0);
+}

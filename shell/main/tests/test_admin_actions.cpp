@@ -1,0 +1,89 @@
+// The administration windows as the program registers them: their actions
+// are enabled and open them the way the action table says.
+#include "TestProgramFolder.h"
+#include "UMainFrm.h"
+#include "UProgramStart.h"
+#include "UWindowRegistry.h"
+#include "UXueXiYuanDiFrm.h"
+#include "UjzqFunPack.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class AdminActions : public FreshDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        FreshDatabaseTest::SetUp();
+        TjzqFunPack::SetDialogResponder([](TMessageBoxKind, const QString &) { return mrNo; });
+        TMainFrm::SetLoginDialogRunner([](TMainFrm *) { return mrOk; });
+        TMainFrm::SetProcessEnder([](int) {});
+        TProgramModules::RegisterFeatureWindows();
+        frm = new TMainFrm;
+        jzqCurrentUserUSD->UserSN = 1;
+        jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = false;
+    }
+    void TearDown() override
+    {
+        delete frm.data();
+        TWindowRegistry::Instance().Clear();
+        TjzqFunPack::SetDialogResponder(nullptr);
+        TMainFrm::SetLoginDialogRunner(nullptr);
+        TMainFrm::SetProcessEnder(nullptr);
+        FreshDatabaseTest::TearDown();
+    }
+    QPointer<TMainFrm> frm;
+};
+
+} // namespace
+
+TEST_F(AdminActions, EachActionOpensItsAdministrationWindow)
+{
+    const struct {
+        const char *action;
+        const char *window;
+    } modal[] = {
+        {"Action_YuanGongJiShouQuanGuanHu", "TUserManageFrm"},
+        {"Action_KeShiXinXiGuanHu", "TDeptManageFrm"},
+        {"Action_XiTongGuiZeCanShu", "TXiTongGuiZeCanShuFrm"},
+        {"Action_LianXiZuoZhe", "TLianXiZuoZheFrm"},
+    };
+    for (const auto &m : modal) {
+        SCOPED_TRACE(m.action);
+        QAction *action = frm->Action(QString::fromLatin1(m.action));
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isEnabled());
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(dialog->metaObject()->className());
+                dialog->close();
+            }
+        });
+        action->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(m.window));
+    }
+
+    // The reference library is a single window: the second call shows the
+    // same one, and closing it empties its slot.
+    QAction *reference = frm->Action(QStringLiteral("Action_XueXiYuanDi"));
+    ASSERT_TRUE(reference->isEnabled());
+    reference->trigger();
+    QWidget *first = TWindowRegistry::Instance().OpenInstance(QStringLiteral("TXueXiYuanDiFrm"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, XueXiYuanDiFrm);
+    reference->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TXueXiYuanDiFrm")), first);
+    first->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return XueXiYuanDiFrm == nullptr; }, 5000));
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TXueXiYuanDiFrm")), nullptr);
+}
