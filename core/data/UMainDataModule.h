@@ -6,8 +6,11 @@
 #include "UMainDataModule_Admin.h"
 #include "UMainDataModule_Catalogue.h"
 #include "UMainDataModule_Charges.h"
+#include "UMainDataModule_Family.h"
 #include "UMainDataModule_Membership.h"
+#include "UMainDataModule_Orders.h"
 #include "UMainDataModule_Prepayment.h"
+#include "UMainDataModule_Records.h"
 #include "UMainDataModule_Registers.h"
 #include "UMainDataModule_Registration.h"
 #include "UMainDataModule_Stock.h"
@@ -19,12 +22,14 @@
 #include "UMainDataModule_Staff.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <functional>
 #include <map>
 #include <optional>
@@ -370,21 +375,138 @@ public:
 
     // --- backlog (UMainDataModule_Backlog.cpp) ---
     // (operations of this subject follow this line)
+    // Pushes an item onto the backlog of `acceptersn` (texts trimmed); the
+    // document's own pending mark is the caller's. The item number is the
+    // database's.
+    bool DaiBan_TuiSong(qint64 gldjh, qint64 sendersn, qint64 acceptersn, const QString &lx, const QString &zhaiyao,
+                        const QString &mingxi);
+    // Move an open item into the history, revoked or handled by the session's
+    // operator, and clear the pending mark of its record or order. False when
+    // the item is not open (any more).
+    bool DaiBan_CheXiao(qint64 djh, TmyUserSecurityData *usd);
+    bool DaiBan_XiangYingChuLi(qint64 djh, TmyUserSecurityData *usd);
 
     // --- outpatient records and record templates (UMainDataModule_Records.cpp) ---
     // (operations of this subject follow this line)
+    // Inserts the record under its number or overwrites the stored one
+    // (texts exactly as given) and stamps the patient's last visit. A signed
+    // record is never overwritten here, and a record of a patient without an
+    // archive is not stored: both answer False.
+    bool MenZhenRiZhi_ZengJiaHuoFuGai(TmyUserSecurityData *usd, const _MenZhenRiZhiRec &menzhenrizhishuju);
+    // Moves the record into the deleted records with who, when and why, and
+    // revokes its open backlog item in the same transaction. False when the
+    // record does not exist.
+    bool MenZhenRiZhi_ShanChu(TmyUserSecurityData *usd, qint64 MENZHENJILUSN, const QString &shanchubeizhuxinxi);
+    // A new follow-up record ("复诊") copied from the record: unsigned, not
+    // pushed, vital signs not measured, no ICD code. The new number, or -1
+    // (also when the source record does not exist).
+    qint64 MenZhenRiZhi_KeLong(TmyUserSecurityData *usd, qint64 MENZHENJILUSN);
+    // Signs an unsigned record as the session's operator, or removes the
+    // signature. False when no row changed.
+    bool MenZhenRiZhi_ShenQian(TmyUserSecurityData *usd, qint64 MENZHENJILUSN, bool shifoushenqian);
+    bool MenZhenRiZhiMuBan_ZengJia(TmyUserSecurityData *usd, const _MenZhenRiZhiMuBanRec &menzhenrizhimuban);
 
     // --- doctor's orders (UMainDataModule_Orders.cpp) ---
     // (operations of this subject follow this line)
+    // Saves order `yizhujilusn` with exactly these lines: a new order is
+    // inserted, an uncharged one overwritten (its patient and charge columns
+    // kept). A charged order fails as a whole. Stamps the last visit of the
+    // order's own patient.
+    bool MenZhenYiZhu_ZengJiaHuoFuGai(TmyUserSecurityData *usd, qint64 yizhujilusn, qint64 yizhuzhesn, qint64 bingrensn,
+                                      const QDateTime &yizhushijian, const QString &yongyaoyizhu,
+                                      const QString &linchuangzhenduan, const QString &icdbianma,
+                                      const QString &yongyaoleixing, bool SHIFOUDAIBAN,
+                                      const QVector<_YiZhuMingXiRec> &shujubiao);
+    // Moves an uncharged order with its lines into the history and revokes
+    // its open backlog item. Any failure raises EPardexaError with the text
+    // to show; nothing of it is stored.
+    bool MenZhenYiZhu_ShanChu(TmyUserSecurityData *usd, qint64 yizhujilusn, const QString &shanchubeizhuxinxi);
+    // Creates order `new_yizhujilusn` from order `old_yizhujilusn`: only lines
+    // whose item is still listed, at the old prices or at the current
+    // selling price. False when the old order does not exist.
+    bool MenZhenYiZhu_KeLong(TmyUserSecurityData *usd, qint64 old_yizhujilusn, qint64 new_yizhujilusn, qint64 bingrensn,
+                             bool shifouyuanjia);
+    bool MenZhenYiZhu_GengXinJianChaHuaYan_BingShiZhaiYao(TmyUserSecurityData *usd, qint64 yizhujilusn,
+                                                          const QString &bingshizhaiyao);
+    // The patient's orders, newest first, and the lines of one order in the
+    // order the sheet shows them. Database errors raise.
+    QVector<TOrderListRow> ReadPatientOrders(qint64 bingrensn);
+    QVector<_YiZhuMingXiRec> ReadOrderLines(qint64 yizhujilusn);
 
     // --- families, attachments, health monitoring (UMainDataModule_Family.cpp) ---
     // (operations of this subject follow this line)
+    // A family without members: its JIATINGSN, or -1 (also when a non-blank
+    // number is already used).
+    qint64 JiaTingDangAn_ChuangJian(TmyUserSecurityData *usd, const QString &jiatingbianhao);
+    // Adds the patient to family `jiatingsn` (leaving the family he was in),
+    // or removes him from the family he is actually in. A family left
+    // without members is deleted.
+    bool JiaTingDangAn_XiuGaiChengYuan(TmyUserSecurityData *usd, bool bShiFouZengJia, qint64 jiatingsn,
+                                       qint64 chengyuansn);
+    // Stores the whole stream (from its start) for the patient: the new
+    // LIUSHUISN, or -1. A stream above kAttachmentMaxBytes is refused before
+    // it is read; the attachment tab tells the user with _ucsvFuJianTuPian_TaiDa.
+    qint64 FuJianTuPian_ZengJia(TmyUserSecurityData *usd, qint64 aac001, QIODevice *neirong,
+                                const QString &guanlianleixing, const QString &yuanshiwenjianming,
+                                const QString &zhaiyaoxinxi);
+    bool FuJianTuPian_XiuGai(TmyUserSecurityData *usd, qint64 liushuisn, const QString &zhaiyaoxinxi);
+    bool FuJianTuPian_ShanChu(TmyUserSecurityData *usd, qint64 liushuisn);
+    // One measured value under the caller's id, values at four decimals.
+    bool JianKangJianCe_ZengJia(TmyUserSecurityData *usd, qint64 MINGXIJILUSN, qint64 BINGRENSN,
+                                const QString &JIANCEXIANGMU, const QString &JIANCEBEIZHU, double JIEGUO1, double JIEGUO2,
+                                const QDateTime &jianceshijian);
+    // True when exactly one value was deleted; a database error raises.
+    bool JianKangJianCe_ShanChu(TmyUserSecurityData *usd, qint64 MINGXIJILUSN);
 
     // --- follow-up appointments (UMainDataModule_FollowUp.cpp) ---
     // (operations of this subject follow this line)
+    // Books a follow-up: its number, or -1.
+    qint64 MenZhenSuiFang_YuYueDengJi(TmyUserSecurityData *usd, qint64 bingrensn, qint64 usersn_k1, const QDate &yuyueriqi,
+                                      const QString &suifangfangshi_k1, const QString &suifangyuanyin,
+                                      const QString &yuyuebeizhu);
+    // Each answers False when the follow-up is not in the state it acts on.
+    bool MenZhenSuiFang_YuYueShanChu(TmyUserSecurityData *usd, qint64 jiluhao);
+    bool MenZhenSuiFang_YuYueZhiXing(TmyUserSecurityData *usd, qint64 jiluhao, qint64 suifangzhesn, qint64 usersn_k2,
+                                     const QDate &suifangriqi, const QString &suifangjieguo,
+                                     const QString &suifangfangshi_k2);
+    bool MenZhenSuiFang_YuYueCheXiaoZhiXing(TmyUserSecurityData *usd, qint64 jiluhao);
 
     // --- proven prescriptions, common items, collected orders (UMainDataModule_Presets.cpp) ---
     // (operations of this subject follow this line)
+    // Texts are stored as given unless noted. Creations answer the new
+    // number or -1; the others answer False when nothing of theirs exists.
+    qint64 YanFangChangYongYiZhu_YanFang_ZengJia(TmyUserSecurityData *usd, const QString &zdfl, const QString &mc,
+                                                 const QString &jsm);
+    bool YanFangChangYongYiZhu_YanFang_ShanChu(TmyUserSecurityData *usd, qint64 sn);
+    bool YanFangChangYongYiZhu_YanFang_XiuGai(TmyUserSecurityData *usd, qint64 sn, const std::optional<QString> &mc,
+                                              const std::optional<QString> &zdfl, const std::optional<QString> &yongfa,
+                                              const std::optional<bool> &shifougongxiang,
+                                              const std::optional<QString> &bzxx);
+    // Merges the herb lines of an order into a proven prescription: the
+    // number of herbs imported, 0 (order without herbs: nothing written), or -1.
+    qint64 YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(TmyUserSecurityData *usd, qint64 yanfangsn,
+                                                          qint64 yizhuliushuisn);
+    // Adds a listed herb, replacing the line of the same item; a herb that is
+    // not in the catalogue or is delisted is refused and nothing changes.
+    bool YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(TmyUserSecurityData *usd, qint64 yanfangsn, qint64 mlsn,
+                                                     int yongliang, const QString &paozhi);
+    bool YanFangChangYongYiZhu_YanFang_ShanChuCaoYao(TmyUserSecurityData *usd, qint64 yanfangsn, qint64 mingxijilusn);
+    // A new common item: the id of its one line (not of its header), or -1.
+    qint64 YanFangChangYongYiZhu_ZengJiaChangYongYiZhu(TmyUserSecurityData *usd, const QString &yizhumingcheng,
+                                                       const QString &zidingfenlei, const QString &yizhufenlei,
+                                                       const QString &yongfa, const QString &jsm, const QString &mc,
+                                                       const QString &gg, const QString &dw, qint64 mlsn, int yl);
+    bool YanFangChangYongYiZhu_ShanChuChangYongYiZhu(TmyUserSecurityData *usd, qint64 sn);
+    // Collects every line of an order under a new number (texts trimmed);
+    // the same order may be collected again. -1 when the order does not exist.
+    qint64 YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(TmyUserSecurityData *usd, qint64 yuanyizhujilusn,
+                                                       const QString &yizhumingcheng, const QString &zidingfenlei,
+                                                       const QString &jsm);
+    bool YanFangChangYongYiZhu_ZhengDanYiZhu_ShanChu(TmyUserSecurityData *usd, qint64 jilusn);
+    bool YanFangChangYongYiZhu_ZhengDanYiZhu_XiuGai(TmyUserSecurityData *usd, qint64 sn, const std::optional<QString> &mc,
+                                                    const std::optional<QString> &zdfl,
+                                                    const std::optional<bool> &shifougongxiang,
+                                                    const std::optional<QString> &bzxx);
 
     // --- registration slips (UMainDataModule_Registration.cpp) ---
     // (operations of this subject follow this line)

@@ -261,6 +261,13 @@ inline const QString _ucsvFR_SheJi_WenJianLeiXing = QStringLiteral("打印样式
 inline const QString _ucsvDaYinMuBan_MuBanGeShiCuoWu = QStringLiteral("这个文件不是有效的打印样式模板,不能导入:\r\n\r\n%s");
 inline const QString _ucsvWoDeGongZuoBiJi_ShanChuTiShi = QStringLiteral("确认要删除这条笔记吗?\r\n\r\n添加时间: %s\r\n\r\n笔记摘要:%s");
 
+// Outpatient records, doctor's orders, attachments and order templates.
+inline const QString _ucsvMenZhenRiZhi_ShenQianShiBai = QStringLiteral("门诊日志审签失败,可能已删除或被他人审签!");
+inline const QString _ucsvMenZhenYiZhu_ShanChu_YiShouFeiCuoWu = QStringLiteral("当前门诊医嘱已经收费，不能删除。如果需要删除，请先退费后再删除!");
+inline const QString _ucsvMenZhenYiZhu_ShanChu_DaiBanCuoWu = QStringLiteral("这张门诊医嘱的待办事项无法撤销，医嘱没有删除，请稍后再试!");
+inline const QString _ucsvFuJianTuPian_TaiDa = QStringLiteral("附件文件太大(%s 字节)，单个附件最大允许 %s 字节(20 MB)，请缩小后再导入!");
+inline const QString _ucsvYanFangChangYongYao_YanFang_FuZhiYiZhu_CuoWu = QStringLiteral("你选择的医嘱处方不包含草药方剂，无法复制为验方方剂!");
+
 // Main window, login window and the operator's own password.
 inline const QString _ucsvMainFrm_QuitConfirm = QStringLiteral("确认退出软件吗?");
 inline const QString _ucsvMainFrm_Logout_NotPermitted = QStringLiteral("请先关闭所有已打开的子窗口模块，再注销登录!");

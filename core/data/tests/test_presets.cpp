@@ -1,0 +1,252 @@
+#include "ClinicalFixture.h"
+
+namespace {
+
+_YiZhuMingXiRec orderLine(qint64 id, qint64 mlsn, const QString &kind, const QString &name, int dose,
+                          const QString &processing = QString())
+{
+    _YiZhuMingXiRec l;
+    l.MINGXIJILUSN = id;
+    l.MLSN = mlsn;
+    l.MC = name;
+    l.DW = QStringLiteral("g");
+    l.FENLEI = kind;
+    l.YONGLIANG = dose;
+    l.PINDU = 1;
+    l.TIANSHU = 7;
+    l.FENZUDADANHAO = id;
+    l.ZUNEIPAIXUHAO = id;
+    l.CAOYAOPAOZHI = processing;
+    l.DANJIA_K1 = *Money::parse(QStringLiteral("0.125"));
+    l.DANJIA_K2 = *Money::parse(QStringLiteral("0.1"));
+    return l;
+}
+
+} // namespace
+
+class OrderTemplates : public ClinicalTest
+{
+protected:
+    qint64 order(const QVector<_YiZhuMingXiRec> &lines, qint64 number = -1)
+    {
+        if (number < 0)
+            number = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+        if (m_patient < 0)
+            m_patient = addPatient();
+        EXPECT_TRUE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(&usd, number, 1, m_patient, QDateTime(QDate(2024, 5, 6), QTime(10, 0)),
+                                                      QString(), QStringLiteral("感冒"), QString(), QString(), false, lines));
+        return number;
+    }
+    // The prescription's herbs in their order: "MLSN:dose:processing".
+    QStringList herbs(qint64 prescription)
+    {
+        QStringList result;
+        QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT MLSN, YONGLIANG, CAOYAOPAOZHI FROM G_GERENDINGZHI_A2_B2 "
+                                                    "WHERE LIUSHUISN = %1 ORDER BY ZUNEIPAIXUHAO")
+                                         .arg(prescription));
+        while (q.next())
+            result << QStringLiteral("%1:%2:%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        q.finish();
+        return result;
+    }
+    void ageStamp(const QString &table)
+    {
+        exec(QStringLiteral("UPDATE %1 SET R_LASTMODIFYTIME = TIMESTAMP '2020-01-01 00:00:00'").arg(table));
+    }
+    bool stamped(const QString &table, const QString &key, qint64 sn)
+    {
+        return scalar(QStringLiteral("SELECT R_LASTMODIFYTIME FROM %1 WHERE %2 = %3").arg(table, key).arg(sn))
+                   .toDateTime()
+                   .date()
+                   .year()
+            > 2020;
+    }
+    qint64 m_patient = -1;
+};
+
+TEST_F(OrderTemplates, ProvenPrescriptionHeaderIsStoredAndChangedAsTyped)
+{
+    usd.UserSN = 7;
+    const qint64 sn = dm().YanFangChangYongYiZhu_YanFang_ZengJia(&usd, QStringLiteral(" 外感 "), QStringLiteral(" 银翘散 "),
+                                                                 QStringLiteral("YQS"));
+    ASSERT_GT(sn, 0);
+    auto h = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_GERENDINGZHI_A2_B1"));
+    EXPECT_EQ(h[QStringLiteral("USERSN")], QStringLiteral("7"));
+    EXPECT_EQ(h[QStringLiteral("MINGCHENG")], QStringLiteral(" 银翘散 "));
+    EXPECT_EQ(h[QStringLiteral("ZIDINGFENLEI")], QStringLiteral(" 外感 "));
+    EXPECT_EQ(h[QStringLiteral("GONGXIANG")], QStringLiteral("false"));
+    EXPECT_EQ(h[QStringLiteral("SHIFOUZHONGYAO")], QStringLiteral("true"));
+    EXPECT_EQ(h[QStringLiteral("YIZHUFENLEI")], QStringLiteral("草药"));
+    EXPECT_EQ(h[QStringLiteral("YONGFA")], QStringLiteral("<null>"));
+    EXPECT_EQ(h[QStringLiteral("BZXX")], QStringLiteral("<null>"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT JIANLIRIQI FROM G_GERENDINGZHI_A2_B1")).toDate(),
+              dm().DBExecProc_GetDBServerDateTime().date());
+
+    ageStamp(QStringLiteral("G_GERENDINGZHI_A2_B1"));
+    ASSERT_TRUE(dm().YanFangChangYongYiZhu_YanFang_XiuGai(&usd, sn, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                          std::nullopt));
+    EXPECT_TRUE(stamped(QStringLiteral("G_GERENDINGZHI_A2_B1"), QStringLiteral("LIUSHUISN"), sn));
+    ASSERT_TRUE(dm().YanFangChangYongYiZhu_YanFang_XiuGai(&usd, sn, QString(), std::nullopt,
+                                                          QStringLiteral("水煎服 'O''Neil'"), true,
+                                                          QStringLiteral(" 孕妇慎用; DROP TABLE G_AC01 ")));
+    h = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_GERENDINGZHI_A2_B1"));
+    EXPECT_EQ(h[QStringLiteral("MINGCHENG")], QString());
+    EXPECT_EQ(h[QStringLiteral("ZIDINGFENLEI")], QStringLiteral(" 外感 "));
+    EXPECT_EQ(h[QStringLiteral("YONGFA")], QStringLiteral("水煎服 'O''Neil'"));
+    EXPECT_EQ(h[QStringLiteral("GONGXIANG")], QStringLiteral("true"));
+    EXPECT_EQ(h[QStringLiteral("BZXX")], QStringLiteral(" 孕妇慎用; DROP TABLE G_AC01 "));
+
+    EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_XiuGai(&usd, 999999, QStringLiteral("x"), std::nullopt, std::nullopt,
+                                                           std::nullopt, std::nullopt));
+    EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_XiuGai(&usd, sn, QString(31, QChar(0x65B9)), std::nullopt,
+                                                           std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(dm().YanFangChangYongYiZhu_YanFang_ZengJia(&usd, QString(), QString(31, QChar(0x65B9)), QString()), -1);
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B1")), 1);
+}
+
+TEST_F(OrderTemplates, ImportingAnOrdersHerbsMergesOneLinePerHerb)
+{
+    const QString herb = _dbFieldValue_YiZhuMingXiFenLei_CaoYao;
+    const qint64 sn = dm().YanFangChangYongYiZhu_YanFang_ZengJia(&usd, QString(), QStringLiteral("银翘散"), QString());
+    const qint64 earlier = order({orderLine(201, 11, herb, QStringLiteral("金银花"), 9), orderLine(202, 12, herb, QStringLiteral("连翘"), 9)});
+    ASSERT_EQ(dm().YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(&usd, sn, earlier), 2);
+    EXPECT_EQ(herbs(sn), (QStringList{QStringLiteral("11:9:"), QStringLiteral("12:9:")}));
+
+    // The new order holds Lianqiao again, a new herb, and a Western drug.
+    const qint64 later = order({orderLine(303, 13, herb, QStringLiteral("薄荷"), 6, QStringLiteral("后下")),
+                                orderLine(304, 12, herb, QStringLiteral("连翘"), 15),
+                                orderLine(305, 99, _dbFieldValue_YiZhuMingXiFenLei_DanYao, QStringLiteral("布洛芬"), 1)});
+    ageStamp(QStringLiteral("G_GERENDINGZHI_A2_B1"));
+    ASSERT_EQ(dm().YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(&usd, sn, later), 2);
+    const QStringList merged{QStringLiteral("11:9:"), QStringLiteral("13:6:后下"), QStringLiteral("12:15:")};
+    EXPECT_EQ(herbs(sn), merged);
+    EXPECT_TRUE(stamped(QStringLiteral("G_GERENDINGZHI_A2_B1"), QStringLiteral("LIUSHUISN"), sn));
+
+    // Twice: still one line per herb.
+    ASSERT_EQ(dm().YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(&usd, sn, later), 2);
+    EXPECT_EQ(herbs(sn).size(), 3);
+
+    // An order without herbs: 0, nothing written, not even the stamp.
+    const qint64 western = order({orderLine(401, 99, _dbFieldValue_YiZhuMingXiFenLei_DanYao, QStringLiteral("布洛芬"), 1)});
+    ageStamp(QStringLiteral("G_GERENDINGZHI_A2_B1"));
+    EXPECT_EQ(dm().YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(&usd, sn, western), 0);
+    EXPECT_FALSE(stamped(QStringLiteral("G_GERENDINGZHI_A2_B1"), QStringLiteral("LIUSHUISN"), sn));
+    EXPECT_EQ(herbs(sn).size(), 3);
+
+    // Into a prescription that is not there: nothing, -1.
+    EXPECT_EQ(dm().YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(&usd, 999999, later), -1);
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B2")), 3);
+
+    // Removing a line takes only a line of that prescription.
+    const qint64 line = scalar(QStringLiteral("SELECT MINGXIJILUSN FROM G_GERENDINGZHI_A2_B2 WHERE MLSN = 13")).toLongLong();
+    EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_ShanChuCaoYao(&usd, sn + 1, line));
+    EXPECT_TRUE(dm().YanFangChangYongYiZhu_YanFang_ShanChuCaoYao(&usd, sn, line));
+    EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_ShanChuCaoYao(&usd, sn, line));
+    EXPECT_EQ(herbs(sn), (QStringList{QStringLiteral("11:9:"), QStringLiteral("12:15:")}));
+
+    ASSERT_TRUE(dm().YanFangChangYongYiZhu_YanFang_ShanChu(&usd, sn));
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B1")) + count(QStringLiteral("G_GERENDINGZHI_A2_B2")), 0);
+    EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_ShanChu(&usd, sn));
+}
+
+TEST_F(OrderTemplates, CommonItemAnswersItsLineAndIsDeletedByItsHeader)
+{
+    usd.UserSN = 3;
+    const qint64 line = dm().YanFangChangYongYiZhu_ZengJiaChangYongYiZhu(
+        &usd, QStringLiteral("布洛芬 常用"), QStringLiteral("止痛"), _dbFieldValue_YiZhuMingXiFenLei_DanYao,
+        QStringLiteral("口服"), QStringLiteral("BLF"), QStringLiteral("布洛芬缓释胶囊"), QStringLiteral("0.3g*20粒"),
+        QStringLiteral("粒"), 77, 1);
+    ASSERT_GT(line, 0);
+    const qint64 header = scalar(QStringLiteral("SELECT LIUSHUISN FROM G_GERENDINGZHI_A2_B2 WHERE MINGXIJILUSN = %1").arg(line)).toLongLong();
+    ASSERT_GT(header, 0);
+    EXPECT_NE(header, line);
+    const auto h = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_GERENDINGZHI_A2_B1"));
+    EXPECT_EQ(h[QStringLiteral("SHIFOUZHONGYAO")], QStringLiteral("false"));
+    EXPECT_EQ(h[QStringLiteral("YIZHUFENLEI")], QStringLiteral("单药"));
+    EXPECT_EQ(h[QStringLiteral("YONGFA")], QStringLiteral("口服"));
+    EXPECT_EQ(h[QStringLiteral("USERSN")], QStringLiteral("3"));
+    const auto l = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_GERENDINGZHI_A2_B2"));
+    EXPECT_EQ(l[QStringLiteral("MLSN")], QStringLiteral("77"));
+    EXPECT_EQ(l[QStringLiteral("GG")], QStringLiteral("0.3g*20粒"));
+    EXPECT_EQ(l[QStringLiteral("CAOYAOPAOZHI")], QStringLiteral("<null>"));
+
+    // A common item is not a prescription: herbs are not imported into it.
+    const qint64 herbOrder = order({orderLine(501, 11, _dbFieldValue_YiZhuMingXiFenLei_CaoYao, QStringLiteral("金银花"), 9)});
+    EXPECT_EQ(dm().YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(&usd, header, herbOrder), -1);
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B2")), 1);
+
+    ASSERT_TRUE(dm().YanFangChangYongYiZhu_ShanChuChangYongYiZhu(&usd, header));
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B1")) + count(QStringLiteral("G_GERENDINGZHI_A2_B2")), 0);
+
+    EXPECT_EQ(dm().YanFangChangYongYiZhu_ZengJiaChangYongYiZhu(&usd, QStringLiteral("x"), QString(), QStringLiteral("单药"),
+                                                              QString(), QString(), QString(101, QLatin1Char('m')),
+                                                              QString(), QString(), 77, 1),
+              -1);
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B1")), 0);
+}
+
+TEST_F(OrderTemplates, CollectedOrderIsACopyThatLaterEditsDoNotReach)
+{
+    QVector<_YiZhuMingXiRec> lines{orderLine(601, 21, _dbFieldValue_YiZhuMingXiFenLei_ZuYao, QStringLiteral("氯化钠"), 1),
+                                   orderLine(602, 22, _dbFieldValue_YiZhuMingXiFenLei_ZuYao, QStringLiteral("头孢曲松"), 2)};
+    lines[1].FENZUDADANHAO = 601;
+    lines[1].DANJIA_K2 = *Money::parse(QStringLiteral("11.999"));
+    const qint64 number = order(lines);
+    usd.UserSN = 5;
+    const qint64 first = dm().YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(&usd, number, QStringLiteral(" 输液套餐 "),
+                                                                         QStringLiteral(" 抗感染 "), QStringLiteral(" SYTC "));
+    ASSERT_GT(first, 0);
+    const auto h = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_GERENDINGZHI_A4_B1"));
+    EXPECT_EQ(h[QStringLiteral("MINGCHENG")], QStringLiteral("输液套餐"));
+    EXPECT_EQ(h[QStringLiteral("ZIDINGFENLEI")], QStringLiteral("抗感染"));
+    EXPECT_EQ(h[QStringLiteral("JSM")], QStringLiteral("SYTC"));
+    EXPECT_EQ(h[QStringLiteral("USERSN")], QStringLiteral("5"));
+    EXPECT_EQ(h[QStringLiteral("GONGXIANG")], QStringLiteral("false"));
+
+    // The same order collected again is a second collection.
+    const qint64 second = dm().YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(&usd, number, QStringLiteral("再收藏"), QString(),
+                                                                          QString());
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, first);
+
+    QVector<_YiZhuMingXiRec> changed = lines;
+    changed[0].YONGLIANG = 5;
+    changed[1].DANJIA_K2 = *Money::parse(QStringLiteral("1"));
+    order(changed.mid(0, 1) << orderLine(603, 23, _dbFieldValue_YiZhuMingXiFenLei_DanYao, QStringLiteral("新药"), 1), number);
+
+    for (qint64 collection : {first, second}) {
+        QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT MINGXIJILUSN, YONGLIANG, DANJIA_K1, DANJIA_K2, FENZUDADANHAO "
+                                                    "FROM G_GERENDINGZHI_A4_B2 WHERE YIZHUJILUSN = %1 ORDER BY MINGXIJILUSN")
+                                         .arg(collection));
+        for (const _YiZhuMingXiRec &l : lines) {
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toLongLong(), l.MINGXIJILUSN);
+            EXPECT_EQ(q.value(1).toInt(), l.YONGLIANG);
+            EXPECT_EQ(Money::fromVariant(q.value(2)), l.DANJIA_K1);
+            EXPECT_EQ(Money::fromVariant(q.value(3)), l.DANJIA_K2);
+            EXPECT_EQ(q.value(4).toLongLong(), l.FENZUDADANHAO);
+        }
+        EXPECT_FALSE(q.next());
+        q.finish();
+    }
+
+    EXPECT_EQ(dm().YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(&usd, 999999, QStringLiteral("不存在"), QString(), QString()), -1);
+    EXPECT_EQ(dm().YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(&usd, number, QString(31, QChar(0x540D)), QString(), QString()),
+              -1);
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A4_B1")), 2);
+
+    ageStamp(QStringLiteral("G_GERENDINGZHI_A4_B1"));
+    ASSERT_TRUE(dm().YanFangChangYongYiZhu_ZhengDanYiZhu_XiuGai(&usd, first, QStringLiteral(" 输液 "), std::nullopt, true,
+                                                                QStringLiteral("备注")));
+    const auto changedHeader = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_GERENDINGZHI_A4_B1 WHERE YIZHUJILUSN = %1").arg(first));
+    EXPECT_EQ(changedHeader[QStringLiteral("MINGCHENG")], QStringLiteral(" 输液 "));
+    EXPECT_EQ(changedHeader[QStringLiteral("ZIDINGFENLEI")], QStringLiteral("抗感染"));
+    EXPECT_EQ(changedHeader[QStringLiteral("GONGXIANG")], QStringLiteral("true"));
+    EXPECT_EQ(changedHeader[QStringLiteral("BZXX")], QStringLiteral("备注"));
+    EXPECT_FALSE(stamped(QStringLiteral("G_GERENDINGZHI_A4_B1"), QStringLiteral("YIZHUJILUSN"), second));
+
+    ASSERT_TRUE(dm().YanFangChangYongYiZhu_ZhengDanYiZhu_ShanChu(&usd, first));
+    EXPECT_FALSE(dm().YanFangChangYongYiZhu_ZhengDanYiZhu_ShanChu(&usd, first));
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A4_B2"), QStringLiteral("YIZHUJILUSN = %1").arg(first)), 0);
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A4_B2"), QStringLiteral("YIZHUJILUSN = %1").arg(second)), 2);
+}
