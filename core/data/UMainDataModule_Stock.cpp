@@ -11,6 +11,7 @@
 
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
+#include "UPardexaError.h"
 #include "UTextFormat.h"
 
 #include <QSet>
@@ -84,6 +85,51 @@ QVariant optionalText(const std::optional<QString> &value)
     return value ? Bind::Text(*value) : Bind::NullText();
 }
 
+// Reserves `count` consecutive values of one of our sequences in one step
+// and answers the first; values that end up unused are lost, as any drawn
+// value of a failed call is.
+qint64 ReserveSequenceValues(TMyDataModule &dm, const QString &sequence, int count)
+{
+    qint64 last = 0;
+    try {
+        QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(sequence).arg(count));
+        if (!q.next())
+            throw EPardexaError(QStringLiteral("no value"));
+        last = q.value(0).toLongLong();
+        q.finish();
+    } catch (const EPardexaError &e) {
+        throw EPardexaError(FormatText(_ucsvSQLGetSeqNextValueException, {sequence, e.message()}));
+    }
+    return last - count + 1;
+}
+
+// The line ids of one stock-out, drawn from SEQ_KB02 ahead of the walk; a
+// walk that needs more (a batch passed over) draws them one by one.
+class LineIdPool
+{
+public:
+    LineIdPool() = default;
+    LineIdPool(TMyDataModule &dm, int planned) : m_dm(&dm)
+    {
+        if (planned > 0) {
+            m_next = ReserveSequenceValues(dm, QStringLiteral("SEQ_KB02"), planned);
+            m_left = planned;
+        }
+    }
+    qint64 Next()
+    {
+        if (m_left == 0)
+            return m_dm->DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        --m_left;
+        return m_next++;
+    }
+
+private:
+    TMyDataModule *m_dm = nullptr;
+    qint64 m_next = -1;
+    int m_left = 0;
+};
+
 struct Batch {
     qint64 id = -1;
     qint64 mlsn = -1;
@@ -115,6 +161,7 @@ public:
     {
         readBatches(work);
         drawNumbers(work);
+        m_lineIds = LineIdPool(m_dm, plannedDraws(work));
         bool allServed = true;
         for (WorkLine &line : work) {
             // Once something is short the call fails: the rest is only
@@ -186,23 +233,45 @@ private:
     // one per class that has lines, in class order.
     void drawNumbers(const QVector<WorkLine> &work)
     {
-        m_runNumber = m_dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
         QSet<int> classes;
         for (const WorkLine &line : work)
             classes.insert(line.stockClass);
-        qint64 shared = -1;
+        const int documents = m_allInOne ? 1 : int(classes.size());
+        const qint64 first = ReserveSequenceValues(m_dm, QStringLiteral("SEQ_KB01"), 1 + documents);
+        m_runNumber = first;
+        qint64 next = first + 1;
         for (int cls = 0; cls < stockClasses().size(); ++cls) {
             if (!classes.contains(cls))
                 continue;
-            if (!m_allInOne || shared < 0) {
-                const qint64 number = m_dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
-                if (m_allInOne)
-                    shared = number;
-                m_documentOfClass.insert(cls, number);
-            } else {
-                m_documentOfClass.insert(cls, shared);
+            m_documentOfClass.insert(cls, next);
+            if (!m_allInOne)
+                ++next;
+        }
+    }
+
+    // How many lines the walk writes when every batch still holds what was
+    // read (the usual case): their ids are reserved in one step.
+    int plannedDraws(const QVector<WorkLine> &work) const
+    {
+        QHash<int, int> taken; // batch index -> units planned from it
+        int draws = 0;
+        for (const WorkLine &line : work) {
+            int need = line.rec.SL;
+            for (const int index : m_batchesOfItem.value(line.rec.MLSN)) {
+                const Batch &batch = m_batches.at(index);
+                if (need == 0)
+                    break;
+                if (m_batchMode && batch.id != line.rec.RUKU_MINGXIJILUSN)
+                    continue;
+                const int take = qMin(batch.remainder - taken.value(index), need);
+                if (take <= 0)
+                    continue;
+                taken[index] += take;
+                need -= take;
+                ++draws;
             }
         }
+        return draws;
     }
 
     bool drawLine(WorkLine &line, WriteTransaction *tx)
@@ -227,7 +296,7 @@ private:
             }
             batch.remainder -= take;
             need -= take;
-            const qint64 lineId = m_dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+            const qint64 lineId = m_lineIds.Next();
             const qint64 document = m_documentOfClass.value(line.stockClass);
             if (tx)
                 tx->Execute(kInsertStockOutLine, {{QStringLiteral("CHUKUDANJUHAO"), document},
@@ -271,6 +340,7 @@ private:
     QVector<Batch> m_batches;
     QHash<qint64, QVector<int>> m_batchesOfItem; // in drawing order
     qint64 m_runNumber = -1;
+    LineIdPool m_lineIds;
     QHash<int, qint64> m_documentOfClass;
     QSet<int> m_classHasLines;
 };
