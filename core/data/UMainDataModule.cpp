@@ -26,12 +26,6 @@ TMyDataModule *MyDataModule = nullptr;
 
 namespace {
 
-QString dbErrorText(const QSqlError &error)
-{
-    const QString db = error.databaseText().trimmed();
-    return db.isEmpty() ? error.text().trimmed() : db;
-}
-
 QString withSlash(QString folder)
 {
     if (!folder.endsWith(QLatin1Char('/')))
@@ -135,7 +129,7 @@ void TFDConnection::Open()
     db.setPassword(param("Password"));
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!db.open()) {
-        const QString message = dbErrorText(db.lastError());
+        const QString message = DatabaseErrorText(db.lastError());
         throw EPardexaError(message.isEmpty() ? QStringLiteral("connection failed") : message);
     }
 }
@@ -326,9 +320,20 @@ bool TMyDataModule::FuZhiFBYiLaiKu(const QString &programFolder, const QString &
 
 QSqlQuery TMyDataModule::OpenQuery(const QString &sql, const TBinds &binds)
 {
+    if (InTransaction()) {
+        // The caller gets a second handle on the kept statement: both share
+        // one result, and the cache hands the statement out again only once
+        // the caller has read it to its end or finished it.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        return QSqlQuery(m_Statements.Run(FDConnection_MainFireBird.Database(), sql, binds));
+        QT_WARNING_POP
+    }
+    // Alone, the statement runs in a transaction of its own that ends when
+    // the last copy of the query goes.
     QSqlQuery q = PrepareStatement(FDConnection_MainFireBird.Database(), sql, binds);
     if (!q.exec())
-        throw EPardexaError(dbErrorText(q.lastError()));
+        throw EPardexaError(DatabaseErrorText(q.lastError()));
     return q;
 }
 
@@ -454,10 +459,10 @@ bool TMyDataModule::BLOB_GengXinShuJu(const QString &sqlstr, QIODevice *ts)
         WriteTransaction tx(*this);
         QSqlQuery q(FDConnection_MainFireBird.Database());
         if (!q.prepare(sqlstr))
-            throw EPardexaError(dbErrorText(q.lastError()));
+            throw EPardexaError(DatabaseErrorText(q.lastError()));
         q.bindValue(0, Bind::Blob(bytes)); // the statement's one parameter, whatever its name
         if (!q.exec())
-            throw EPardexaError(dbErrorText(q.lastError()));
+            throw EPardexaError(DatabaseErrorText(q.lastError()));
         q.finish();
         tx.Commit();
         return true;

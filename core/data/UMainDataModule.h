@@ -15,6 +15,8 @@
 #include "UMainDataModule_Registration.h"
 #include "UMainDataModule_Stock.h"
 #include "UMoney.h"
+#include "UReadTransaction.h"
+#include "UStatementCache.h"
 #include "UWriteTransaction.h"
 
 // The record types of each subject, in a header of their own.
@@ -132,11 +134,17 @@ public:
     qint64 RunKeyOperation(const QString &sequence, const std::function<void(WriteTransaction &, qint64 key)> &body);
 
     // A read-only query on the connection (inside a write it sees that write's
-    // changes). Errors raise EPardexaError.
+    // changes). Inside an open write or read it joins that transaction and
+    // reuses the statement prepared for the same text. Errors raise
+    // EPardexaError.
     QSqlQuery OpenQuery(const QString &sql, const TBinds &binds = {});
 
-    // The transaction nesting of the connection (0: none active).
+    // The write nesting of the connection (0: none active).
     int TransactionDepth() const { return m_TransactionDepth; }
+    // Whether a transaction is open on the connection: a write's or a read's.
+    bool InTransaction() const { return m_TransactionDepth > 0 || m_ReadTransactionOpen; }
+    // The statements kept for reuse in the open transaction (0 when none is open).
+    int PreparedStatementCount() const { return m_Statements.Count(); }
 
     // The pinyin dictionary (character -> initials), filled on demand.
     QHash<QString, QString> m_HanZiPinYinDictionary;
@@ -589,6 +597,7 @@ public:
 
 private:
     friend class WriteTransaction;
+    friend class ReadTransaction;
 
     void configureEmbedded();
     void configureNetwork();
@@ -602,6 +611,9 @@ private:
     int m_TransactionDepth = 0;
     // An inner level failed to undo its work: the outermost level must not commit.
     bool m_TransactionBroken = false;
+    // A ReadTransaction started the connection's transaction (no write did).
+    bool m_ReadTransactionOpen = false;
+    TStatementCache m_Statements;
     int m_InstanceLockFd = -1;
     QString m_InstanceLockFolder;
     void *m_ClientLibrary = nullptr;

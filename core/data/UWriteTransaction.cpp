@@ -3,6 +3,7 @@
 #include "UMainDataModule.h"
 #include "UMoney.h"
 #include "UPardexaError.h"
+#include "UStatementCache.h"
 
 #include <QIODevice>
 #include <QRegularExpression>
@@ -34,27 +35,23 @@ QList<qsizetype> placeholderPositions(const QString &sql, const QString &name)
     return found;
 }
 
-QString errorText(const QSqlError &error)
-{
-    const QString db = error.databaseText().trimmed();
-    return db.isEmpty() ? error.text().trimmed() : db;
-}
-
 } // namespace
 
-WriteTransaction::WriteTransaction(TMyDataModule &dm) : m_dm(dm), m_level(dm.m_TransactionDepth + 1)
+WriteTransaction::WriteTransaction(TMyDataModule &dm)
+    : m_dm(dm), m_db(dm.FDConnection_MainFireBird.Database()), m_level(dm.m_TransactionDepth + 1)
 {
-    QSqlDatabase db = m_dm.FDConnection_MainFireBird.Database();
     if (m_level > 1 && m_dm.m_TransactionBroken)
         throw EPardexaError(QStringLiteral("the enclosing transaction could not undo an inner level"));
-    if (m_level == 1) {
+    if (m_level == 1)
         m_dm.m_TransactionBroken = false;
-        if (!db.transaction())
-            throw EPardexaError(errorText(db.lastError()));
+    if (m_level == 1 && !m_dm.m_ReadTransactionOpen) {
+        if (!m_db.transaction())
+            throw EPardexaError(DatabaseErrorText(m_db.lastError()));
     } else {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SAVEPOINT ") + savepointName(m_level)))
-            throw EPardexaError(errorText(q.lastError()));
+        // Inside a read the write is a savepoint as well, so that its
+        // rollback undoes its own work and leaves the read going.
+        m_joinsRead = m_level == 1;
+        control(QStringLiteral("SAVEPOINT ") + savepointName(m_level));
     }
     m_dm.m_TransactionDepth = m_level;
 }
@@ -71,7 +68,7 @@ void WriteTransaction::refuseWhenEnded() const
         throw EPardexaError(QStringLiteral("transaction already ended"));
 }
 
-QSqlQuery PrepareStatement(const QSqlDatabase &db, const QString &sql, const TBinds &binds)
+QString PreparedStatementText(const QString &sql, const TBinds &binds)
 {
     QString text = sql;
     for (const auto &bind : binds) {
@@ -86,27 +83,38 @@ QSqlQuery PrepareStatement(const QSqlDatabase &db, const QString &sql, const TBi
         for (auto it = at.crbegin(); it != at.crend(); ++it)
             text.replace(*it, bind.first.size() + 1, exact);
     }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(text))
-        throw EPardexaError(errorText(q.lastError()));
+    return text;
+}
+
+void BindStatementValues(QSqlQuery &q, const TBinds &binds)
+{
     for (const auto &bind : binds) {
         const QVariant value = bind.second.metaType() == QMetaType::fromType<Money>()
             ? QVariant(bind.second.value<Money>().toDecimalText())
             : bind.second;
         q.bindValue(QLatin1Char(':') + bind.first, value);
     }
+}
+
+QSqlQuery PrepareStatement(const QSqlDatabase &db, const QString &sql, const TBinds &binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(PreparedStatementText(sql, binds)))
+        throw EPardexaError(DatabaseErrorText(q.lastError()));
+    BindStatementValues(q, binds);
     return q;
+}
+
+void WriteTransaction::control(const QString &sql)
+{
+    m_dm.m_Statements.Run(m_db, sql, {}).finish();
 }
 
 int WriteTransaction::Execute(const QString &sql, const TBinds &binds, TRowGuard guard)
 {
     refuseWhenEnded();
-    // A fresh statement every time: the Firebird driver ties a prepared
-    // statement to the transaction that was active when it was prepared.
-    QSqlQuery q = PrepareStatement(m_dm.FDConnection_MainFireBird.Database(), sql, binds);
-    if (!q.exec())
-        throw EPardexaError(errorText(q.lastError()));
+    QSqlQuery &q = m_dm.m_Statements.Run(m_db, sql, binds);
     const int rows = q.numRowsAffected();
     q.finish();
     if ((guard == TRowGuard::AtLeastOne && rows < 1) || (guard == TRowGuard::ExactlyOne && rows != 1))
@@ -129,14 +137,18 @@ void WriteTransaction::Commit()
     // transaction: committing now would store half an operation.
     if (m_dm.m_TransactionBroken)
         throw EPardexaError(QStringLiteral("an inner level of this transaction could not be undone"));
-    QSqlDatabase db = m_dm.FDConnection_MainFireBird.Database();
-    if (m_level == 1) {
-        if (!db.commit())
-            throw EPardexaError(errorText(db.lastError())); // destructor rolls back
+    if (m_level == 1 && !m_joinsRead) {
+        // The kept statements cannot outlive the transaction.
+        m_dm.m_Statements.Clear();
+        if (!m_db.commit())
+            throw EPardexaError(DatabaseErrorText(m_db.lastError())); // destructor rolls back
     } else {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level)))
-            throw EPardexaError(errorText(q.lastError()));
+        control(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+        m_released = true;
+        // The write is durable now; the read keeps its transaction, its view
+        // and its statements.
+        if (m_joinsRead)
+            control(QStringLiteral("COMMIT RETAIN"));
     }
     m_done = true;
     m_dm.m_TransactionDepth = m_level - 1;
@@ -147,16 +159,33 @@ void WriteTransaction::rollback() noexcept
     m_done = true;
     m_dm.m_TransactionDepth = m_level - 1;
     try {
-        QSqlDatabase db = m_dm.FDConnection_MainFireBird.Database();
-        if (m_level == 1) {
-            db.rollback();
+        if (m_level == 1 && !m_joinsRead) {
+            m_dm.m_Statements.Clear();
+            m_db.rollback();
             m_dm.m_TransactionBroken = false;
+            return;
+        }
+        bool undone = false;
+        if (!m_released) {
+            try {
+                control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName(m_level));
+                undone = true;
+                control(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+            } catch (...) {
+            }
+        }
+        if (undone)
+            return;
+        if (m_joinsRead) {
+            // The write's work could not be taken back alone: the read's
+            // transaction would commit it at its end. Throw the whole
+            // transaction away and let the read go on in a new one.
+            m_dm.m_Statements.Clear();
+            m_db.rollback();
+            m_dm.m_TransactionBroken = false;
+            m_db.transaction();
         } else {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepointName(m_level)))
-                m_dm.m_TransactionBroken = true; // the outermost commit must refuse
-            else
-                q.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
+            m_dm.m_TransactionBroken = true; // the outermost commit must refuse
         }
     } catch (...) {
         // A rollback that fails (a lost connection) leaves nothing committed

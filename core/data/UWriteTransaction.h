@@ -4,7 +4,11 @@
 // goes out of scope otherwise, so no path leaves half a change behind. A
 // transaction opened while another is active becomes a savepoint: its
 // rollback undoes only its own work, and only the outermost commit makes the
-// writes durable.
+// writes durable. A write opened inside a ReadTransaction is a savepoint of
+// the read's transaction that commits (retaining the read) at its own commit.
+//
+// The statements a transaction runs are prepared once and reused for the
+// rest of it, so a document of dozens of rows prepares each statement once.
 
 #include <QPair>
 #include <QSqlDatabase>
@@ -27,6 +31,10 @@ using TBinds = QVector<QPair<QString, QVariant>>;
 // otherwise leave its parameter NULL without a word); money (Money::toVariant)
 // goes to the database as an exact decimal. Errors raise EPardexaError.
 QSqlQuery PrepareStatement(const QSqlDatabase &db, const QString &sql, const TBinds &binds);
+// Its two halves: the text as prepared (every bound name checked, money read
+// as an exact decimal), and the values bound to a statement of that text.
+QString PreparedStatementText(const QString &sql, const TBinds &binds);
+void BindStatementValues(QSqlQuery &q, const TBinds &binds);
 
 // How many rows a guarded statement must change.
 enum class TRowGuard { None, AtLeastOne, ExactlyOne };
@@ -64,9 +72,14 @@ public:
 private:
     void rollback() noexcept;
     void refuseWhenEnded() const;
+    // Runs a statement of the transaction's own bookkeeping (savepoints).
+    void control(const QString &sql);
 
     TMyDataModule &m_dm;
+    QSqlDatabase m_db;
     int m_level;
+    bool m_joinsRead = false; // the first write level inside a ReadTransaction
+    bool m_released = false;  // its savepoint is released (the commit is under way)
     bool m_done = false;
 };
 

@@ -1,4 +1,5 @@
 #include "TestProgramFolder.h"
+#include "UMoney.h"
 #include "UPardexaError.h"
 
 #include <gtest/gtest.h>
@@ -251,4 +252,104 @@ TEST_F(WriteConvention, TwoWorkstationsRacingForOneGuardedUpdateLoseNothing)
     EXPECT_EQ(scalar(QStringLiteral("SELECT QTY FROM T_DOC WHERE SN = 1")).toInt(), 4) << "only theirs counted";
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_LOG")).toInt(), 0) << "nothing of ours half-written";
     other.Close();
+}
+
+// --- statements prepared once per transaction -------------------------------
+
+TEST_F(WriteConvention, AStatementReusedInOneTransactionGivesTheSameResultsAndLeavesNoOldValueBehind)
+{
+    const QString insertWithNote = QStringLiteral("INSERT INTO T_DOC (SN, MC, NOTE) VALUES (:SN, :MC, :NOTE)");
+    const QString byNumber = QStringLiteral("SELECT MC, NOTE FROM T_DOC WHERE SN = :SN");
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        for (int sn = 1; sn <= 3; ++sn)
+            insert(tx, sn, QStringLiteral("line %1").arg(sn));
+        EXPECT_EQ(dm().PreparedStatementCount(), 1); // one text, prepared once
+        tx.Execute(insertWithNote, {{QStringLiteral("SN"), 4}, {QStringLiteral("MC"), QStringLiteral("four")},
+                                    {QStringLiteral("NOTE"), QStringLiteral("urgent")}});
+        // The same statement again without the note: NULL, not "urgent".
+        tx.Execute(insertWithNote, {{QStringLiteral("SN"), 5}, {QStringLiteral("MC"), QStringLiteral("five")}});
+        for (int sn = 1; sn <= 5; ++sn) {
+            QSqlQuery q = tx.Query(byNumber, {{QStringLiteral("SN"), sn}});
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toString(), QStringList({"line 1", "line 2", "line 3", "four", "five"}).at(sn - 1));
+            EXPECT_EQ(q.value(1).isNull(), sn != 4);
+            EXPECT_FALSE(q.next());
+        }
+        EXPECT_EQ(dm().PreparedStatementCount(), 3);
+    }));
+    EXPECT_EQ(count(), 5);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT NOTE FROM T_DOC WHERE SN = 5")).isNull());
+}
+
+TEST_F(WriteConvention, AKeptStatementBindsMoneyExactlyWhicheverWayItsTextRanBefore)
+{
+    exec(QStringLiteral("CREATE TABLE T_AMT (SN INTEGER NOT NULL PRIMARY KEY, AMT NUMERIC(18,4))"));
+    const QString insertAmount = QStringLiteral("INSERT INTO T_AMT (SN, AMT) VALUES (:SN, :AMT)");
+    const QVariant amounts[] = {QVariant(2.5), Money::fromRaw(-2850).toVariant(), QVariant(1.25),
+                                Money::fromRaw(8999999999999999).toVariant()};
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        for (int sn = 0; sn < 4; ++sn)
+            tx.Execute(insertAmount, {{QStringLiteral("SN"), sn}, {QStringLiteral("AMT"), amounts[sn]}});
+    }));
+    const char *stored[] = {"2.5000", "-0.2850", "1.2500", "899999999999.9999"};
+    for (int sn = 0; sn < 4; ++sn)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(AMT AS VARCHAR(32)) FROM T_AMT WHERE SN = %1").arg(sn)).toString(),
+                  QString::fromLatin1(stored[sn]));
+    // A misspelt name is refused on a kept statement as on a new one.
+    EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(insertAmount, {{QStringLiteral("SN"), 9}, {QStringLiteral("AMT"), 1.0}});
+        tx.Execute(insertAmount, {{QStringLiteral("SN"), 10}, {QStringLiteral("AMOUNT"), 1.0}});
+    }));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT COUNT(*) FROM T_AMT WHERE SN >= 9")).toInt() == 0);
+}
+
+TEST_F(WriteConvention, ATransactionThatEndsDropsItsStatementsAndTheNextOnePreparesAfresh)
+{
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 1, QStringLiteral("a")); }));
+    EXPECT_EQ(dm().PreparedStatementCount(), 0);
+    EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        insert(tx, 2, QStringLiteral("b"));
+        insert(tx, 1, QStringLiteral("duplicate"));
+    }));
+    EXPECT_EQ(dm().PreparedStatementCount(), 0);
+    // A statement kept from an ended transaction would fail here: the driver
+    // would run it in a transaction that no longer exists.
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 3, QStringLiteral("c")); }));
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count(QStringLiteral("SN = 2")), 0);
+}
+
+TEST_F(WriteConvention, ASavepointThatRollsBackLeavesTheKeptStatementsUsable)
+{
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        insert(tx, 1, QStringLiteral("outer"));
+        EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &inner) {
+            insert(inner, 2, QStringLiteral("inner")); // the outer's statement, reused
+            inner.Execute(QStringLiteral("UPDATE T_DOC SET QTY = 1 WHERE SN = 99"), {}, TRowGuard::AtLeastOne);
+        }));
+        insert(tx, 3, QStringLiteral("outer again"));
+        QSqlQuery q = tx.Query(QStringLiteral("SELECT COUNT(*) FROM T_DOC"));
+        EXPECT_TRUE(q.next() && q.value(0).toInt() == 2);
+    }));
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count(QStringLiteral("SN = 2")), 0);
+}
+
+TEST_F(WriteConvention, AResultStillBeingReadIsNotRunAgainUnderItsReader)
+{
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        for (int sn = 1; sn <= 3; ++sn)
+            insert(tx, sn, QStringLiteral("x"));
+        const QString all = QStringLiteral("SELECT SN FROM T_DOC WHERE SN >= :SN ORDER BY SN");
+        QSqlQuery outer = tx.Query(all, {{QStringLiteral("SN"), 1}});
+        QList<int> seen;
+        while (outer.next()) {
+            seen << outer.value(0).toInt();
+            // The same text for every row, as a loop over a document's lines does.
+            QSqlQuery inner = tx.Query(all, {{QStringLiteral("SN"), 3}});
+            EXPECT_TRUE(inner.next() && inner.value(0).toInt() == 3);
+            inner.finish();
+        }
+        EXPECT_EQ(seen, QList<int>({1, 2, 3}));
+    }));
 }

@@ -1,0 +1,73 @@
+#include "UStatementCache.h"
+
+#include "UMoney.h"
+#include "UPardexaError.h"
+
+#include <QSqlError>
+
+namespace {
+
+bool isMoney(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<Money>();
+}
+
+} // namespace
+
+QString DatabaseErrorText(const QSqlError &error)
+{
+    const QString db = error.databaseText().trimmed();
+    return db.isEmpty() ? error.text().trimmed() : db;
+}
+
+bool TStatementCache::Entry::Fits(const TBinds &binds) const
+{
+    if (binds.size() != Names.size())
+        return false;
+    for (int i = 0; i < binds.size(); ++i)
+        if (binds[i].first != Names[i] || isMoney(binds[i].second) != Exact[i])
+            return false;
+    return true;
+}
+
+QSqlQuery &TStatementCache::Prepared(const QSqlDatabase &db, const QString &sql, const TBinds &binds)
+{
+    const auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        Entry &entry = **it;
+        QSqlQuery &q = entry.Query;
+        // A result read to its end (or finished) is free again; one that is
+        // still being read belongs to its reader. A caller that prepared
+        // another text on the shared statement has taken it over as well.
+        const bool free = !q.isActive() || q.at() == QSql::AfterLastRow;
+        if (free && entry.Fits(binds) && q.lastQuery() == entry.Text) {
+            // A parameter this run leaves unbound is NULL, never the value
+            // of the run before.
+            const int parameters = int(q.boundValues().size());
+            for (int i = 0; i < parameters; ++i)
+                q.bindValue(i, QVariant());
+            return q;
+        }
+    }
+    auto entry = std::make_shared<Entry>();
+    entry->Text = PreparedStatementText(sql, binds);
+    for (const auto &bind : binds) {
+        entry->Names.append(bind.first);
+        entry->Exact.append(isMoney(bind.second));
+    }
+    entry->Query = QSqlQuery(db);
+    entry->Query.setForwardOnly(true);
+    if (!entry->Query.prepare(entry->Text))
+        throw EPardexaError(DatabaseErrorText(entry->Query.lastError()));
+    m_statements.insert(sql, entry);
+    return entry->Query;
+}
+
+QSqlQuery &TStatementCache::Run(const QSqlDatabase &db, const QString &sql, const TBinds &binds)
+{
+    QSqlQuery &q = Prepared(db, sql, binds);
+    BindStatementValues(q, binds);
+    if (!q.exec())
+        throw EPardexaError(DatabaseErrorText(q.lastError()));
+    return q;
+}

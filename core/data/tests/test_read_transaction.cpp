@@ -1,0 +1,165 @@
+// Grouped reads: a window's load or an operation reads many values inside one
+// ReadTransaction, which ends on every path.
+#include "TestProgramFolder.h"
+#include "UGridLink.h"
+#include "UPardexaError.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kClinicName = QStringLiteral("SELECT JIGOUMINGCHENG FROM G_AC01 WHERE LIUSHUISN = 1");
+
+class ReadTransactionTest : public FreshDatabaseTest
+{
+protected:
+    void TearDown() override
+    {
+        if (QSqlDatabase::contains(QStringLiteral("other_workstation"))) {
+            QSqlDatabase::database(QStringLiteral("other_workstation"), false).close();
+            QSqlDatabase::removeDatabase(QStringLiteral("other_workstation"));
+        }
+        FreshDatabaseTest::TearDown();
+    }
+
+    // Another workstation: a connection of its own to the same database.
+    QSqlDatabase otherWorkstation()
+    {
+        QSqlDatabase other = QSqlDatabase::contains(QStringLiteral("other_workstation"))
+            ? QSqlDatabase::database(QStringLiteral("other_workstation"))
+            : QSqlDatabase::cloneDatabase(dm().FDConnection_MainFireBird.Database(), QStringLiteral("other_workstation"));
+        if (!other.isOpen() && !other.open())
+            throw EPardexaError(other.lastError().text());
+        return other;
+    }
+    // Its change, committed at once.
+    void otherWorkstationRuns(const QString &sql)
+    {
+        QSqlQuery q(otherWorkstation());
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    }
+
+    // The transactions the data module's connection has open, as the engine
+    // lists them to another connection.
+    int openTransactions()
+    {
+        if (m_attachment.isNull())
+            m_attachment = scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        QSqlQuery q(otherWorkstation());
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = :ID"));
+        q.bindValue(QStringLiteral(":ID"), m_attachment);
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    }
+    QVariant m_attachment;
+
+    QString clinicName() { return dm().DBExecProc_LookupSingleton(kClinicName, QStringLiteral("VARCHAR")).toString(); }
+};
+
+} // namespace
+
+TEST_F(ReadTransactionTest, ValuesReadInsideOneReadAreConsistentWithEachOther)
+{
+    exec(QStringLiteral("UPDATE G_AC01 SET JIGOUMINGCHENG = '城东门诊' WHERE LIUSHUISN = 1"));
+    {
+        ReadTransaction read(dm());
+        EXPECT_TRUE(read.OwnsTransaction());
+        EXPECT_EQ(clinicName(), QStringLiteral("城东门诊"));
+        const int statements = dm().PreparedStatementCount();
+        otherWorkstationRuns(QStringLiteral("UPDATE G_AC01 SET JIGOUMINGCHENG = '城西门诊' WHERE LIUSHUISN = 1"));
+        // The same lookup again: the same statement, the same state.
+        EXPECT_EQ(clinicName(), QStringLiteral("城东门诊"));
+        EXPECT_EQ(dm().PreparedStatementCount(), statements);
+        QSqlQuery q = read.Query(QStringLiteral("SELECT JIGOUMINGCHENG FROM G_AC01 WHERE LIUSHUISN = :SN"),
+                                 {{QStringLiteral("SN"), 1}});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("城东门诊"));
+    }
+    EXPECT_EQ(clinicName(), QStringLiteral("城西门诊"));
+}
+
+TEST_F(ReadTransactionTest, AReadEndsItsTransactionOnEveryPathAlsoWhenAReadThrows)
+{
+    EXPECT_EQ(openTransactions(), 0);
+    bool raised = false;
+    try {
+        ReadTransaction read(dm());
+        EXPECT_TRUE(dm().InTransaction());
+        clinicName();
+        dm().DBExecProc_LookupSingleton(QStringLiteral("SELECT NO_SUCH_COLUMN FROM G_AC01"), QStringLiteral("INTEGER"));
+    } catch (const EPardexaError &) {
+        raised = true;
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_FALSE(dm().InTransaction());
+    EXPECT_EQ(dm().PreparedStatementCount(), 0);
+    EXPECT_EQ(openTransactions(), 0);
+
+    // A read opened inside a write joins it and ends nothing of it.
+    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("UPDATE G_AC01 SET JIGOUMINGCHENG = '北街门诊' WHERE LIUSHUISN = 1"));
+        {
+            ReadTransaction read(dm());
+            EXPECT_FALSE(read.OwnsTransaction());
+            EXPECT_EQ(clinicName(), QStringLiteral("北街门诊"));
+        }
+        EXPECT_EQ(dm().TransactionDepth(), 1);
+        tx.Execute(QStringLiteral("UPDATE G_AC01 SET JIGOUDIZHI = '北街1号' WHERE LIUSHUISN = 1"));
+    }));
+    EXPECT_EQ(openTransactions(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT JIGOUDIZHI FROM G_AC01 WHERE LIUSHUISN = 1")).toString(), QStringLiteral("北街1号"));
+}
+
+TEST_F(ReadTransactionTest, AGridFilledInsideAReadHoldsNoTransactionOpenAfterwards)
+{
+    TMemDataSet grid;
+    grid.SetFields({{QStringLiteral("USERSN"), QMetaType::Int}, {QStringLiteral("USERNAME"), QMetaType::QString}});
+    grid.Open();
+    EXPECT_EQ(openTransactions(), 0);
+    {
+        ReadTransaction read(dm());
+        QSqlQuery q = read.Query(QStringLiteral("SELECT USERSN, USERNAME FROM G_AE01_A1 ORDER BY USERSN"));
+        while (q.next())
+            grid.AppendRecord({q.value(0), q.value(1).toString().trimmed()});
+        EXPECT_EQ(openTransactions(), 1);
+    }
+    EXPECT_GE(grid.RecordCount(), 1);
+    EXPECT_EQ(grid.Value(0, 0).toInt(), 1);
+    EXPECT_EQ(openTransactions(), 0);
+}
+
+TEST_F(ReadTransactionTest, AWriteInsideAReadIsDurableAtItsOwnCommitAndAFailedOneUndoesOnlyItself)
+{
+    exec(QStringLiteral("CREATE TABLE T_NOTE (SN INTEGER NOT NULL PRIMARY KEY, MC VARCHAR(20))"));
+    EXPECT_EQ(openTransactions(), 0);
+    auto otherSees = [&](int sn) {
+        QSqlQuery q(otherWorkstation());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM T_NOTE WHERE SN = %1").arg(sn));
+        return q.next() && q.value(0).toInt() == 1;
+    };
+    const QString insertNote = QStringLiteral("INSERT INTO T_NOTE (SN, MC) VALUES (:SN, 'x')");
+    {
+        ReadTransaction read(dm());
+        const QString name = clinicName();
+        ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+            EXPECT_EQ(tx.Level(), 1);
+            tx.Execute(insertNote, {{QStringLiteral("SN"), 1}});
+        }));
+        EXPECT_TRUE(otherSees(1)); // committed while the read still runs
+        EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+            tx.Execute(insertNote, {{QStringLiteral("SN"), 2}});
+            tx.Execute(insertNote, {{QStringLiteral("SN"), 1}}); // duplicate key
+        }));
+        EXPECT_EQ(dm().TransactionDepth(), 0);
+        EXPECT_TRUE(dm().InTransaction());
+        // The read goes on with its statements after both writes.
+        EXPECT_EQ(clinicName(), name);
+        QSqlQuery q = read.Query(QStringLiteral("SELECT COUNT(*) FROM T_NOTE"));
+        EXPECT_TRUE(q.next() && q.value(0).toInt() == 1);
+    }
+    EXPECT_FALSE(otherSees(2));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE")).toInt(), 1);
+    EXPECT_EQ(openTransactions(), 0);
+}
