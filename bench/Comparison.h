@@ -1,0 +1,25 @@
+#pragma once
+// Side-by-side figures for one piece of work done in several ways: our
+// layer, the bare statement used the same way, and the engine's limit (the
+// statement prepared once inside one open transaction). The ways take turns
+// within every round, so a load that comes and goes on a shared machine falls
+// on all of them alike.
+//
+// Each way's time per operation becomes a counter "<name>_us", and its ratio
+// to the way named as the reference a counter "<name>_x". The benchmark's own
+// time is the first way's.
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TBenchWay {
+    std::string Name;
+    // Does `operations` operations of the work.
+    std::function<void(int operations)> Run;
+};
+
+void CompareWays(benchmark::State &state, int operationsPerRound, const std::vector<TBenchWay> &ways,
+                 const std::string &reference = "limit");
