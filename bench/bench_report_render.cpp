@@ -1,13 +1,18 @@
 // Rendering a long stock-in document (about 200 pages) to PDF on the built-in
-// template: the time a stock keeper waits for a year's receipts to print.
+// template: the time a stock keeper waits for a year's receipts to print,
+// beside a bare QPainter page of the same content.
 //   bench_report_render [--benchmark_...]
-// The per-page time is reported as the counter "ms_per_page".
+#include "Comparison.h"
 #include "UReport.h"
 #include "UReportRender.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -84,37 +89,97 @@ QByteArray builtInStockInTemplate()
     return f.readAll();
 }
 
-void BM_StockInDocumentToPdf(benchmark::State &state)
+// The same content drawn the plainest way QPainter allows: every line of
+// every text cell with drawText at its place (the fonts made once), the cell
+// fills and borders, the rules. What a page costs without a report engine.
+void paintBarePage(QPainter &p, const TPreparedPage &page, double pxPerMM, QHash<QString, QFont> &fonts)
+{
+    const double unit = ReportFontUnitsPerMM;
+    p.save();
+    p.scale(pxPerMM / unit, pxPerMM / unit);
+    QString current;
+    auto scaled = [unit](const QRectF &r) { return QRectF(r.topLeft() * unit, r.size() * unit); };
+    for (const TPreparedItem &item : page.Items) {
+        if (item.Fill.isValid())
+            p.fillRect(scaled(item.Rect), item.Fill);
+        if (item.ItemKind == TReportObject::Line) {
+            p.setPen(QPen(item.BorderColor, item.BorderWidth * unit));
+            p.drawLine(item.P1 * unit, item.P2 * unit);
+            continue;
+        }
+        if (item.BorderSides && item.BorderWidth > 0) {
+            const QRectF r = scaled(item.Rect);
+            p.setPen(QPen(item.BorderColor, item.BorderWidth * unit));
+            if (item.BorderSides & BorderTop)
+                p.drawLine(r.topLeft(), r.topRight());
+            if (item.BorderSides & BorderBottom)
+                p.drawLine(r.bottomLeft(), r.bottomRight());
+            if (item.BorderSides & BorderLeft)
+                p.drawLine(r.topLeft(), r.bottomLeft());
+            if (item.BorderSides & BorderRight)
+                p.drawLine(r.topRight(), r.bottomRight());
+        }
+        if (item.Lines.isEmpty())
+            continue;
+        const QString key = item.Font.Family + QString::number(item.Font.Size) + QString::number(item.Font.Bold);
+        if (key != current) {
+            auto it = fonts.find(key);
+            if (it == fonts.end())
+                it = fonts.insert(key, ReportFont(item.Font));
+            p.setFont(*it);
+            current = key;
+        }
+        p.setPen(item.Font.Color);
+        for (const TPreparedLine &line : item.Lines)
+            p.drawText(QPointF((item.Rect.left() + line.X) * unit, (item.Rect.top() + line.Baseline) * unit), line.Text);
+    }
+    p.restore();
+}
+
+void bareReportToPdf(const TPreparedReport &report, const QString &fileName)
+{
+    QPdfWriter writer(fileName);
+    writer.setResolution(600);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(QPageSize(QSizeF(report.Pages.first().Width, report.Pages.first().Height), QPageSize::Millimeter,
+                                 QString(), QPageSize::ExactMatch));
+    QPainter painter(&writer);
+    QHash<QString, QFont> fonts;
+    for (int i = 0; i < report.Pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paintBarePage(painter, report.Pages[i], writer.resolution() / 25.4, fonts);
+    }
+}
+
+// The whole print as the stock keeper waits for it ("pdf": layout and
+// drawing), its two halves apart ("layout", "draw"), and the bare page of the
+// same content ("bare"). Counters are microseconds per page, ratios to bare.
+void StockInDocumentToPdf(benchmark::State &state)
 {
     StockInDocument doc(int(state.range(0)));
     TReport report(&doc.F_A, &doc.F_B, &doc.F_C);
     report.LoadFromBytes(builtInStockInTemplate());
+    report.PrepareReport();
+    const TPreparedReport prepared = report.PreparedPages();
+    const int pages = prepared.Pages.size();
     QTemporaryDir dir;
-    int pages = 0;
-    QElapsedTimer clock;
-    qint64 elapsedMs = 0;
-    for (auto _ : state) {
-        clock.start();
-        report.PrepareReport();
-        pages = report.PreparedPages().Pages.size();
-        ExportReportToPdf(report.PreparedPages(), dir.filePath(QStringLiteral("stock.pdf")));
-        elapsedMs += clock.elapsed();
-    }
+    const QString pdf = dir.filePath(QStringLiteral("stock.pdf")), bare = dir.filePath(QStringLiteral("bare.pdf"));
+    CompareWays(state, pages,
+                {{"pdf",
+                  [&](int) {
+                      report.PrepareReport();
+                      ExportReportToPdf(report.PreparedPages(), pdf);
+                  }},
+                 {"layout", [&](int) { report.PrepareReport(); }},
+                 {"draw", [&](int) { ExportReportToPdf(prepared, pdf); }},
+                 {"bare", [&](int) { bareReportToPdf(prepared, bare); }}},
+                "bare");
     state.counters["pages"] = pages;
-    state.counters["ms_per_page"] = double(elapsedMs) / (double(pages) * double(state.iterations()));
+    state.counters["pdf_KiB_per_page"] = double(QFileInfo(pdf).size()) / 1024.0 / pages;
+    state.counters["bare_KiB_per_page"] = double(QFileInfo(bare).size()) / 1024.0 / pages;
 }
 // About 29 lines a page on the landscape A4 template: 5800 lines are 200 pages.
-BENCHMARK(BM_StockInDocumentToPdf)->Arg(5800)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_StockInDocumentLayoutOnly(benchmark::State &state)
-{
-    StockInDocument doc(int(state.range(0)));
-    TReport report(&doc.F_A, &doc.F_B, &doc.F_C);
-    report.LoadFromBytes(builtInStockInTemplate());
-    for (auto _ : state)
-        report.PrepareReport();
-    state.counters["pages"] = report.PreparedPages().Pages.size();
-}
-BENCHMARK(BM_StockInDocumentLayoutOnly)->Arg(5800)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StockInDocumentToPdf)->Arg(5800)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

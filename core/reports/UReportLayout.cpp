@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
@@ -195,11 +196,170 @@ struct BandBlock
     bool Splittable = false;
 };
 
+// Fonts and shaped texts for one report: each template font is resolved
+// once, and a text that recurs (a unit, a date, a column header on every
+// page) is shaped once, for every pass over the report.
+class TextShaper
+{
+public:
+    struct FontInfo
+    {
+        QFont Font;
+        QFontMetricsF Metrics;
+        QRawFont Raw;
+        // The font's glyphs come from its character map and its advances
+        // alone (no ligatures, no kerning): texts of simple scripts can then
+        // be shaped without the full text engine, to the same result.
+        bool PlainShaping = false;
+    };
+
+    struct ShapedLine
+    {
+        double Advance = 0; // font units
+        QVector<QGlyphRun> Glyphs;
+    };
+
+    // Looked up by the template font's address first: a report asks for the
+    // same few fonts tens of thousands of times.
+    const FontInfo &fontInfo(const TReportFont &f)
+    {
+        if (const auto hit = m_fontsByAddress.constFind(&f); hit != m_fontsByAddress.cend())
+            return **hit;
+        const QString key = f.Family + QLatin1Char('|') + QString::number(f.Size) + QLatin1Char('|')
+            + QString::number(int(f.Bold) | int(f.Italic) << 1 | int(f.Underline) << 2);
+        auto it = m_fonts.find(key);
+        if (it == m_fonts.end())
+            it = m_fonts.insert(key, makeFont(f));
+        m_fontsByAddress.insert(&f, it->get());
+        return **it;
+    }
+
+    // One line of text, unbroken.
+    const ShapedLine &line(const FontInfo &fi, const QString &text)
+    {
+        const auto key = qMakePair(&fi, text);
+        auto it = m_lines.find(key);
+        if (it == m_lines.end())
+            it = m_lines.insert(key, shape(fi, text));
+        return *it;
+    }
+
+    // The glyph runs of a laid-out line, from the line's start on its baseline.
+    static QVector<QGlyphRun> glyphsOf(const QTextLine &line)
+    {
+        QVector<QGlyphRun> runs;
+        const QPointF origin(line.x(), line.y() + line.ascent());
+        for (QGlyphRun run : line.glyphRuns()) {
+            QVector<QPointF> positions = run.positions();
+            for (QPointF &p : positions)
+                p -= origin;
+            run.setPositions(positions);
+            runs.append(run);
+        }
+        return runs;
+    }
+
+private:
+    static std::shared_ptr<FontInfo> makeFont(const TReportFont &f)
+    {
+        auto fi = std::make_shared<FontInfo>(FontInfo{ReportFont(f), QFontMetricsF(ReportFont(f)), {}, false});
+        fi->Raw = QRawFont::fromFont(fi->Font);
+        if (fi->Raw.isValid()) {
+            // Pairs that a font with ligatures or kerning would draw closer.
+            const QString probe = QStringLiteral("fi fl ff ffi ffl AV To Wa LT Yo 11 \u4e2d\u6587\uff0c");
+            double sum = 0;
+            bool complete = true;
+            const QVector<quint32> glyphs = fi->Raw.glyphIndexesForString(probe);
+            for (const quint32 g : glyphs)
+                complete = complete && g != 0;
+            for (const QPointF &a : fi->Raw.advancesForGlyphIndexes(glyphs))
+                sum += a.x();
+            fi->PlainShaping = complete && qAbs(sum - fi->Metrics.horizontalAdvance(probe)) < 1e-3;
+        }
+        return fi;
+    }
+
+    // Characters that shape to their own glyph in order: no combining
+    // marks, no format or control characters, no script that joins or
+    // reorders its letters.
+    static bool plainText(const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 || c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format)
+                return false;
+            switch (c.script()) {
+            case QChar::Script_Common:
+            case QChar::Script_Latin:
+            case QChar::Script_Han:
+            case QChar::Script_Hiragana:
+            case QChar::Script_Katakana:
+            case QChar::Script_Bopomofo:
+            case QChar::Script_Greek:
+            case QChar::Script_Cyrillic:
+                break;
+            default:
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static ShapedLine shape(const FontInfo &fi, const QString &text)
+    {
+        ShapedLine out;
+        if (fi.PlainShaping && plainText(text)) {
+            const QVector<quint32> glyphs = fi.Raw.glyphIndexesForString(text);
+            bool complete = true;
+            for (const quint32 g : glyphs)
+                complete = complete && g != 0;
+            if (complete) {
+                const QVector<QPointF> advances = fi.Raw.advancesForGlyphIndexes(glyphs);
+                QVector<QPointF> positions(glyphs.size());
+                double x = 0;
+                for (int i = 0; i < glyphs.size(); ++i) {
+                    positions[i] = QPointF(x, 0);
+                    x += advances[i].x();
+                }
+                QGlyphRun run;
+                run.setRawFont(fi.Raw);
+                run.setGlyphIndexes(glyphs);
+                run.setPositions(positions);
+                out.Advance = x;
+                out.Glyphs.append(run);
+                return out;
+            }
+        }
+        // A character the font lacks comes from a fallback font; other
+        // scripts need the full shaping of the text engine.
+        QTextLayout layout(text, fi.Font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e9);
+            line.setPosition(QPointF(0, 0));
+            out.Advance = line.horizontalAdvance();
+            out.Glyphs = glyphsOf(line);
+        }
+        layout.endLayout();
+        return out;
+    }
+
+    QHash<QString, std::shared_ptr<FontInfo>> m_fonts;
+    QHash<const TReportFont *, const FontInfo *> m_fontsByAddress;
+    QHash<QPair<const FontInfo *, QString>, ShapedLine> m_lines;
+};
+
 class Builder
 {
 public:
-    Builder(const TReportTemplate &tpl, const TReportDataSets &data, int totalPages)
-        : m_tpl(tpl), m_data(data), m_totalPages(totalPages)
+    // A counting pass only finds how many pages there are: texts that cannot
+    // grow take their box's height whatever they say, so it leaves them out.
+    Builder(const TReportTemplate &tpl, const TReportDataSets &data, TextShaper &shaper, int totalPages,
+            bool countingOnly)
+        : m_tpl(tpl), m_data(data), m_shaper(shaper), m_totalPages(totalPages), m_countingOnly(countingOnly)
     {
     }
 
@@ -384,33 +544,10 @@ private:
         return anyFirst;
     }
 
-    struct FontInfo
-    {
-        QFont Font;
-        QFontMetricsF Metrics;
-    };
-
-    // Looked up by the template font's address first: a report asks for the
-    // same few fonts tens of thousands of times.
-    const FontInfo &fontInfo(const TReportFont &f)
-    {
-        if (const auto hit = m_fontsByAddress.constFind(&f); hit != m_fontsByAddress.cend())
-            return **hit;
-        const QString key = f.Family + QLatin1Char('|') + QString::number(f.Size) + QLatin1Char('|')
-            + QString::number(int(f.Bold) | int(f.Italic) << 1 | int(f.Underline) << 2);
-        auto it = m_fonts.find(key);
-        if (it == m_fonts.end()) {
-            const QFont font = ReportFont(f);
-            it = m_fonts.insert(key, std::make_shared<FontInfo>(FontInfo{font, QFontMetricsF(font)}));
-        }
-        m_fontsByAddress.insert(&f, it->get());
-        return **it;
-    }
-
     TextLines layoutText(QString text, const TReportFont &f, double widthMM, bool wrap, Qt::Alignment align)
     {
         TextLines out;
-        const FontInfo &fi = fontInfo(f);
+        const TextShaper::FontInfo &fi = m_shaper.fontInfo(f);
         const double unit = ReportFontUnitsPerMM;
         const double width = qMax(0.0, widthMM) * unit;
         text.remove(QLatin1Char('\r'));
@@ -425,9 +562,10 @@ private:
             return out;
         const double lineHeight = fi.Metrics.ascent() + fi.Metrics.descent();
         if (!text.contains(QLatin1Char('\n'))) {
-            const double advance = fi.Metrics.horizontalAdvance(text);
-            if (!wrap || advance <= width) {
-                out.Lines.append({text, offset(advance), fi.Metrics.ascent() / unit});
+            const TextShaper::ShapedLine &shaped = m_shaper.line(fi, text);
+            if (!wrap || shaped.Advance <= width) {
+                out.Lines.append({text, offset(shaped.Advance), fi.Metrics.ascent() / unit, shaped.Advance / unit,
+                                  fi.Metrics.ascent() / unit, fi.Metrics.descent() / unit, shaped.Glyphs});
                 out.Tops.append(0);
                 out.Bottoms.append(lineHeight / unit);
                 out.Height = lineHeight / unit;
@@ -439,7 +577,6 @@ private:
         QTextOption option;
         option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
         layout.setTextOption(option);
-        layout.setCacheEnabled(false);
         layout.beginLayout();
         double y = 0;
         for (;;) {
@@ -452,7 +589,8 @@ private:
             while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
                 part.chop(1);
             const double natural = line.naturalTextWidth();
-            out.Lines.append({part, offset(natural), (y + line.ascent()) / unit});
+            out.Lines.append({part, offset(natural), (y + line.ascent()) / unit, natural / unit, line.ascent() / unit,
+                              line.descent() / unit, TextShaper::glyphsOf(line)});
             out.Tops.append(y / unit);
             y += line.height();
             out.Bottoms.append(y / unit);
@@ -557,6 +695,9 @@ private:
             switch (o.ObjectKind) {
             case TReportObject::Text: {
                 item.Font = o.Font;
+                p.Padding = o.Padding;
+                if (m_countingOnly && !o.Stretch)
+                    break; // its box, whatever it says
                 const TextLines lines = layoutText(evaluate(o.Content), o.Font, o.Width - 2 * o.Padding, o.WordWrap, o.HAlign);
                 double height = o.Height;
                 if (o.Stretch && lines.Height + 2 * o.Padding > height)
@@ -582,7 +723,6 @@ private:
                     p.LineBottoms.append(top + lines.Bottoms[i]);
                 }
                 item.Rect.setHeight(height);
-                p.Padding = o.Padding;
                 p.Splittable = o.Stretch && item.Lines.size() > 1;
                 break;
             }
@@ -642,7 +782,9 @@ private:
 
     const TReportTemplate &m_tpl;
     const TReportDataSets &m_data;
+    TextShaper &m_shaper;
     int m_totalPages;
+    bool m_countingOnly;
     TPreparedReport m_report;
     TPreparedPage m_page;
     int m_pageNo = 0;
@@ -652,8 +794,6 @@ private:
     int m_line = 0;
     QHash<const TReportDataSet *, int> m_rows;
     QHash<QPair<const TReportDataSet *, QString>, int> m_fieldCache;
-    QHash<QString, std::shared_ptr<FontInfo>> m_fonts;
-    QHash<const TReportFont *, const FontInfo *> m_fontsByAddress;
 };
 
 } // namespace
@@ -661,8 +801,9 @@ private:
 TPreparedReport BuildReport(const TReportTemplate &tpl, const TReportDataSets &data)
 {
     CheckReportBindings(tpl, data);
-    TPreparedReport report = Builder(tpl, data, 0).run();
-    if (tpl.UsesPageCount())
-        report = Builder(tpl, data, report.Pages.size()).run();
-    return report;
+    TextShaper shaper;
+    if (!tpl.UsesPageCount())
+        return Builder(tpl, data, shaper, 0, false).run();
+    const int pages = Builder(tpl, data, shaper, 0, true).run().Pages.size();
+    return Builder(tpl, data, shaper, pages, false).run();
 }

@@ -9,6 +9,7 @@
 #include "UReportTemplate.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -20,6 +21,13 @@ struct TPreparedLine
     QString Text;
     double X = 0;        // from the item's left edge, mm
     double Baseline = 0; // from the item's top edge, mm
+    double Width = 0;    // the line's advance, mm
+    double Ascent = 0;   // its extent above the baseline, mm
+    double Descent = 0;  // and below it, mm
+    // The line as the layout shaped it, in font units (ReportFontUnitsPerMM
+    // to the millimetre) from the line's start on its baseline: every output
+    // draws these glyphs and never shapes the text again.
+    QVector<QGlyphRun> Glyphs;
 };
 
 struct TPreparedItem

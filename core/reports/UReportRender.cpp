@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -46,47 +47,92 @@ QRectF fitted(const QRectF &box, const QSize &image, bool keepAspect)
 
 } // namespace
 
+namespace {
+
+QRectF inFontUnits(const QRectF &mm)
+{
+    return QRectF(mm.topLeft() * ReportFontUnitsPerMM, mm.size() * ReportFontUnitsPerMM);
+}
+
+// Whether a line leaves its box. Only such a text is clipped: a clip costs
+// the PDF a graphics state of its own around the text.
+bool overflowsBox(const TPreparedItem &item)
+{
+    const double tolerance = 0.2; // mm, as the clip itself allows
+    const double width = item.Rect.width(), height = item.Rect.height();
+    for (const TPreparedLine &line : item.Lines) {
+        if (line.Glyphs.isEmpty() && !line.Text.isEmpty())
+            return true; // not measured: keep it inside
+        if (line.X < -tolerance || line.X + line.Width > width + tolerance || line.Baseline - line.Ascent < -tolerance
+            || line.Baseline + line.Descent > height + tolerance)
+            return true;
+    }
+    return false;
+}
+
+void drawText(QPainter &painter, const TPreparedItem &item)
+{
+    const double unit = ReportFontUnitsPerMM;
+    const bool clip = overflowsBox(item);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(inFontUnits(item.Rect.adjusted(-0.2, -0.2, 0.2, 0.2)));
+    }
+    painter.setPen(item.Font.Color);
+    for (const TPreparedLine &line : item.Lines) {
+        const QPointF origin((item.Rect.left() + line.X) * unit, (item.Rect.top() + line.Baseline) * unit);
+        // An underlined text is drawn from its characters: the painter
+        // places the underline of glyphs drawn alone wrongly on a scaled
+        // picture. So is a line that was never shaped.
+        if (line.Glyphs.isEmpty() || item.Font.Underline) {
+            if (!line.Text.isEmpty()) {
+                painter.setFont(ReportFont(item.Font));
+                painter.drawText(origin, line.Text);
+            }
+            continue;
+        }
+        for (const QGlyphRun &run : line.Glyphs)
+            painter.drawGlyphRun(origin, run);
+    }
+    if (clip)
+        painter.restore();
+}
+
+} // namespace
+
 void PaintReportPage(QPainter &painter, const TPreparedPage &page, double pxPerMMX, double pxPerMMY)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.scale(pxPerMMX, pxPerMMY);
+    // The page is drawn in font units (1/100 mm), the units the glyphs were
+    // laid out in, so that no item needs a transformation of its own.
     const double unit = ReportFontUnitsPerMM;
+    painter.scale(pxPerMMX / unit, pxPerMMY / unit);
     for (const TPreparedItem &item : page.Items) {
         switch (item.ItemKind) {
-        case TReportObject::Text: {
+        case TReportObject::Text:
             if (item.Fill.isValid())
-                painter.fillRect(item.Rect, item.Fill);
-            if (!item.Lines.isEmpty()) {
-                painter.save();
-                painter.setClipRect(item.Rect.adjusted(-0.2, -0.2, 0.2, 0.2));
-                painter.translate(item.Rect.topLeft());
-                painter.scale(1 / unit, 1 / unit);
-                painter.setFont(ReportFont(item.Font));
-                painter.setPen(item.Font.Color);
-                for (const TPreparedLine &line : item.Lines)
-                    painter.drawText(QPointF(line.X * unit, line.Baseline * unit), line.Text);
-                painter.restore();
-            }
-            drawBorders(painter, item.Rect, item.BorderSides, item.BorderWidth, item.BorderColor);
+                painter.fillRect(inFontUnits(item.Rect), item.Fill);
+            if (!item.Lines.isEmpty())
+                drawText(painter, item);
+            drawBorders(painter, inFontUnits(item.Rect), item.BorderSides, item.BorderWidth * unit, item.BorderColor);
             break;
-        }
         case TReportObject::Image:
             if (!item.Image.isNull())
-                painter.drawImage(fitted(item.Rect, item.Image.size(), item.KeepAspect), item.Image);
+                painter.drawImage(inFontUnits(fitted(item.Rect, item.Image.size(), item.KeepAspect)), item.Image);
             break;
         case TReportObject::Line:
             if (item.BorderWidth > 0) {
-                painter.setPen(QPen(item.BorderColor, item.BorderWidth));
-                painter.drawLine(item.P1, item.P2);
+                painter.setPen(QPen(item.BorderColor, item.BorderWidth * unit));
+                painter.drawLine(item.P1 * unit, item.P2 * unit);
             }
             break;
         case TReportObject::Rect:
             if (item.Fill.isValid())
-                painter.fillRect(item.Rect, item.Fill);
-            drawBorders(painter, item.Rect, item.BorderSides, item.BorderWidth, item.BorderColor);
+                painter.fillRect(inFontUnits(item.Rect), item.Fill);
+            drawBorders(painter, inFontUnits(item.Rect), item.BorderSides, item.BorderWidth * unit, item.BorderColor);
             break;
         }
     }

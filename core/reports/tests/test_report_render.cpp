@@ -5,6 +5,7 @@
 #include "UFRDataModule.h"
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
+#include "UReportRender.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
 
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -317,4 +320,80 @@ TEST(ReportFonts, TheClinicsFontsAreInstalled)
         << ReportDefaultFontFamily.toStdString() << " is missing: install the Debian package fonts-wqy-microhei";
     EXPECT_TRUE(families.contains(ReportMonoFontFamily))
         << ReportMonoFontFamily.toStdString() << " is missing: install the Debian package fonts-wqy-zenhei";
+}
+
+// Every output draws the glyphs the layout shaped, without shaping the text
+// again: they must land exactly where the painter would draw the text.
+TEST_F(StockDocument, GlyphsShapedOnceDrawExactlyAsThePainterDrawsTheirText)
+{
+    const QString texts[] = {
+        text(0, 0, 190, 8, QStringLiteral("[F_A.机构名称] 2024-03-05 ¥12.50 （全角）、。")),
+        text(0, 10, 90, 8, QStringLiteral("进货数量 1,234.50"), QStringLiteral("align=\"right\" bold=\"yes\"")),
+        text(100, 10, 90, 8, QStringLiteral("斜体 Italic office"), QStringLiteral("align=\"center\" italic=\"yes\" color=\"#aa0000\"")),
+        text(0, 20, 90, 8, QStringLiteral("مرحبا بالعالم"), QStringLiteral("font-family=\"DejaVu Sans\"")),
+        text(100, 20, 90, 8, QStringLiteral("Cafe\u0301 office fi fl AV To"), QStringLiteral("font-family=\"DejaVu Sans\"")),
+        text(0, 30, 40, 30, QStringLiteral("自动换行的多行文字，第一行，第二行比较长一些 Latin words wrap too.")),
+        text(100, 30, 90, 8, QStringLiteral("生僻字𠮷在这里")),
+    };
+    QString title;
+    for (const QString &t : texts)
+        title += t;
+    prepare(ReportXml(QStringLiteral("<title height=\"70\">%1</title>").arg(title)));
+    ASSERT_EQ(report.PreparedPages().Pages.size(), 1);
+    const TPreparedPage &page = report.PreparedPages().Pages[0];
+    const double px = 200 / 25.4, unit = ReportFontUnitsPerMM;
+    auto blank = [&] {
+        QImage image(qRound(page.Width * px), qRound(page.Height * px), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    };
+    QImage drawn = blank(), expected = blank();
+    {
+        QPainter painter(&drawn);
+        PaintReportPage(painter, page, px, px);
+    }
+    int lines = 0;
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.scale(px / unit, px / unit);
+        for (const TPreparedItem &item : page.Items) {
+            painter.setFont(ReportFont(item.Font));
+            painter.setPen(item.Font.Color);
+            for (const TPreparedLine &line : item.Lines) {
+                EXPECT_FALSE(line.Glyphs.isEmpty()) << line.Text.toStdString();
+                painter.drawText(QPointF((item.Rect.left() + line.X) * unit, (item.Rect.top() + line.Baseline) * unit), line.Text);
+                ++lines;
+            }
+        }
+    }
+    EXPECT_GE(lines, 9);
+    EXPECT_TRUE(drawn == expected);
+}
+
+// Clipping is kept for what would leave its box, and only for that.
+TEST_F(StockDocument, ATextThatLeavesItsBoxIsCutAtTheBox)
+{
+    prepare(ReportXml(QStringLiteral("<title height=\"20\">%1%2</title>")
+                          .arg(text(0, 0, 30, 8, QStringLiteral("这是一段很长很长的文字超出了方框的宽度"), QStringLiteral("wrap=\"no\"")),
+                               text(100, 0, 60, 8, QStringLiteral("方框里放得下")))));
+    const TPreparedPage &page = report.PreparedPages().Pages[0];
+    const double px = 100 / 25.4;
+    QImage image(qRound(page.Width * px), qRound(page.Height * px), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintReportPage(painter, page, px, px);
+    }
+    auto inked = [&](double left, double right) { // millimetres across the page, over the row of the boxes
+        int n = 0;
+        for (int y = qRound(10 * px); y < qRound(18 * px); ++y)
+            for (int x = qRound(left * px); x < qRound(right * px); ++x)
+                n += qGray(image.pixel(x, y)) < 160;
+        return n;
+    };
+    EXPECT_GT(inked(10, 40), 50);          // the long text inside its box
+    EXPECT_EQ(inked(40.5, 109.5), 0);      // and nothing of it beyond
+    EXPECT_GT(inked(110, 170), 50);        // the text that fits is drawn whole
 }
