@@ -1,8 +1,9 @@
 // What the clinic waits for at the start of a day, on a database holding
-// 100,000 patients: from start to the login window (settings, data module,
-// embedded connect, operator list and system information), and from pressing
-// "登录" to the main window showing the operator (password check, session,
-// rule parameters, status line) plus the recent-patients menu.
+// 100,000 patients: from starting the program to its login window shown (the
+// real program as a process: loading, settings, data modules, embedded
+// connect, operator list and system information), and from pressing "登录"
+// to the main window showing the operator (password check, session, rule
+// parameters, status line) plus the recent-patients menu.
 #include "PatientGenerator.h"
 #include "TestProgramFolder.h"
 #include "ULoginFrm.h"
@@ -12,32 +13,50 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
 QString g_folder;
 
+// The program is started as the clinic starts it; the test-answer hook
+// reports the login window as soon as it is shown and then cancels it.
 void Startup_ToLoginWindow(benchmark::State &state)
 {
+    const QString program = g_folder + QStringLiteral("pardexa");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("PARDEXA_TEST_ANSWERS"), QStringLiteral("cancel-login"));
+    double fastest = 1e9, slowest = 0;
     for (auto _ : state) {
-        TIniCfgDataModule settings(g_folder);
-        IniCfgDataModule = &settings;
-        TMyDataModule data(&settings, QStringLiteral("bench_start"));
-        data.SetSystemLibraryFolder(g_folder + QStringLiteral("syslib"));
-        MyDataModule = &data;
-        data.FDConnection_MainFireBird.Open();
-        auto *login = new TLoginFrm(nullptr);
-        benchmark::DoNotOptimize(login->m_ListBox_User->count());
-        delete login;
-        MyDataModule = nullptr;
-        IniCfgDataModule = nullptr;
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setReadChannel(QProcess::StandardError);
+        QElapsedTimer clock;
+        clock.start();
+        p.start(program, {});
+        QByteArray output;
+        while (!output.contains("login window shown") && p.waitForReadyRead(30000))
+            output += p.readAllStandardError();
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        if (!output.contains("login window shown")) {
+            state.SkipWithError("the login window was not shown");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        fastest = qMin(fastest, seconds);
+        slowest = qMax(slowest, seconds);
+        p.waitForFinished(30000);
     }
+    state.counters["fastest_ms"] = fastest * 1e3;
+    state.counters["slowest_ms"] = slowest * 1e3;
 }
-BENCHMARK(Startup_ToLoginWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Startup_ToLoginWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void Login_ToMainWindow(benchmark::State &state)
 {
@@ -95,6 +114,9 @@ int main(int argc, char **argv)
         GeneratePatients(data, 100000);
     }
     SetProgramFolder(g_folder);
+    const QString program = g_folder + QStringLiteral("pardexa");
+    QFile::copy(QStringLiteral(PARDEXA_BINARY), program); // it runs from its own folder
+    QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -65,11 +65,28 @@ QString TMediaDataModule::DefaultClipSource()
 
 void TMediaDataModule::DataModuleCreate()
 {
+    // The player and the speech service start at the first call: starting
+    // the media framework costs the program's start a noticeable moment, and
+    // most workstations never call a number.
     m_TTS_InUse = false;
+    m_IsHumanSoundInUse = LoadClips();
+    if (!m_IsHumanSoundInUse)
+        FreeClips();
+}
+
+void TMediaDataModule::EnsurePlayer()
+{
+    if (m_YuYinPlayer)
+        return;
     m_YuYinPlayer = new QMediaPlayer(this);
     m_YuYinAudioOutput = new QAudioOutput(this);
     m_YuYinPlayer->setAudioOutput(m_YuYinAudioOutput);
+}
 
+void TMediaDataModule::EnsureSpeech()
+{
+    if (m_TTS_IgoTextToSpeech)
+        return;
     // The speech service is whatever engine the system has (speech-dispatcher
     // on a desktop); without one the speech channel stays unavailable.
     m_TTS_IgoTextToSpeech = new QTextToSpeech(this);
@@ -81,10 +98,6 @@ void TMediaDataModule::DataModuleCreate()
             }
         }
     }
-
-    m_IsHumanSoundInUse = LoadClips();
-    if (!m_IsHumanSoundInUse)
-        FreeClips();
 }
 
 void TMediaDataModule::DataModuleDestroy()
@@ -142,6 +155,7 @@ bool TMediaDataModule::YuYinShiFouKeYong() const
 
 bool TMediaDataModule::TTS_InUse()
 {
+    EnsureSpeech();
     m_TTS_InUse = m_TTS_IgoTextToSpeech && m_TTS_IgoTextToSpeech->state() != QTextToSpeech::Error
         && !m_TTS_IgoTextToSpeech->engine().isEmpty();
     return m_TTS_InUse;
@@ -180,6 +194,7 @@ bool TMediaDataModule::ZiMuShuZiFaYin(const QString &sndstr, bool bQing, bool bJ
 
     // The player must let go of the file before it is written again; this
     // also cuts off a call that is still playing.
+    EnsurePlayer();
     m_YuYinPlayer->stop();
     m_YuYinPlayer->setSource(QUrl());
 

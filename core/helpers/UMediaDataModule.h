@@ -46,6 +46,7 @@ public:
     // the first call.
     QString YuYinTempFileName() const;
 
+    // Created at the first call of their channel (none until then).
     QMediaPlayer *m_YuYinPlayer = nullptr;
     QAudioOutput *m_YuYinAudioOutput = nullptr;
     bool m_TTS_InUse = false;
@@ -64,6 +65,8 @@ public:
 private:
     bool LoadClips();
     void FreeClips();
+    void EnsurePlayer();
+    void EnsureSpeech();
     bool EnsureTempFolder();
 
     QString m_ClipSource;

@@ -112,6 +112,21 @@ TEST_F(VoiceTest, ACallIsPleaseThenEachLetterOrDigitThenTheFlaggedPhrasesInOrder
     EXPECT_EQ(readCall(m), clip("SOUND_Z"));
 }
 
+// Starting the media framework costs the program's start a noticeable
+// moment: it starts when a number is first called, not before.
+TEST_F(VoiceTest, ThePlayerAndTheSpeechServiceStartAtTheirFirstCall)
+{
+    TMediaDataModule m;
+    EXPECT_TRUE(m.YuYinShiFouKeYong());
+    EXPECT_EQ(m.m_YuYinPlayer, nullptr);
+    EXPECT_EQ(m.m_TTS_IgoTextToSpeech, nullptr);
+    ASSERT_TRUE(m.ZiMuShuZiFaYin(QStringLiteral("A1"), true, true, false, false, false, false));
+    EXPECT_NE(m.m_YuYinPlayer, nullptr);
+    EXPECT_EQ(m.m_TTS_IgoTextToSpeech, nullptr);
+    m.TTS_InUse();
+    EXPECT_NE(m.m_TTS_IgoTextToSpeech, nullptr);
+}
+
 TEST_F(VoiceTest, TheCallFileIsYuyinTempInAPrivateFolderInsideTmp)
 {
     TMediaDataModule m;
