@@ -1,5 +1,6 @@
 // Search codes, age texts, capital numerals, identity numbers,
 // date helpers and presets, zlib streams.
+#include "CountingSink.h"
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
 #include "UjzqFunPack.h"
@@ -389,22 +390,6 @@ TEST(ZLibStreams, RoundTripOverSeveralBlocks)
 }
 
 namespace {
-
-// Takes whatever is written and keeps only its count.
-class CountingSink : public QIODevice
-{
-public:
-    CountingSink() { open(QIODevice::WriteOnly); }
-    qint64 received = 0;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 len) override
-    {
-        received += len;
-        return len;
-    }
-};
 
 // A zlib stream of `megabytes` MiB of zeros, made without holding them.
 QByteArray ZerosPacked(int megabytes)
