@@ -288,7 +288,7 @@ void TMyDataModule::takeInstanceLock(const QString &programFolder)
                             + QString::fromLocal8Bit(strerror(errno)));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        throw EPardexaError(QStringLiteral("本程序已经在这个程序文件夹中运行,同一个程序文件夹只能运行一个实例。"));
+        throw ESecondInstance(_ucsvMainFrm_YiJingYunXing);
     }
     if (m_InstanceLockFd >= 0)
         ::close(m_InstanceLockFd);

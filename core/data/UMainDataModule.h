@@ -9,19 +9,20 @@
 #include "UMainDataModule_Family.h"
 #include "UMainDataModule_Membership.h"
 #include "UMainDataModule_Orders.h"
+#include "UMainDataModule_Patient.h"
 #include "UMainDataModule_Prepayment.h"
+#include "UMainDataModule_PrintStore.h"
 #include "UMainDataModule_Records.h"
 #include "UMainDataModule_Registers.h"
 #include "UMainDataModule_Registration.h"
+#include "UMainDataModule_Session.h"
+#include "UMainDataModule_Staff.h"
 #include "UMainDataModule_Stock.h"
 #include "UMoney.h"
+#include "UPardexaError.h"
 #include "UReadTransaction.h"
 #include "UStatementCache.h"
 #include "UWriteTransaction.h"
-
-// The record types of each subject, in a header of their own.
-#include "UMainDataModule_PrintStore.h"
-#include "UMainDataModule_Staff.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -42,6 +43,14 @@ class TIniCfgDataModule;
 using TConnectionParams = std::map<QString, QString>;
 
 // One named Firebird connection with a before-connect hook, opened on demand.
+// The program already runs in this program folder: refused before anything of
+// the running instance's lock folder is touched. Its text is the whole message.
+class ESecondInstance : public EPardexaError
+{
+public:
+    using EPardexaError::EPardexaError;
+};
+
 class TFDConnection
 {
 public:
@@ -199,6 +208,24 @@ public:
     // G_AC01 and the workstation's own settings. Errors raise.
     void DuXieGuiZeCanShuPeiZhi(bool bRead, _TXiTongGuiZeCanShuRecord &_rec);
 
+    // --- login: operator list, password, rights, data version, system information (UMainDataModule_Session.cpp) ---
+    // The operators who may log in (not locked, with the operator role), as
+    // the database returns them.
+    QVector<TLoginOperatorRow> ReadLoginOperators();
+    // The stored password of an operator who may log in (possibly NULL);
+    // nothing when there is no such operator.
+    std::optional<QVariant> ReadLoginPassword(int usersn);
+    // The operator's grants with the catalogue's names (empty name when the
+    // catalogue lacks the right).
+    QVector<_TQuanXianRecord> ReadOperatorRights(int usersn);
+    // The database's data-model version (the first version row).
+    TDataVersion ReadDataVersion();
+    // Whether rights control is on in the clinic's rule row.
+    bool ReadRightsControlEnabled();
+    // The Firebird engine's version, and the database file's name.
+    QString ReadEngineVersion();
+    QString ReadDatabaseFileName();
+
     // --- administration windows: staff list, choices, grants, departments, QR pictures, reference library (UMainDataModule_Admin.cpp) ---
     // Every operator, with his department's name and his registration fee
     // item, by USERSN.
@@ -261,6 +288,9 @@ public:
     bool RenYuan_FengCunHuoJieFengCunDangAn(qint64 aac001, bool bIfLock, TmyUserSecurityData *pusd);
     bool RenYuan_TouXiangXiuGai(TmyUserSecurityData *usd, qint64 aac001, QIODevice *ts);
     bool RenYuan_TouXiangDuQu(TmyUserSecurityData *usd, qint64 aac001, QBuffer &ms);
+    // The patients seen most recently (unsealed archives only), newest first,
+    // at most 25.
+    QVector<TRecentPatientRow> ReadRecentPatients();
 
     // --- export layouts, work notes, print templates -------------------------
     // Saves a layout, replacing the operator's layout of the same name for the

@@ -4,6 +4,8 @@
 #include "UMoney.h"
 #include "UPardexaError.h"
 
+#include <QSqlQuery>
+
 namespace {
 
 enum class FieldKind { Text, DateTime, Number };
@@ -189,4 +191,17 @@ bool TMyDataModule::RenYuan_TouXiangDuQu(TmyUserSecurityData *, qint64 aac001, Q
 {
     return BLOB_DuShuJu(QStringLiteral("SELECT TOUXIANG FROM G_JCXXB_A1 WHERE AAC001 = :AAC001"),
                         {{QStringLiteral("AAC001"), aac001}}, ms);
+}
+
+QVector<TRecentPatientRow> TMyDataModule::ReadRecentPatients()
+{
+    QVector<TRecentPatientRow> rows;
+    QSqlQuery q = OpenQuery(QStringLiteral(
+        "SELECT FIRST 25 AAC001, AAC003, XB, CSRQ, LXDZ_TXDZ, ZUIJINJIUZHENSHIJIAN FROM G_JCXXB "
+        "WHERE ISLOCKED IS DISTINCT FROM TRUE ORDER BY ZUIJINJIUZHENSHIJIAN DESC"));
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                     q.value(3).toDateTime(), q.value(4).toString().trimmed(), q.value(5).toDateTime()});
+    q.finish();
+    return rows;
 }

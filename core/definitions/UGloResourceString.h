@@ -272,6 +272,9 @@ inline const QString _ucsvYanFangChangYongYao_YanFang_FuZhiYiZhu_CuoWu = QString
 inline const QString _ucsvMainFrm_QuitConfirm = QStringLiteral("确认退出软件吗?");
 inline const QString _ucsvMainFrm_Logout_NotPermitted = QStringLiteral("请先关闭所有已打开的子窗口模块，再注销登录!");
 inline const QString _ucsvMainFrm_Backup_NotPermitted = QStringLiteral("请先关闭所有已打开的子窗口模块(网络版其他分机也需关闭软件)，再进入备份!");
+inline const QString _ucsvMainFrm_JinQiBingRen_Wu = QStringLiteral("(没有近期就诊的病人)");
+inline const QString _ucsvMainFrm_YiJingYunXing =
+    QStringLiteral("本程序已经在这个程序文件夹中运行,同一个程序文件夹只能运行一个实例。");
 inline const QString _ucsvLoginFrm_LoginError_VersionError = QStringLiteral("程序版本和数据库版本不一致,无法登录软件\r\n数据库版本: %s\r\n程序版本:%s");
 inline const QString _ucsvLoginFrm_LoginError_NoSelect = QStringLiteral("请在上面先选择一个登录操作员账号,再输入密码，点击登录");
 inline const QString _ucsvLoginFrm_LoginError_Right = QStringLiteral("登录失败,可能输入密码错误或账号登录权限被关闭!");

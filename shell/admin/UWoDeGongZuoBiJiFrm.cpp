@@ -143,6 +143,8 @@ void TWoDeGongZuoBiJiFrm::refreshList(qint64 locateId)
         if (note.LIUSHUISN == locateId)
             target = i;
     }
+    // The time column shows the whole time; the summary takes the rest.
+    StringGrid->resizeColumnToContents(0);
     if (target < 0)
         target = qBound(FDQuery_BiJi.isEmpty() ? -1 : 0, previousRow, FDQuery_BiJi.size() - 1);
     if (target >= 0)
@@ -166,6 +168,8 @@ void TWoDeGongZuoBiJiFrm::Button_TianJiaClick()
 {
     const qint64 id = MyDataModule->GeRenBiJi_ZengJia(m_pUSD, QString(), QString());
     refreshList(id);
+    if (id < 0)
+        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
 }
 
 void TWoDeGongZuoBiJiFrm::Button_CunPanClick()
@@ -174,7 +178,15 @@ void TWoDeGongZuoBiJiFrm::Button_CunPanClick()
     if (!note)
         return;
     const qint64 id = note->LIUSHUISN;
-    MyDataModule->GeRenBiJi_XiuGai(m_pUSD, id, trimBoth(Edit_ZhaiYao->text()), trimRight(Memo_NeiRong->toPlainText()));
+    const bool saved =
+        MyDataModule->GeRenBiJi_XiuGai(m_pUSD, id, trimBoth(Edit_ZhaiYao->text()), trimRight(Memo_NeiRong->toPlainText()));
+    if (!saved) {
+        // Nothing was saved (the note may have been deleted elsewhere): the
+        // edit stays on screen so that it can be copied, and the list is not
+        // refreshed under it.
+        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        return;
+    }
     refreshList(id);
 }
 
@@ -190,8 +202,10 @@ void TWoDeGongZuoBiJiFrm::Button_ShanChuClick()
         [&](int result) { yes = result == mrYes; });
     if (!yes)
         return;
-    MyDataModule->GeRenBiJi_ShanChu(m_pUSD, id);
+    const bool deleted = MyDataModule->GeRenBiJi_ShanChu(m_pUSD, id);
     refreshList(-1);
+    if (!deleted)
+        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
 }
 
 void TWoDeGongZuoBiJiFrm::Button_ExitClick()

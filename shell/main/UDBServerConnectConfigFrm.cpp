@@ -1,10 +1,10 @@
 #include "UDBServerConnectConfigFrm.h"
 
+#include "UConnectionProbe.h"
 #include "UGloDefinition.h"
 #include "UGloResourceString.h"
 #include "UIndyNetServiceDataModule.h"
 #include "UIniCfgDataModule.h"
-#include "UMainDataModule.h"
 #include "UPardexaError.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
@@ -19,10 +19,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUuid>
 
 namespace {
 
@@ -198,36 +196,22 @@ void TDBServerConnectConfigFrm::Button_TestClick()
         TjzqFunPack::BaloonPopup(this, Edit_DBFullPathName, _ucsvt_ConnectServer_MustSetDBFileFullPath, TPlacement::Top);
         return;
     }
-    QString engine, version;
+    const TConnectionParams params{{QStringLiteral("User_Name"), Edit_DBUser->text().trimmed()},
+                                   {QStringLiteral("Password"), Edit_DBPassword->text().trimmed()},
+                                   {QStringLiteral("OSAuthent"), QStringLiteral("No")},
+                                   {QStringLiteral("Protocol"), ComboEdit_Protocol->currentText().trimmed()},
+                                   {QStringLiteral("Server"), host},
+                                   {QStringLiteral("Port"), usedPort},
+                                   {QStringLiteral("Database"), path}};
+    TServerTestAnswer answer;
     try {
-        TFDConnection probe(QStringLiteral("server_test_") + QUuid::createUuid().toString(QUuid::Id128));
-        probe.Params = {{QStringLiteral("User_Name"), Edit_DBUser->text().trimmed()},
-                        {QStringLiteral("Password"), Edit_DBPassword->text().trimmed()},
-                        {QStringLiteral("OSAuthent"), QStringLiteral("No")},
-                        {QStringLiteral("Protocol"), ComboEdit_Protocol->currentText().trimmed()},
-                        {QStringLiteral("Server"), host},
-                        {QStringLiteral("Port"), usedPort},
-                        {QStringLiteral("Database"), path}};
-        probe.Open();
-        {
-            QSqlQuery q(probe.Database());
-            if (!q.exec(QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE")) || !q.next())
-                throw EPardexaError(QStringLiteral("ENGINE_VERSION"));
-            engine = q.value(0).toString().trimmed();
-            q.finish();
-            QSqlQuery v(probe.Database());
-            if (!v.exec(QStringLiteral("SELECT CAST(V1 AS VARCHAR(10)) || '.' || CAST(V2 AS VARCHAR(10)) FROM G_AC01 ROWS 1"))
-                || !v.next())
-                throw EPardexaError(_ucsvt_ConnectToFBdbFileError);
-            version = v.value(0).toString().trimmed();
-            v.finish();
-        }
-        probe.Close();
+        answer = TConnectionProbe::TestServer(params);
     } catch (const EPardexaError &e) {
         TjzqFunPack::MessageBox_Error(FormatText(_ucsvt_ConnectToFBdbError, {e.message()}));
         return;
     }
-    TjzqFunPack::MessageBox_Information(FormatText(_ucsvt_ConnectToFBdbSuccess, {engine, version, _GLOBAL_IDS_OEM_ProductName}));
+    TjzqFunPack::MessageBox_Information(
+        FormatText(_ucsvt_ConnectToFBdbSuccess, {answer.EngineVersion, answer.DataVersion, _GLOBAL_IDS_OEM_ProductName}));
 }
 
 void TDBServerConnectConfigFrm::DropDownEditButton_PopServerListMenuClick()

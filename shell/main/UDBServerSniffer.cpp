@@ -4,7 +4,72 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <thread>
+#include <vector>
+
+namespace {
+
+// The threads of every search. Ended probe threads are freed when the next
+// search starts and when the program ends.
+struct ProbeThreads {
+    std::mutex lock;
+    std::vector<std::thread> starters;
+    std::vector<TDBServerSnifferThread *> probes;
+    std::atomic<int> running{0};
+
+    // Frees the probe threads that have ended (all of them, after waiting,
+    // when wait is set).
+    void reap(bool wait);
+    ~ProbeThreads() { reap(true); }
+};
+
+ProbeThreads &probeThreads()
+{
+    static ProbeThreads threads;
+    return threads;
+}
+
+void ProbeThreads::reap(bool wait)
+{
+    ProbeThreads &all = *this;
+    std::vector<std::thread> starters;
+    {
+        std::lock_guard<std::mutex> guard(all.lock);
+        if (wait)
+            starters.swap(all.starters);
+    }
+    for (std::thread &starter : starters)
+        starter.join(); // after this no probe is added any more
+    std::vector<TDBServerSnifferThread *> done;
+    {
+        std::lock_guard<std::mutex> guard(all.lock);
+        for (auto it = all.probes.begin(); it != all.probes.end();) {
+            if (wait || (*it)->isFinished()) {
+                done.push_back(*it);
+                it = all.probes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (TDBServerSnifferThread *probe : done) {
+        probe->wait();
+        delete probe;
+    }
+}
+
+} // namespace
+
+int TServerProbeThreads::Running()
+{
+    return probeThreads().running.load();
+}
+
+void TServerProbeThreads::WaitForAll()
+{
+    probeThreads().reap(true);
+}
 
 void TServerSearchResults::Put(const _ServerListNodeData &entry)
 {
@@ -47,11 +112,13 @@ TDBServerSnifferThread::TDBServerSnifferThread(quint8 a, quint8 b, quint8 c, qui
                                                std::shared_ptr<TServerSearchResults> results, TServerProbe probe)
     : m_octets{a, b, c, d}, m_port(port), m_results(std::move(results)), m_probe(std::move(probe))
 {
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
 void TDBServerSnifferThread::run()
 {
+    struct Ended {
+        ~Ended() { --probeThreads().running; }
+    } ended;
     try {
         if (m_octets[0] == 0 || m_port == 0)
             return;
@@ -84,14 +151,22 @@ bool StartServerSniffers(const QString &localAddress, quint16 port, std::shared_
     if (ip == 0 || (ip >> 24) == 127 || port == 0)
         return false;
     const quint8 a = quint8(ip >> 24), b = quint8(ip >> 16), c = quint8(ip >> 8);
-    std::thread([a, b, c, port, results, probe] {
+    ProbeThreads &all = probeThreads();
+    all.reap(false);
+    ++all.running; // the starter, until it has started every probe
+    std::lock_guard<std::mutex> guard(all.lock);
+    all.starters.emplace_back([a, b, c, port, results, probe] {
+        ProbeThreads &all = probeThreads();
         for (int last = 1; last <= 254; ++last) {
             auto *thread = new TDBServerSnifferThread(a, b, c, quint8(last), port, results, probe);
-            // Freed through the user-interface thread's loop once it has run.
-            if (QCoreApplication::instance())
-                thread->moveToThread(QCoreApplication::instance()->thread());
+            ++all.running;
+            {
+                std::lock_guard<std::mutex> guard(all.lock);
+                all.probes.push_back(thread);
+            }
             thread->start();
         }
-    }).detach();
+        --all.running;
+    });
     return true;
 }

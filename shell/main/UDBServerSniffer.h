@@ -43,7 +43,8 @@ struct TServerProbe {
     static TServerProbe Network();
 };
 
-// One probe thread for one address; it frees itself when it ends.
+// One probe thread for one address. The probes of every search are kept by
+// the program (TServerProbeThreads), which frees them once they have ended.
 class TDBServerSnifferThread : public QThread
 {
 public:
@@ -65,3 +66,13 @@ private:
 // loopback address, or port 0. Returns whether probes were started.
 bool StartServerSniffers(const QString &localAddress, quint16 port, std::shared_ptr<TServerSearchResults> results,
                          const TServerProbe &probe);
+
+// Every search's threads, for the life of the program: a probe outlives the
+// window that started it (it may need some 5.5 s), never the program, which
+// waits for the probes still running when it ends.
+namespace TServerProbeThreads {
+// The probe threads (and starters) not yet ended.
+int Running();
+// Waits until every probe has ended and frees their threads.
+void WaitForAll();
+} // namespace TServerProbeThreads

@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QSysInfo>
 #include <QVariantAnimation>
 
@@ -37,11 +36,11 @@ std::function<void(QWidget *)> &consoleOpener()
     return opener;
 }
 
-QImage operatorPicture(const QVariant &stored, const QString &sex)
+QImage operatorPicture(const QByteArray &stored, const QString &sex)
 {
-    if (!stored.isNull()) {
+    if (!stored.isEmpty()) {
         QImage picture;
-        if (picture.loadFromData(stored.toByteArray()))
+        if (picture.loadFromData(stored))
             return picture;
     }
     if (!StyleDataModule)
@@ -61,19 +60,30 @@ TLoginFrm::TLoginFrm(QWidget *owner) : QDialog(owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     resize(760, 520);
-    setStyleSheet(QStringLiteral(
-        "TLoginFrm { background: qlineargradient(x1:0,y1:0,x2:1,y2:1, stop:0 #0b4f6c, stop:1 #01baef); }"
+    // The window's look belongs to its content only: a sheet on the dialog
+    // itself would also colour every message box opened over it.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("LoginContent"));
+    content->setAttribute(Qt::WA_StyledBackground, true);
+    outer->addWidget(content);
+    content->setStyleSheet(QStringLiteral(
+        "QWidget#LoginContent { background: qlineargradient(x1:0,y1:0,x2:1,y2:1, stop:0 #0b4f6c, stop:1 #01baef); }"
         "QLabel { color: white; background: transparent; }"
         "QLabel#Text3D_ProductName { font-size: 30px; font-weight: bold; }"
         "QLabel#Label_RightsEnabled { color: #ffd700; }"
         "QLabel#Label_WangLuoBanSheZhi { color: #ffd700; text-decoration: underline; }"
-        "QListWidget#m_ListBox_User { background: rgba(255,255,255,40); border: none; color: white; font-size: 14px; }"
-        "QListWidget#m_ListBox_User::item { background: transparent; color: white; border: none; }"
-        "QListWidget#m_ListBox_User::item:selected { background: rgba(255,215,0,90); color: white; }"
+        "QLabel#Label_ChooseHint { color: #fff8c4; }"
+        "QListWidget#m_ListBox_User { background: rgba(0,32,48,110); border: 1px solid rgba(255,255,255,60);"
+        " border-radius: 6px; color: white; font-size: 14px; }"
+        "QListWidget#m_ListBox_User::item { background: rgba(0,32,48,150); color: white; border-radius: 6px; margin: 2px; }"
+        "QListWidget#m_ListBox_User::item:hover { background: rgba(0,32,48,220); }"
+        "QListWidget#m_ListBox_User::item:selected { background: #ffd700; color: #1b1b1b; }"
         "QFrame#CalloutRectangle_XuanRanFangShi { background: rgba(0,0,0,150); border: 2px solid #cd853f; border-radius: 8px; }"
         "QRadioButton, QCheckBox { color: white; background: transparent; }"));
 
-    auto *grid = new QGridLayout(this);
+    auto *grid = new QGridLayout(content);
     Text3D_ProductName = new QLabel(this);
     Text3D_ProductName->setObjectName(QStringLiteral("Text3D_ProductName"));
     Text3D_ProductName->setAlignment(Qt::AlignCenter);
@@ -92,7 +102,13 @@ TLoginFrm::TLoginFrm(QWidget *owner) : QDialog(owner)
     m_ListBox_User->setResizeMode(QListView::Adjust);
     m_ListBox_User->setSelectionMode(QAbstractItemView::SingleSelection);
     m_ListBox_User->viewport()->installEventFilter(this);
+    m_ListBox_User->installEventFilter(this);
     listLayout->addWidget(m_ListBox_User);
+    // How to choose is said where the choice is made.
+    auto *chooseHint = new QLabel(QStringLiteral("点击头像选择登录员工(也可用方向键选择后按回车)"), m_ScaledLayout_User);
+    chooseHint->setObjectName(QStringLiteral("Label_ChooseHint"));
+    chooseHint->setWordWrap(true);
+    listLayout->addWidget(chooseHint);
     grid->addWidget(m_ScaledLayout_User, 1, 0, 1, 4);
     connect(m_ListBox_User, &QListWidget::itemClicked, this, &TLoginFrm::m_ImageControl_UserClick);
 
@@ -100,6 +116,8 @@ TLoginFrm::TLoginFrm(QWidget *owner) : QDialog(owner)
     m_Edit_Name = new QLineEdit(this);
     m_Edit_Name->setObjectName(QStringLiteral("m_Edit_Name"));
     m_Edit_Name->setReadOnly(true);
+    m_Edit_Name->setPlaceholderText(QStringLiteral("请在上方点击头像选择登录员工"));
+    m_Edit_Name->setFocusPolicy(Qt::NoFocus); // chosen in the list, never typed
     m_Edit_UserSN = new QLineEdit(QStringLiteral("-1"), this);
     m_Edit_UserSN->setObjectName(QStringLiteral("m_Edit_UserSN"));
     m_Edit_UserSN->setVisible(false);
@@ -210,40 +228,32 @@ void TLoginFrm::FormCreate()
 void TLoginFrm::JiaZaiCaoZuoYuanLieBiao()
 {
     m_ListBox_User->clear();
-    QSqlQuery q = MyDataModule->OpenQuery(QStringLiteral(
-        "SELECT USERSN, USERNAME, USERSEX, USERPICTURE FROM G_AE01_A1 "
-        "WHERE ISLOCKED = FALSE AND ISOPERATORROLE = TRUE"));
-    while (q.next()) {
-        const int usersn = q.value(0).toInt();
-        const QString name = q.value(1).toString().trimmed();
-        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(operatorPicture(q.value(3), q.value(2).toString()))),
-                                         name + QLatin1Char('(') + QString::number(usersn) + QLatin1Char(')'));
-        item->setData(kUserRole, usersn);
-        item->setData(kNameRole, name);
+    for (const TLoginOperatorRow &op : MyDataModule->ReadLoginOperators()) {
+        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(operatorPicture(op.USERPICTURE, op.USERSEX))),
+                                         op.USERNAME + QLatin1Char('(') + QString::number(op.USERSN) + QLatin1Char(')'));
+        item->setData(kUserRole, op.USERSN);
+        item->setData(kNameRole, op.USERNAME);
         m_ListBox_User->addItem(item);
     }
-    q.finish();
+    // The keyboard starts in the list on the first operator: arrows move,
+    // Enter chooses.
+    if (m_ListBox_User->count() > 0)
+        m_ListBox_User->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    m_ListBox_User->setFocus();
 
     QStringList info;
     info << FormatText(_ucsvLoginFrm_SysInfo_RunAtPlatForm, {QSysInfo::prettyProductName()});
-    info << FormatText(_ucsvLoginFrm_SysInfo_DBEngine,
-                       {MyDataModule->DBExecProc_LookupSingleton(
-                            QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE"),
-                            QStringLiteral("VARCHAR"))});
+    info << FormatText(_ucsvLoginFrm_SysInfo_DBEngine, {MyDataModule->ReadEngineVersion()});
     if (_TAPPConfig_Rec::IfNetVersion) {
         const QString server = IniCfgDataModule ? IniCfgDataModule->ReadParamEntryString(_TSQLite_IniRec::FBServerIP).toString().trimmed() : QString();
         const QString file = IniCfgDataModule ? IniCfgDataModule->ReadParamEntryString(_TSQLite_IniRec::FBServerDBFullPathName).toString().trimmed() : QString();
         info << FormatText(_ucsvLoginFrm_SysInfo_DBServerNameIP, {server, QFileInfo(file).fileName()});
     } else {
-        info << FormatText(_ucsvLoginFrm_SysInfo_DBFullPathName,
-                           {MyDataModule->DBExecProc_LookupSingleton(QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE"),
-                                                                     QStringLiteral("VARCHAR"))});
+        info << FormatText(_ucsvLoginFrm_SysInfo_DBFullPathName, {MyDataModule->ReadDatabaseFileName()});
     }
     Label_SystemInfomation->setText(info.join(QStringLiteral("\r\n")));
     Label_AppVersion->setText(QStringLiteral("%1.%2").arg(_TAPPConfig_Rec::APP_V1).arg(_TAPPConfig_Rec::APP_V2));
-    const QVariant rightsOn = MyDataModule->DBExecProc_LookupSingleton(
-        QStringLiteral("SELECT QIYONGQUANXIANKONGZHI FROM G_AC01 ROWS 1"), QStringLiteral("BOOLEAN"));
-    Label_RightsEnabled->setVisible(!rightsOn.toBool());
+    Label_RightsEnabled->setVisible(!MyDataModule->ReadRightsControlEnabled());
 }
 
 bool TLoginFrm::OperatorChosen() const
@@ -263,6 +273,7 @@ void TLoginFrm::animateListWidth(bool narrow)
 void TLoginFrm::chooseOperator(QListWidgetItem *item)
 {
     animateListWidth(true);
+    m_ListBox_User->setCurrentItem(item);
     m_Edit_Name->setText(item->data(kNameRole).toString());
     m_Edit_UserSN->setText(QString::number(item->data(kUserRole).toInt()));
     m_Edit_Password->clear();
@@ -276,6 +287,7 @@ void TLoginFrm::clearChoice()
     m_Edit_Password->clear();
     m_Edit_UserSN->setText(QStringLiteral("-1"));
     m_ListBox_User->clearSelection();
+    m_ListBox_User->setFocus();
 }
 
 void TLoginFrm::m_ImageControl_UserClick(QListWidgetItem *item)
@@ -304,13 +316,11 @@ void TLoginFrm::refuseLogin()
 
 void TLoginFrm::Button_LoginClick()
 {
-    const QVariant v1 = MyDataModule->DBExecProc_LookupSingleton(QStringLiteral("SELECT V1 FROM G_AC01 ROWS 1"), QStringLiteral("INTEGER"));
-    const QVariant v2 = MyDataModule->DBExecProc_LookupSingleton(QStringLiteral("SELECT V2 FROM G_AC01 ROWS 1"), QStringLiteral("INTEGER"));
-    if (!v1.isValid() || !v2.isValid() || v1.toInt() != _TAPPConfig_Rec::APP_V1 || v2.toInt() != _TAPPConfig_Rec::APP_V2) {
+    const TDataVersion version = MyDataModule->ReadDataVersion();
+    if (!version.Equals(_TAPPConfig_Rec::APP_V1, _TAPPConfig_Rec::APP_V2)) {
         TjzqFunPack::MessageBox_Error(FormatText(
             _ucsvLoginFrm_LoginError_VersionError,
-            {v1.toString() + QLatin1Char('.') + v2.toString(),
-             QStringLiteral("%1.%2").arg(_TAPPConfig_Rec::APP_V1).arg(_TAPPConfig_Rec::APP_V2)}));
+            {version.Text(), QStringLiteral("%1.%2").arg(_TAPPConfig_Rec::APP_V1).arg(_TAPPConfig_Rec::APP_V2)}));
         return;
     }
     if (!OperatorChosen()) {
@@ -318,40 +328,36 @@ void TLoginFrm::Button_LoginClick()
         return;
     }
     const int usersn = m_Edit_UserSN->text().toInt();
-    QSqlQuery q = MyDataModule->OpenQuery(
-        QStringLiteral("SELECT USERPASSWORD FROM G_AE01_A1 WHERE USERSN = :USERSN AND ISLOCKED = FALSE AND ISOPERATORROLE = TRUE"),
-        {{QStringLiteral("USERSN"), usersn}});
-    const bool found = q.next();
-    const QVariant stored = found ? q.value(0) : QVariant();
-    q.finish();
-    const TPasswordCheck check = found ? TMyDataModule::CaoZuoYuan_YanZhengMiMa(m_Edit_Password->text(), stored)
-                                       : TPasswordCheck::NoMatch;
+    // New passwords are stored trimmed at both ends (the own-password change
+    // and the staff window both trim): the typed one is compared the same way.
+    const QString typed = m_Edit_Password->text().trimmed();
+    const std::optional<QVariant> stored = MyDataModule->ReadLoginPassword(usersn);
+    const TPasswordCheck check = stored ? TMyDataModule::CaoZuoYuan_YanZhengMiMa(typed, *stored) : TPasswordCheck::NoMatch;
     if (check == TPasswordCheck::NoMatch) {
         refuseLogin();
         return;
     }
     if (check == TPasswordCheck::LegacyMatch) {
-        // An old plain password is replaced by its stored form at once.
+        // An old plain password is replaced by its stored form at once; if
+        // that cannot be stored, the operator is told and not let in.
         TOperatorValues values;
-        values.mima = m_Edit_Password->text();
-        MyDataModule->CaoZuoYuan_XiuGai(jzqCurrentUserUSD, usersn, values);
+        values.mima = typed;
+        if (!MyDataModule->CaoZuoYuan_XiuGai(jzqCurrentUserUSD, usersn, values)) {
+            TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+            return;
+        }
     }
 
     TmyUserSecurityData *usd = jzqCurrentUserUSD;
-    MyDataModule->CaoZuoYuan_TiQuXinXi(usersn, usd);
-    usd->ClearRightList();
-    QSqlQuery rights = MyDataModule->OpenQuery(
-        QStringLiteral("SELECT A2.QUANXIANSN, A2.SHIFOUSHOUQUAN, A1.QUANXIANMINGCHENG FROM G_AC03_A2 A2 "
-                       "LEFT JOIN G_AC03_A1 A1 ON A1.QUANXIANSN = A2.QUANXIANSN WHERE A2.USERSN = :USERSN"),
-        {{QStringLiteral("USERSN"), usersn}});
-    while (rights.next()) {
-        _TQuanXianRecord rec;
-        rec.QUANXIANSN = rights.value(0).toInt();
-        rec.SHIFOUSHOUQUAN = rights.value(1).toBool();
-        rec.QUANXIANMINGCHENG = rights.value(2).isNull() ? QString() : rights.value(2).toString().trimmed();
-        usd->AppendRightItem(rec.QUANXIANSN, rec);
+    // An operator removed since his password was read: the session stays as
+    // it was and he is refused like any other failed login.
+    if (!MyDataModule->CaoZuoYuan_TiQuXinXi(usersn, usd)) {
+        refuseLogin();
+        return;
     }
-    rights.finish();
+    usd->ClearRightList();
+    for (const _TQuanXianRecord &right : MyDataModule->ReadOperatorRights(usersn))
+        usd->AppendRightItem(right.QUANXIANSN, right);
     MyDataModule->DuXieGuiZeCanShuPeiZhi(true, usd->XiTongGuiZeCanShuRec);
     MyDataModule->GetHanZiPinYin_ByDBLookup(_dbFieldValue_Boolean_DummyTrue);
     done(mrOk);
@@ -454,6 +460,17 @@ bool TLoginFrm::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             return true;
+    }
+    if (watched == m_ListBox_User && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool choose = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (choose && m_ListBox_User->currentItem()) {
+            if (!OperatorChosen())
+                chooseOperator(m_ListBox_User->currentItem());
+            else
+                m_Edit_Password->setFocus();
+            return true;
+        }
     }
     if (watched == m_ListBox_User->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -465,17 +465,32 @@ void TMainFrm::endAfterFailedStart()
 
 void TMainFrm::DengLuXiaoXiChuLi()
 {
+    // Until the login is done nobody is logged in here: the status line must
+    // not go on naming the operator who just logged off.
+    for (QLabel *label : {Label_StatusBar_UserName, Label_StatusBar_UserSN, Label_StatusBar_UserDept})
+        label->clear();
+
     QString error;
     bool connected = false;
+    bool secondInstance = false;
     try {
         if (!MyDataModule)
             throw EPardexaError(QStringLiteral("the clinic data module does not exist"));
         MyDataModule->FDConnection_MainFireBird.Open();
         connected = true;
+    } catch (const ESecondInstance &e) {
+        error = e.message();
+        secondInstance = true;
     } catch (const EPardexaError &e) {
         error = e.message();
     } catch (const std::exception &e) {
         error = QString::fromLocal8Bit(e.what());
+    }
+    if (secondInstance) {
+        // Not a connection fault: the refusal says all there is to say.
+        TjzqFunPack::MessageBox_Error(error);
+        endAfterFailedStart();
+        return;
     }
     if (!connected) {
         TjzqFunPack::MessageBox_Error(FormatText(_ucsvt_ConnectToFBdbError, {error}));

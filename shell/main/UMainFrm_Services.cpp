@@ -14,7 +14,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
-#include <QSqlQuery>
 #include <QToolButton>
 
 void TMainFrm::ShowLoggedInOperator()
@@ -60,22 +59,23 @@ void TMainFrm::ShowLoggedInOperator()
 void TMainFrm::Action_JinQiBingRenExecute()
 {
     PopupMenu_JinQiBingRen->clear();
-    QSqlQuery q = MyDataModule->OpenQuery(QStringLiteral(
-        "SELECT FIRST 25 AAC001, XB, AAC003, CSRQ, LXDZ_TXDZ, ZUIJINJIUZHENSHIJIAN FROM G_JCXXB "
-        "WHERE ISLOCKED IS DISTINCT FROM TRUE ORDER BY ZUIJINJIUZHENSHIJIAN DESC"));
-    while (q.next()) {
-        const qint64 aac001 = q.value(0).toLongLong();
-        const QDateTime lastVisit = q.value(5).toDateTime();
-        const QDate birthday = q.value(3).toDateTime().date();
-        const QString text = QLatin1Char('[') + (lastVisit.isValid() ? lastVisit.toString(QStringLiteral("yyyy-MM-dd")) : QString())
-            + QStringLiteral("]-") + q.value(2).toString().trimmed() + QLatin1Char('(') + q.value(1).toString().trimmed()
-            + QLatin1Char(',') + (birthday.isValid() ? TjzqFunPack::jzqConvertBirthdayToAge(birthday) : QString())
-            + QStringLiteral(")-") + q.value(4).toString().trimmed();
+    for (const TRecentPatientRow &patient : MyDataModule->ReadRecentPatients()) {
+        const QDate birthday = patient.CSRQ.date();
+        const QString text = QLatin1Char('[')
+            + (patient.ZUIJINJIUZHENSHIJIAN.isValid() ? patient.ZUIJINJIUZHENSHIJIAN.toString(QStringLiteral("yyyy-MM-dd"))
+                                                      : QString())
+            + QStringLiteral("]-") + patient.AAC003 + QLatin1Char('(') + patient.XB + QLatin1Char(',')
+            + (birthday.isValid() ? TjzqFunPack::jzqConvertBirthdayToAge(birthday) : QString()) + QStringLiteral(")-")
+            + patient.LXDZ_TXDZ;
         QAction *item = PopupMenu_JinQiBingRen->addAction(text);
+        const qint64 aac001 = patient.AAC001;
         item->setData(aac001);
         connect(item, &QAction::triggered, this, [this, aac001] { OpenVisitWindow(aac001); });
     }
-    q.finish();
+    // An empty menu would open as an invisible pop-up that swallows the next
+    // click: say that there is nobody instead.
+    if (PopupMenu_JinQiBingRen->isEmpty())
+        PopupMenu_JinQiBingRen->addAction(_ucsvMainFrm_JinQiBingRen_Wu)->setEnabled(false);
     if (SpeedButton_JinQiBingRen)
         PopupMenu_JinQiBingRen->popup(SpeedButton_JinQiBingRen->mapToGlobal(SpeedButton_JinQiBingRen->rect().bottomLeft()));
 }

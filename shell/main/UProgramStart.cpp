@@ -2,6 +2,7 @@
 
 #include "UFRDataModule.h"
 #include "UIniCfgDataModule.h"
+#include "UDBServerSniffer.h"
 #include "UMainDataModule.h"
 #include "UMainFrm.h"
 #include "UMediaDataModule.h"
@@ -50,6 +51,9 @@ TProgramModules::TProgramModules() : m(std::make_unique<Modules>())
 TProgramModules::~TProgramModules()
 {
     m->main.reset();
+    // A server search may still have probes out: they end within their
+    // time-outs and must not outlive the program.
+    TServerProbeThreads::WaitForAll();
     MyDataModule = nullptr;
     m->data.reset();
     FRDataModule = nullptr;

@@ -1,10 +1,12 @@
 // Program entry: the application, then the modules and the main window in
 // their fixed order, then the event loop.
 #include "UGloResourceString.h"
-#include "ULoginFrm.h"
-#include "UMainFrm.h"
 #include "UPardexaApplication.h"
 #include "UProgramStart.h"
+
+#ifdef PARDEXA_TEST_ANSWERS_HOOK
+#include "ULoginFrm.h"
+#include "UMainFrm.h"
 #include "UjzqFunPack.h"
 
 #include <QTimer>
@@ -13,7 +15,8 @@
 
 namespace {
 
-// Only the program's own tests set PARDEXA_TEST_ANSWERS. With "cancel-login"
+// Built only into the copy of the program that the tests start (never into
+// the program a clinic runs). With PARDEXA_TEST_ANSWERS set to "cancel-login"
 // every message box is answered with OK (and its text copied to standard
 // error) and the login window is cancelled as soon as it shows, so the start
 // can be driven on a machine without a screen.
@@ -37,12 +40,15 @@ void arrangeTestAnswers()
 }
 
 } // namespace
+#endif
 
 int main(int argc, char **argv)
 {
     TPardexaApplication app(argc, argv);
     app.setApplicationDisplayName(_GLOBAL_IDS_OEM_ProductName);
+#ifdef PARDEXA_TEST_ANSWERS_HOOK
     arrangeTestAnswers();
+#endif
     TProgramModules::RegisterFeatureWindows();
     TProgramModules modules;
     return app.exec();

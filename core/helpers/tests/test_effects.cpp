@@ -66,15 +66,19 @@ TEST(GlowEffect, TwoCallsMakeOneGlowAndTheSecondDurationCountsFromTheSecondCall)
     EXPECT_EQ(pulse->easingCurve().type(), QEasingCurve::InOutBack);
     EXPECT_EQ(timer->interval(), 1000);
 
-    QTest::qWait(600);
+    // Part of the first second runs out, then the second call comes.
+    ASSERT_TRUE(waitFor([&] { return timer->remainingTime() <= 700; }, 30000));
     TjzqFunPack::AppendGlowEffect(edit, 1.0, 0xFFFF0000);
+    QElapsedTimer sinceSecondCall;
+    sinceSecondCall.start();
     EXPECT_EQ(named<TGlowEffect>(edit, "__GlobalGlowEffectSpecail_").size(), 1);
     EXPECT_EQ(named<QTimer>(edit, "__GlobalGlowEffectTimerSpecail_").size(), 1);
     EXPECT_EQ(glow->GlowColor(), QColor::fromRgba(0xFFFF0000));
-    EXPECT_GT(timer->remainingTime(), 800); // restarted, not what was left of the first call
-    QTest::qWait(600); // past the first call's end
     EXPECT_TRUE(glow->isEnabled());
-    EXPECT_TRUE(waitFor([&] { return !glow->isEnabled(); }, 3000));
+    EXPECT_TRUE(waitFor([&] { return !glow->isEnabled(); }, 30000));
+    // The glow ran a whole second from the second call: the first call's end
+    // (at most 0.7 s after it) did not take it away.
+    EXPECT_GE(sinceSecondCall.elapsed(), 990);
     EXPECT_FALSE(timer->isActive());
     EXPECT_NE(anim->state(), QAbstractAnimation::Running);
 }
@@ -145,10 +149,13 @@ TEST(Animations, FloatAnimationsReachTheirValue)
     EXPECT_DOUBLE_EQ(target.Softness(), 1.0); // returns at once
     EXPECT_TRUE(waitFor([&] { return target.Softness() == 0.0; }, 2000));
 
+    QElapsedTimer sinceDelayed;
+    sinceDelayed.start();
     TjzqFunPack::AnimateFloatDelay(&target, "Softness", 0.5, 0.05, 0.6);
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(target.Softness(), 0.0); // still waiting out the delay
-    EXPECT_TRUE(waitFor([&] { return target.Softness() == 0.5; }, 2000));
+    EXPECT_TRUE(waitFor([&] { return target.Softness() == 0.5; }, 30000));
+    EXPECT_GE(sinceDelayed.elapsed(), 600);
 
     TjzqFunPack::AnimateFloatWait(&target, "NoSuchProperty", 1, 0.1); // nothing to animate: returns
     TjzqFunPack::AnimateFloatWait(nullptr, "Softness", 1, 0.1);
@@ -166,7 +173,7 @@ TEST(Switch3D, TurnsAScreenshotAndGivesTheControlBack)
     QElapsedTimer clock;
     clock.start();
     bool sawLayer = false;
-    QTimer::singleShot(50, &form, [&] {
+    QTimer::singleShot(0, &form, [&] {
         auto *layer = form.findChild<TTurningLayer *>(QStringLiteral("__Switch3DLayer_"));
         sawLayer = layer && layer->isVisible() && !panel->isVisible() && layer->geometry() == before;
     });

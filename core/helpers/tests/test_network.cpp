@@ -5,7 +5,6 @@
 #include "UIndyNetServiceDataModule.h"
 #include "UjzqFunPack.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -19,12 +18,11 @@ TEST(NetworkRoutines, TcpReachabilityOfAListeningAndAClosedLocalPort)
     EXPECT_TRUE(TIndyNetServiceDataModule::_TestTCPLinkIsOk(QStringLiteral("127.0.0.1"), server.serverPort(), 3000));
     EXPECT_TRUE(TIndyNetServiceDataModule::_TestTCPLinkIsOk(QStringLiteral("localhost"), server.serverPort(), 3000));
 
+    // A refused connection answers at once: with a time-out far beyond the
+    // test's own limit, waiting it out would fail the test.
     const quint16 closedPort = server.serverPort();
     server.close();
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(TIndyNetServiceDataModule::_TestTCPLinkIsOk(QStringLiteral("127.0.0.1"), closedPort, 3000));
-    EXPECT_LT(clock.elapsed(), 3000 + 1000) << "a refused connection must not outlast the time-out";
+    EXPECT_FALSE(TIndyNetServiceDataModule::_TestTCPLinkIsOk(QStringLiteral("127.0.0.1"), closedPort, 3600 * 1000));
 
     EXPECT_FALSE(TIndyNetServiceDataModule::_TestTCPLinkIsOk(QString(), 80, 500));
 }

@@ -1,6 +1,7 @@
 // The work notes window on a fresh clinic database, driven through its controls.
 #include "TestProgramFolder.h"
 
+#include "UGloResourceString.h"
 #include "UWoDeGongZuoBiJiFrm.h"
 #include "UjzqFunPack.h"
 
@@ -120,4 +121,35 @@ TEST_F(WorkNotesWindow, DeleteAsksFirstAndSaveAndDeleteDoNothingOnAnEmptyList)
     w.Button_ShanChu->click();
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(dm().ReadWorkNotes(1).size(), 1);
+}
+
+// A note deleted on another workstation: saving or deleting it here stores
+// nothing, and the window says so.
+TEST_F(WorkNotesWindow, ChangesAndDeletionsThatStoreNothingAreShown)
+{
+    const qint64 id = dm().GeRenBiJi_ZengJia(&usd, QStringLiteral("交班"), QStringLiteral("内容"));
+    TWoDeGongZuoBiJiFrm &w = open();
+    ASSERT_EQ(rows(), 1);
+    exec(QStringLiteral("DELETE FROM G_GERENDINGZHI_BIJI WHERE LIUSHUISN = %1").arg(id));
+    w.Edit_ZhaiYao->setText(QStringLiteral("改过的摘要"));
+    w.Button_CunPan->click();
+    EXPECT_EQ(asked, QStringList{_ucsvT_CaoZuo_ShiBai});
+    EXPECT_EQ(w.Edit_ZhaiYao->text(), QStringLiteral("改过的摘要")) << "the unsaved edit is not thrown away";
+
+    asked.clear();
+    answer = mrYes;
+    w.Button_ShanChu->click();
+    ASSERT_EQ(asked.size(), 2) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(asked[1], _ucsvT_CaoZuo_ShiBai);
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(WorkNotesWindow, TheTimeColumnShowsTheWholeTime)
+{
+    dm().GeRenBiJi_ZengJia(&usd, QStringLiteral("交班"), QString());
+    TWoDeGongZuoBiJiFrm &w = open();
+    w.show();
+    ASSERT_EQ(rows(), 1);
+    const QString time = w.StringGrid->item(0, 0)->text();
+    EXPECT_GE(w.StringGrid->columnWidth(0), w.StringGrid->fontMetrics().horizontalAdvance(time));
 }

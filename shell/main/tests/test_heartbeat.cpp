@@ -16,42 +16,50 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <thread>
 
 TEST(Heartbeat, SurvivesTwoFailuresFollowedByASuccess)
 {
     TServerHeartbeat beat;
-    QList<bool> answers{false, false, true, false, false};
-    int asked = 0;
+    const QList<bool> answers{false, false, true, false, false};
+    std::atomic<int> asked{0};
     beat.SetCheck([&] { return answers.value(asked++, false); });
+    QSignalSpy checked(&beat, &TServerHeartbeat::Checked);
     QSignalSpy gone(&beat, &TServerHeartbeat::ServerGone);
     for (int i = 0; i < 5; ++i) {
         beat.Tick();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return asked == i + 1; }, 5000));
-        QTest::qWait(20);
+        ASSERT_TRUE(checked.count() > i || checked.wait(30000)) << "check " << i;
     }
+    EXPECT_EQ(asked.load(), 5);
     EXPECT_EQ(beat.FailureCount(), 2);
     EXPECT_EQ(gone.count(), 0);
 }
 
 TEST(Heartbeat, ACheckThatDoesNotAnswerCountsAsFailedWithoutFreezing)
 {
-    TServerHeartbeat beat;
     std::atomic<bool> release{false};
-    beat.SetCheck([&] {
-        while (!release.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return true;
-    });
-    QSignalSpy gone(&beat, &TServerHeartbeat::ServerGone);
-    beat.Tick(); // starts a check that hangs
-    beat.Tick();
-    beat.Tick();
-    EXPECT_EQ(beat.FailureCount(), 2);
-    beat.Tick();
-    EXPECT_EQ(gone.count(), 1);
-    release = true;
-    QTest::qWait(50);
+    std::atomic<int> started{0};
+    {
+        TServerHeartbeat beat;
+        beat.SetCheck([&] {
+            ++started;
+            while (!release.load())
+                std::this_thread::yield();
+            return true;
+        });
+        QSignalSpy checked(&beat, &TServerHeartbeat::Checked);
+        QSignalSpy gone(&beat, &TServerHeartbeat::ServerGone);
+        beat.Tick(); // starts a check that hangs
+        beat.Tick();
+        beat.Tick();
+        EXPECT_EQ(beat.FailureCount(), 2);
+        beat.Tick();
+        EXPECT_EQ(gone.count(), 1);
+        EXPECT_EQ(checked.count(), 3);
+        release = true;
+    } // the worker waits for the hanging check before the heartbeat goes
+    EXPECT_EQ(started.load(), 1);
 }
 
 TEST(Heartbeat, EndsAfterThreeFailedChecksWhenTheServerStops)
@@ -69,20 +77,24 @@ TEST(Heartbeat, EndsAfterThreeFailedChecksWhenTheServerStops)
                              {QStringLiteral("Password"), env.value(QStringLiteral("PARDEXA_TEST_FB_PASSWORD"))}};
     TServerHeartbeat beat;
     beat.SetCheck(TServerHeartbeat::ServerTimeCheck(params));
+    QSignalSpy checked(&beat, &TServerHeartbeat::Checked);
     QSignalSpy gone(&beat, &TServerHeartbeat::ServerGone);
     auto tickAndWait = [&] {
+        const int before = checked.count();
         beat.Tick();
-        QTest::qWait(1500);
+        return checked.count() > before || checked.wait(60000);
     };
-    tickAndWait();
+    ASSERT_TRUE(tickAndWait());
+    EXPECT_TRUE(checked.last().at(0).toBool());
     EXPECT_EQ(beat.FailureCount(), 0);
 
     QProcess::execute(script + QStringLiteral("/stop.sh"), {root.path()});
-    tickAndWait();
-    tickAndWait();
+    ASSERT_TRUE(tickAndWait());
+    ASSERT_TRUE(tickAndWait());
     EXPECT_EQ(gone.count(), 0);
-    tickAndWait();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.count() == 1; }, 10000));
+    ASSERT_TRUE(tickAndWait());
+    EXPECT_EQ(gone.count(), 1);
+    EXPECT_EQ(beat.FailureCount(), 3);
 }
 
 TEST(ServerSettingsAgainstARealServer, TestButtonMessages)

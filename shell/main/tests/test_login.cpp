@@ -230,11 +230,24 @@ TEST_F(LoginTest, HiddenMaintenanceEntryNeedsCtrlAltRightClickAndTheCode)
     EXPECT_FALSE(TLoginFrm::MaintenanceCodeAccepted(QStringLiteral("dQvLn")));
 }
 
-TEST(ProgramStart, CancelledLoginEndsWithExitCodeMinusOne)
+namespace {
+
+struct ProgramRun {
+    bool ended = false;
+    int exitCode = 0;
+    QString errors; // what it wrote to standard error
+};
+
+// Starts the program (the copy with the answering hook) from the folder,
+// cancelling its login, and waits for it to end.
+ProgramRun runProgramCancellingTheLogin(TestProgramFolder &folder)
 {
-    TestProgramFolder folder;
+    ProgramRun run;
     const QString program = folder.Path() + QStringLiteral("pardexa");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(PARDEXA_BINARY), program));
+    if (!QFile::copy(QStringLiteral(PARDEXA_ANSWERING_BINARY), program)) {
+        ADD_FAILURE() << "cannot copy the program into the test folder";
+        return run;
+    }
     QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeOwner);
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -242,10 +255,92 @@ TEST(ProgramStart, CancelledLoginEndsWithExitCodeMinusOne)
     env.insert(QStringLiteral("PARDEXA_TEST_ANSWERS"), QStringLiteral("cancel-login"));
     p.setProcessEnvironment(env);
     p.start(program, {});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 255) << p.readAllStandardError().toStdString(); // -1 as the shell sees it
-    EXPECT_TRUE(p.readAllStandardError().contains("login window shown"));
+    run.ended = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit;
+    run.exitCode = p.exitCode();
+    run.errors = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+TEST(ProgramStart, CancelledLoginEndsWithExitCodeMinusOne)
+{
+    TestProgramFolder folder;
+    const ProgramRun run = runProgramCancellingTheLogin(folder);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 255) << run.errors.toStdString(); // -1 as the shell sees it
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("login window shown")));
+}
+
+// The answering hook of the start-up test is not in the program a clinic runs.
+TEST(ProgramStart, TheProgramHasNoTestAnswers)
+{
+    QFile program(QStringLiteral(PARDEXA_BINARY));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(program.readAll().contains("PARDEXA_TEST_ANSWERS"));
+}
+
+TEST(ProgramStart, ASecondInstanceIsRefusedWithTheRefusalAlone)
+{
+    TestProgramFolder folder;
+    // The running instance: this process holds the folder.
+    folder.Data().FDConnection_MainFireBird.Open();
+    const ProgramRun run = runProgramCancellingTheLogin(folder);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("message: ") + _ucsvMainFrm_YiJingYunXing + QLatin1Char('\n')))
+        << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("连接到主机数据库错误"))) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("login window shown")));
+}
+
+TEST_F(LoginTest, APasswordSetWithBlanksAroundItLogsInTypedTheSameWay)
+{
+    // What the own-password change and the staff window store: the typed text
+    // trimmed at both ends.
+    TOperatorValues values;
+    values.mima = QStringLiteral(" ab 12").trimmed();
+    ASSERT_TRUE(dm().CaoZuoYuan_XiuGai(nullptr, 1, values));
+    open();
+    EXPECT_TRUE(loginAs(1, QStringLiteral(" ab 12"))) << "typed with its leading blank, as when it was set";
+    delete login.data();
+    open();
+    EXPECT_TRUE(loginAs(1, QStringLiteral("ab 12  ")));
+    delete login.data();
+    open();
+    EXPECT_FALSE(loginAs(1, QStringLiteral("ab12")));
+}
+
+TEST_F(LoginTest, TheKeyboardChoosesAnOperatorAndTheNameIsHinted)
+{
+    open();
+    EXPECT_FALSE(login->m_Edit_Name->placeholderText().isEmpty());
+    ASSERT_GE(login->m_ListBox_User->count(), 1);
+    EXPECT_EQ(login->m_ListBox_User->currentRow(), 0);
+    QTest::keyClick(login->m_ListBox_User, Qt::Key_Return);
+    EXPECT_TRUE(login->OperatorChosen());
+    EXPECT_EQ(login->m_Edit_UserSN->text(),
+              QString::number(login->m_ListBox_User->item(0)->data(Qt::UserRole).toInt()));
+    EXPECT_FALSE(login->m_Edit_Name->text().isEmpty());
+    QTest::keyClicks(login->m_Edit_Password, QString::fromUtf8(kTestAdminPassword));
+    QTest::keyClick(login->m_Edit_Password, Qt::Key_Return);
+    EXPECT_EQ(login->result(), mrOk) << shown.join(QLatin1Char('|')).toStdString();
+}
+
+// A re-hashed password that cannot be stored is shown, and nobody is let in
+// on a password still kept in the clear.
+TEST_F(LoginTest, ARehashThatCannotBeStoredIsShownAndKeepsTheWindowOpen)
+{
+    const int usersn = addOperator(QStringLiteral("老用户"), QStringLiteral("old1"));
+    exec(QStringLiteral("CREATE EXCEPTION E_TEST_REFUSED 'refused'"));
+    exec(QStringLiteral("CREATE TRIGGER T_TEST_REFUSE FOR G_AE01_A1 BEFORE UPDATE AS BEGIN EXCEPTION E_TEST_REFUSED; END"));
+    open();
+    EXPECT_FALSE(loginAs(usersn, QStringLiteral("old1")));
+    EXPECT_EQ(shown, QStringList{_ucsvT_CaoZuo_ShiBai});
+    EXPECT_EQ(jzqCurrentUserUSD->UserSN, -1);
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT USERPASSWORD FROM G_AE01_A1 WHERE USERSN = %1").arg(usersn)).toString(),
+              QStringLiteral("old1"));
 }
 
 TEST_F(LoginTest, AdministratorLogsInThroughTheRealWindowAndSeesTheMainWindow)

@@ -3,6 +3,7 @@
 #include "TestProgramFolder.h"
 #include "UMainFrm.h"
 #include "UMainFrm_ActionTable.h"
+#include "UGloResourceString.h"
 #include "UMainDataModule.h"
 #include "UWindowRegistry.h"
 #include "UjzqFunPack.h"
@@ -447,4 +448,32 @@ TEST_F(MainWindowTest, OpenWindowListNamesEachOpenWindowOnceAndBringsItBack)
         if (a->text() == QStringLiteral("TGuaHaoDengJiGuanLiFrm"))
             frm->Action_YiKaiChuangKouExecute(a);
     EXPECT_TRUE(registration->isVisible());
+}
+
+TEST_F(MainWindowTest, NoRecentPatientsShowsOneDisabledLineSayingSo)
+{
+    createMainWindow(false);
+    frm->Action(QStringLiteral("Action_JinQiBingRen"))->trigger();
+    const QList<QAction *> items = frm->PopupMenu_JinQiBingRen->actions();
+    frm->PopupMenu_JinQiBingRen->hide();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_FALSE(items[0]->isEnabled());
+    EXPECT_EQ(items[0]->text(), _ucsvMainFrm_JinQiBingRen_Wu);
+}
+
+TEST_F(MainWindowTest, AfterLogOffTheStatusLineNamesNobodyUntilTheNextLogin)
+{
+    createMainWindow(false);
+    frm->show();
+    frm->Label_StatusBar_UserName->setText(QStringLiteral("登录员工:上一位"));
+    frm->Label_StatusBar_UserSN->setText(QStringLiteral("登录员工ID:7"));
+    frm->Label_StatusBar_UserDept->setText(QStringLiteral("药房"));
+    QStringList duringLogin;
+    TMainFrm::SetLoginDialogRunner([&](TMainFrm *owner) {
+        duringLogin << owner->Label_StatusBar_UserName->text() << owner->Label_StatusBar_UserSN->text()
+                    << owner->Label_StatusBar_UserDept->text();
+        return int(mrOk);
+    });
+    frm->Action(QStringLiteral("Action_ZhuXiaoDengLu"))->trigger();
+    EXPECT_EQ(duringLogin, (QStringList{QString(), QString(), QString()}));
 }

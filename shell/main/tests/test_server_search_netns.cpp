@@ -2,6 +2,7 @@
 // whose only interface is loopback (tests/run_in_loopback_netns.sh): the
 // probes of the /24 network never reach any other machine.
 #include "UDBServerConnectConfigFrm.h"
+#include "UDBServerSniffer.h"
 #include "UGloResourceString.h"
 #include "UIndyNetServiceDataModule.h"
 #include "UjzqFunPack.h"
@@ -65,7 +66,8 @@ TEST(ServerSearchInLoopbackNamespace, FindsTheServerOfTheLocalNetwork)
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].hostipv4addr, QStringLiteral("192.0.2.5"));
 
-    // Let the probes of the silent addresses run out before the program ends.
-    QTest::qWait(6000);
+    // The probes of the silent addresses run out; the program waits for them.
+    TServerProbeThreads::WaitForAll();
+    EXPECT_EQ(TServerProbeThreads::Running(), 0);
     EXPECT_EQ(frm.SearchResults()->Entries().size(), 1);
 }

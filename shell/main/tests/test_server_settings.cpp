@@ -3,6 +3,7 @@
 // machine: every probed address answers through the test's own function).
 #include "TestProgramFolder.h"
 #include "UDBServerConnectConfigFrm.h"
+#include "UDBServerSniffer.h"
 #include "UGloResourceString.h"
 #include "UjzqFunPack.h"
 
@@ -107,7 +108,7 @@ TEST_F(ServerSettingsTest, SearchListsEachAnsweringHostOnceAndNeverRunsWithoutAn
     // Only a loopback address: nothing starts, nothing is shown.
     frm.SetLocalAddressForSearch(QStringLiteral("127.0.0.1"));
     frm.DropDownEditButton_PopServerListMenuClick();
-    QTest::qWait(100);
+    EXPECT_EQ(TServerProbeThreads::Running(), 0);
     EXPECT_TRUE(probed.isEmpty());
     EXPECT_TRUE(balloonText(&frm).isEmpty());
 
@@ -115,7 +116,7 @@ TEST_F(ServerSettingsTest, SearchListsEachAnsweringHostOnceAndNeverRunsWithoutAn
     frm.SetLocalAddressForSearch(QStringLiteral("10.1.2.33"));
     frm.Edit_ServerPort->setText(QStringLiteral("x"));
     frm.DropDownEditButton_PopServerListMenuClick();
-    QTest::qWait(100);
+    EXPECT_EQ(TServerProbeThreads::Running(), 0);
     EXPECT_TRUE(probed.isEmpty());
     EXPECT_FALSE(balloonText(&frm).isEmpty());
 
@@ -123,15 +124,16 @@ TEST_F(ServerSettingsTest, SearchListsEachAnsweringHostOnceAndNeverRunsWithoutAn
     frm.Edit_ServerPort->setText(QStringLiteral("3050"));
     frm.DropDownEditButton_PopServerListMenuClick();
     EXPECT_EQ(balloonText(&frm), _ucsvt_ConnectServer_NeedStartDetect);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frm.SearchResults()->Entries().size() == 2; }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { std::lock_guard<std::mutex> g(lock); return probed.size() == 254; }, 10000));
+    TServerProbeThreads::WaitForAll();
+    EXPECT_EQ(frm.SearchResults()->Entries().size(), 2);
+    EXPECT_EQ(probed.size(), 254);
     EXPECT_TRUE(probed.contains(QStringLiteral("10.1.2.1")));
     EXPECT_TRUE(probed.contains(QStringLiteral("10.1.2.254")));
     EXPECT_FALSE(probed.contains(QStringLiteral("10.1.2.0")));
 
     // A second search leaves one entry per answering address.
     frm.DropDownEditButton_PopServerListMenuClick();
-    QTest::qWait(300);
+    TServerProbeThreads::WaitForAll();
     EXPECT_EQ(frm.SearchResults()->Entries().size(), 2);
     QStringList items;
     for (QAction *a : frm.PopupMenu_ServerList->actions())
@@ -145,5 +147,4 @@ TEST_F(ServerSettingsTest, SearchListsEachAnsweringHostOnceAndNeverRunsWithoutAn
             a->trigger();
     EXPECT_EQ(frm.Edit_ServerIP->text(), QStringLiteral("10.1.2.200"));
     frm.PopupMenu_ServerList->hide();
-    QTest::qWait(200); // let the probe threads be freed
 }
