@@ -591,6 +591,27 @@ public:
 
     // --- charge documents, arrears (UMainDataModule_Charges.cpp) ---
     // (operations of this subject follow this line)
+    // Writes one charge document (a nested level inside the charging
+    // caller's transaction): header money in whole cents and, with lines,
+    // dues that make up the lines' total; every line under the header's
+    // number. Each link given (> 0) must name one row not yet linked to a
+    // charge. Refreshes the payer's member points.
+    bool ShouFeiDan_XieShouFeiDan(const _TShouFeiDanJuTempRec &djrec, const TShouFeiDanMingXiDic &mxdic,
+                                  qint64 guanlian_chukudanjuhao, qint64 guanlian_yizhujiluhao,
+                                  qint64 guanlian_kouyufufeimingxijiluhao);
+    // Writes off the whole open arrears of a document; hexiaojine (in whole
+    // cents) must equal them.
+    bool ShouFeiDan_GeRenQianFeiHeXiao(TmyUserSecurityData *usd, int shoufeidanjuhao, Money hexiaojine);
+    // Records a repayment 0 < huikuanjine <= yuanqianfeijine, the open
+    // arrears as the caller read them (they must still be that). Paid by
+    // "预付费抵扣", the deduction from bingrensn's account is a nested level
+    // of the same transaction.
+    bool ShouFeiDan_GeRenQianFeiHuiKuan(TmyUserSecurityData *usd, int bingrensn, int shoufeidanjuhao,
+                                        Money yuanqianfeijine, Money huikuanjine, const QString &jiaofeifangshi);
+    // The charging caller's step for an order: takes the uncharged order for
+    // the charge being written; False when it is charged already (also by
+    // another workstation at this moment) or does not exist.
+    bool MarkOrderForCharge(int yizhujilusn);
 
     // --- finance journal (UMainDataModule_Finance.cpp) ---
     // (operations of this subject follow this line)

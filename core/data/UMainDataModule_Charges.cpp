@@ -42,3 +42,211 @@ std::optional<TChargeAmounts> ChargeAmounts(const TShouFeiDanMingXiDic &lines, M
     a.XJ_A1K1 = a.LIST_TOTAL - a.XJ_A2K1;
     return a;
 }
+
+namespace {
+
+const QString kInsertHeader = QStringLiteral(
+    "INSERT INTO G_AE23_A1 (SHOUFEIDANPICIHAO, SHOUFEIDANJUHAO, SHOUFEIYUANSN, SHOUFEISHIJIAN, R_GUID, "
+    "R_LASTMODIFYTIME, BINGRENSN, XM, XB, FUKUAN_A1, FUKUAN_A2, XJ_A1K1, XJ_A1K2, XJ_A1K3, XJ_A1K4, XJ_A2K1, XJ_A2K2, "
+    "XJ_A2K3, XJ_A2K3_INIT, XJ_A2K4, YISHENGSN, KESHISN, BZXX, YAOPINCAILIAOCHUKU, SHOUFEIFANGSHI, MENZHENZHENDUAN, "
+    "ICDBIANMA) VALUES (:SHOUFEIDANPICIHAO, :SHOUFEIDANJUHAO, :SHOUFEIYUANSN, LOCALTIMESTAMP, FUN_GENUUID_D(), "
+    "LOCALTIMESTAMP, :BINGRENSN, :XM, :XB, :FUKUAN_A1, :FUKUAN_A2, :XJ_A1K1, :XJ_A1K2, :XJ_A1K3, 0, :XJ_A2K1, "
+    ":XJ_A2K2, :XJ_A2K3, :XJ_A2K3_INIT, 0, :YISHENGSN, :KESHISN, :BZXX, :YAOPINCAILIAOCHUKU, :SHOUFEIFANGSHI, "
+    ":MENZHENZHENDUAN, :ICDBIANMA)");
+
+const QString kInsertLine = QStringLiteral(
+    "INSERT INTO G_AE23_A2 (SHOUFEIDANJUHAO, MINGXIJILUSN, MLSN, MC, GG, DW, SL, DJ_K1, DJ_K2, YPSFJY, YBLB) "
+    "VALUES (:SHOUFEIDANJUHAO, :MINGXIJILUSN, :MLSN, :MC, :GG, :DW, :SL, :DJ_K1, :DJ_K2, :YPSFJY, :YBLB)");
+
+// Each link names exactly one row that belongs to no other charge yet: a
+// link to nothing would leave the stock-out, the order or the prepayment
+// deduction behind when the document is revoked, and an order charged by
+// another document would be charged twice.
+const QString kLinkStockOut = QStringLiteral(
+    "UPDATE G_KC_C1 SET SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO, R_LASTMODIFYTIME = LOCALTIMESTAMP "
+    "WHERE CHUKUDANJUHAO = :CHUKUDANJUHAO AND SHOUFEIDANJUHAO = -1");
+const QString kLinkOrder = QStringLiteral(
+    "UPDATE G_YIZHU_A1 SET SHOUFEIBIAOZHI = TRUE, R_LASTMODIFYTIME = LOCALTIMESTAMP, "
+    "SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO WHERE YIZHUJILUSN = :YIZHUJILUSN AND SHOUFEIDANJUHAO = -1");
+const QString kLinkDeskDeduction = QStringLiteral(
+    "UPDATE G_AE22_A3 SET GUANLIANDANJUHAO = :GUANLIANDANJUHAO WHERE MINGXIJILUHAO = :MINGXIJILUHAO "
+    "AND GUANLIANDANJUHAO = -1 AND ZUOFEIBIAOZHI = FALSE AND KOUFEIFANGSHI = :KOUFEIFANGSHI");
+
+// The caller's step before the stock-out: the order is taken for this charge,
+// so that a second workstation charging it at the same time fails.
+const QString kMarkOrder = QStringLiteral(
+    "UPDATE G_YIZHU_A1 SET SHOUFEIBIAOZHI = TRUE, R_LASTMODIFYTIME = LOCALTIMESTAMP "
+    "WHERE YIZHUJILUSN = :YIZHUJILUSN AND SHOUFEIBIAOZHI = FALSE AND SHOUFEIDANJUHAO = -1");
+
+// The whole open arrears, when it still is what the caller says.
+const QString kWriteOff = QStringLiteral(
+    "UPDATE G_AE23_A1 SET XJ_A2K4 = :XJ_A2K4, R_LASTMODIFYTIME = LOCALTIMESTAMP WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO "
+    "AND XJ_A2K2 - (XJ_A2K3 + XJ_A2K4) > 0 AND XJ_A2K2 - (XJ_A2K3 + XJ_A2K4) = :QIANFEI");
+const QString kLogWriteOff = QStringLiteral(
+    "INSERT INTO G_AE23_GR_HX (SHOUFEIDANJUHAO, A2K4, R_GUID, R_LASTMODIFYTIME, CAOZUOYUANSN, HEXIAOSHIJIAN) "
+    "VALUES (:SHOUFEIDANJUHAO, :A2K4, FUN_GENUUID_D(), LOCALTIMESTAMP, :CAOZUOYUANSN, LOCALTIMESTAMP)");
+
+const QString kRepay = QStringLiteral(
+    "UPDATE G_AE23_A1 SET XJ_A2K3 = XJ_A2K3 + :HUIKUAN, R_LASTMODIFYTIME = LOCALTIMESTAMP "
+    "WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO AND XJ_A2K2 - (XJ_A2K3 + XJ_A2K4) = :QIANFEI");
+const QString kLogRepayment = QStringLiteral(
+    "INSERT INTO G_AE23_GR_HK (MINGXIJILUSN, SHOUFEIDANJUHAO, A2K3, R_GUID, R_LASTMODIFYTIME, CAOZUOYUANSN, "
+    "HUIKUANSHIJIAN, FUKUAN_A2) VALUES (:MINGXIJILUSN, :SHOUFEIDANJUHAO, :A2K3, FUN_GENUUID_D(), LOCALTIMESTAMP, "
+    ":CAOZUOYUANSN, LOCALTIMESTAMP, :FUKUAN_A2)");
+const QString kLinkRepaymentDeduction = QStringLiteral(
+    "UPDATE G_AE22_A3 SET GUANLIANDANJUHAO = :GUANLIANDANJUHAO WHERE MINGXIJILUHAO = :MINGXIJILUHAO");
+
+// The header money as it is stored: whole cents, none negative, the patient
+// never paid more than his due, and with lines the two dues make up their
+// total.
+bool headerMoneyHolds(const _TShouFeiDanJuTempRec &d, const TShouFeiDanMingXiDic &lines)
+{
+    for (const Money m : {d.XJ_A1K1, d.XJ_A1K2, d.XJ_A1K3, d.XJ_A2K1, d.XJ_A2K2, d.XJ_A2K3})
+        if (m.isNegative() || m != m.roundedToCents())
+            return false;
+    if (d.XJ_A2K3 > d.XJ_A2K2)
+        return false;
+    if (lines.isEmpty())
+        return true;
+    const auto amounts = ChargeAmounts(lines, d.XJ_A1K2);
+    return amounts && amounts->DUE_TOTAL == d.XJ_A1K2 + d.XJ_A2K2;
+}
+
+} // namespace
+
+bool TMyDataModule::MarkOrderForCharge(int yizhujilusn)
+{
+    return RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(kMarkOrder, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}}, TRowGuard::ExactlyOne);
+    });
+}
+
+bool TMyDataModule::ShouFeiDan_XieShouFeiDan(const _TShouFeiDanJuTempRec &djrec, const TShouFeiDanMingXiDic &mxdic,
+                                             qint64 guanlian_chukudanjuhao, qint64 guanlian_yizhujiluhao,
+                                             qint64 guanlian_kouyufufeimingxijiluhao)
+{
+    const int n = djrec.SHOUFEIDANJUHAO;
+    if (n <= 0 || !headerMoneyHolds(djrec, mxdic))
+        return false;
+    // A line under another number would belong to no document, or to the
+    // wrong one, and stay behind when this one is revoked.
+    for (auto it = mxdic.cbegin(); it != mxdic.cend(); ++it)
+        if (it->SHOUFEIDANJUHAO != n || it->MINGXIJILUSN <= 0 || it->MINGXIJILUSN != it.key())
+            return false;
+    return RunWriteOperation([&](WriteTransaction &tx) {
+        // The texts are stored as the caller gives them.
+        tx.Execute(kInsertHeader,
+                   {{QStringLiteral("SHOUFEIDANPICIHAO"), djrec.SHOUFEIDANPICIHAO},
+                    {QStringLiteral("SHOUFEIDANJUHAO"), n},
+                    {QStringLiteral("SHOUFEIYUANSN"), djrec.SHOUFEIYUANSN},
+                    {QStringLiteral("BINGRENSN"), djrec.BINGRENSN},
+                    {QStringLiteral("XM"), QVariant(djrec.XM)},
+                    {QStringLiteral("XB"), QVariant(djrec.XB)},
+                    {QStringLiteral("FUKUAN_A1"), QVariant(djrec.FUKUAN_A1)},
+                    {QStringLiteral("FUKUAN_A2"), QVariant(djrec.FUKUAN_A2)},
+                    {QStringLiteral("XJ_A1K1"), djrec.XJ_A1K1.toVariant()},
+                    {QStringLiteral("XJ_A1K2"), djrec.XJ_A1K2.toVariant()},
+                    {QStringLiteral("XJ_A1K3"), djrec.XJ_A1K3.toVariant()},
+                    {QStringLiteral("XJ_A2K1"), djrec.XJ_A2K1.toVariant()},
+                    {QStringLiteral("XJ_A2K2"), djrec.XJ_A2K2.toVariant()},
+                    {QStringLiteral("XJ_A2K3"), djrec.XJ_A2K3.toVariant()},
+                    {QStringLiteral("XJ_A2K3_INIT"), djrec.XJ_A2K3.toVariant()},
+                    {QStringLiteral("YISHENGSN"), djrec.YISHENGSN},
+                    {QStringLiteral("KESHISN"), djrec.KESHISN},
+                    {QStringLiteral("BZXX"), QVariant(djrec.BZXX)},
+                    {QStringLiteral("YAOPINCAILIAOCHUKU"), QVariant(djrec.YAOPINCAILIAOCHUKU)},
+                    {QStringLiteral("SHOUFEIFANGSHI"), QVariant(djrec.SHOUFEIFANGSHI)},
+                    {QStringLiteral("MENZHENZHENDUAN"), QVariant(djrec.MENZHENZHENDUAN)},
+                    {QStringLiteral("ICDBIANMA"), QVariant(djrec.ICDBIANMA)}},
+                   TRowGuard::ExactlyOne);
+        for (const _TShouFeiDanJuMingXiTempRec &line : mxdic)
+            tx.Execute(kInsertLine,
+                       {{QStringLiteral("SHOUFEIDANJUHAO"), line.SHOUFEIDANJUHAO},
+                        {QStringLiteral("MINGXIJILUSN"), line.MINGXIJILUSN},
+                        {QStringLiteral("MLSN"), line.MLSN},
+                        {QStringLiteral("MC"), QVariant(line.MC)},
+                        {QStringLiteral("GG"), QVariant(line.GG)},
+                        {QStringLiteral("DW"), QVariant(line.DW)},
+                        {QStringLiteral("SL"), line.SL},
+                        {QStringLiteral("DJ_K1"), line.DJ_K1.toVariant()},
+                        {QStringLiteral("DJ_K2"), line.DJ_K2.toVariant()},
+                        {QStringLiteral("YPSFJY"), line.YPSFJY},
+                        {QStringLiteral("YBLB"), QVariant(line.YBLB)}},
+                       TRowGuard::ExactlyOne);
+        if (guanlian_chukudanjuhao > 0)
+            tx.Execute(kLinkStockOut,
+                       {{QStringLiteral("SHOUFEIDANJUHAO"), n}, {QStringLiteral("CHUKUDANJUHAO"), guanlian_chukudanjuhao}},
+                       TRowGuard::ExactlyOne);
+        if (guanlian_yizhujiluhao > 0)
+            tx.Execute(kLinkOrder,
+                       {{QStringLiteral("SHOUFEIDANJUHAO"), n}, {QStringLiteral("YIZHUJILUSN"), guanlian_yizhujiluhao}},
+                       TRowGuard::ExactlyOne);
+        if (guanlian_kouyufufeimingxijiluhao > 0)
+            tx.Execute(kLinkDeskDeduction,
+                       {{QStringLiteral("GUANLIANDANJUHAO"), n},
+                        {QStringLiteral("MINGXIJILUHAO"), guanlian_kouyufufeimingxijiluhao},
+                        {QStringLiteral("KOUFEIFANGSHI"), _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei}},
+                       TRowGuard::ExactlyOne);
+        // A payer who is no open member fails on his own nested level only.
+        if (djrec.BINGRENSN > 0)
+            HuiYuan_ShuaXinJiFen(djrec.BINGRENSN);
+    });
+}
+
+bool TMyDataModule::ShouFeiDan_GeRenQianFeiHeXiao(TmyUserSecurityData *usd, int shoufeidanjuhao, Money hexiaojine)
+{
+    const Money amount = hexiaojine.roundedToCents();
+    if (amount <= Money())
+        return false;
+    return RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(kWriteOff,
+                   {{QStringLiteral("XJ_A2K4"), amount.toVariant()},
+                    {QStringLiteral("SHOUFEIDANJUHAO"), shoufeidanjuhao},
+                    {QStringLiteral("QIANFEI"), amount.toVariant()}},
+                   TRowGuard::ExactlyOne);
+        tx.Execute(kLogWriteOff,
+                   {{QStringLiteral("SHOUFEIDANJUHAO"), shoufeidanjuhao},
+                    {QStringLiteral("A2K4"), amount.toVariant()},
+                    {QStringLiteral("CAOZUOYUANSN"), usd ? usd->UserSN : -1}},
+                   TRowGuard::ExactlyOne);
+    });
+}
+
+bool TMyDataModule::ShouFeiDan_GeRenQianFeiHuiKuan(TmyUserSecurityData *usd, int bingrensn, int shoufeidanjuhao,
+                                                   Money yuanqianfeijine, Money huikuanjine,
+                                                   const QString &jiaofeifangshi)
+{
+    const Money open = yuanqianfeijine.roundedToCents();
+    const Money repaid = huikuanjine.roundedToCents();
+    if (!(Money() < repaid && repaid <= open))
+        return false;
+    const int operatorSN = usd ? usd->UserSN : -1;
+    // The prepayment deduction is a nested level of the repayment's own
+    // transaction: either both are stored or neither is.
+    return RunWriteOperation([&](WriteTransaction &tx) {
+        qint64 deduction = -1;
+        if (jiaofeifangshi == _dbFieldValue_FuKuan_A2_YuFuFeiDiKou) {
+            deduction = YuFuKuanZhangHu_KouYuFuFei(bingrensn, operatorSN, repaid,
+                                                   _dbFieldValue_YuFuFei_KouKuanFangShi_QianFeiHuiKuan, QString(), false);
+            if (deduction < 1)
+                throw EGuardFailed();
+        }
+        const qint64 id = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        tx.Execute(kRepay,
+                   {{QStringLiteral("HUIKUAN"), repaid.toVariant()},
+                    {QStringLiteral("SHOUFEIDANJUHAO"), shoufeidanjuhao},
+                    {QStringLiteral("QIANFEI"), open.toVariant()}},
+                   TRowGuard::ExactlyOne);
+        tx.Execute(kLogRepayment,
+                   {{QStringLiteral("MINGXIJILUSN"), id},
+                    {QStringLiteral("SHOUFEIDANJUHAO"), shoufeidanjuhao},
+                    {QStringLiteral("A2K3"), repaid.toVariant()},
+                    {QStringLiteral("CAOZUOYUANSN"), operatorSN},
+                    {QStringLiteral("FUKUAN_A2"), QVariant(jiaofeifangshi)}},
+                   TRowGuard::ExactlyOne);
+        if (deduction > 0)
+            tx.Execute(kLinkRepaymentDeduction,
+                       {{QStringLiteral("GUANLIANDANJUHAO"), id}, {QStringLiteral("MINGXIJILUHAO"), deduction}},
+                       TRowGuard::ExactlyOne);
+    });
+}
