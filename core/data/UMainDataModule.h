@@ -599,6 +599,12 @@ public:
     bool ShouFeiDan_XieShouFeiDan(const _TShouFeiDanJuTempRec &djrec, const TShouFeiDanMingXiDic &mxdic,
                                   qint64 guanlian_chukudanjuhao, qint64 guanlian_yizhujiluhao,
                                   qint64 guanlian_kouyufufeimingxijiluhao);
+    // Revokes a document: its stock-outs go back to their batches, its
+    // order is uncharged, its prepayment deductions (of the charge and of
+    // its repayments) are deleted, its repayments and write-offs go, and the
+    // header and lines move into the history tables with who, when and why.
+    // False for an unknown or revoked document; nothing half done.
+    bool ShouFeiDan_CheXiaoShouFeiDan(TmyUserSecurityData *usd, int shoufeidanjuhao, const QString &beizhuxinxi);
     // Writes off the whole open arrears of a document; hexiaojine (in whole
     // cents) must equal them.
     bool ShouFeiDan_GeRenQianFeiHeXiao(TmyUserSecurityData *usd, int shoufeidanjuhao, Money hexiaojine);

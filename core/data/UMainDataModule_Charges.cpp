@@ -2,6 +2,7 @@
 // own share with their write-off and repayment.
 #include "UMainDataModule.h"
 
+#include "UDataGuards.h"
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
 
@@ -25,7 +26,8 @@ Money proportionToCents(__int128 numerator, __int128 denominator)
 std::optional<TChargeAmounts> ChargeAmounts(const TShouFeiDanMingXiDic &lines, Money payerDue)
 {
     TChargeAmounts a;
-    for (const _TShouFeiDanJuMingXiTempRec &line : lines) {
+    for (const auto &entry : lines) {
+        const _TShouFeiDanJuMingXiTempRec &line = entry.second;
         const Money quantity = Money::fromInt(line.SL);
         a.LIST_TOTAL += line.DJ_K1.multipliedBy(quantity).roundedToCents();
         a.DUE_TOTAL += line.DJ_K2.multipliedBy(quantity).roundedToCents();
@@ -130,10 +132,14 @@ bool TMyDataModule::ShouFeiDan_XieShouFeiDan(const _TShouFeiDanJuTempRec &djrec,
         return false;
     // A line under another number would belong to no document, or to the
     // wrong one, and stay behind when this one is revoked.
-    for (auto it = mxdic.cbegin(); it != mxdic.cend(); ++it)
-        if (it->SHOUFEIDANJUHAO != n || it->MINGXIJILUSN <= 0 || it->MINGXIJILUSN != it.key())
+    for (const auto &entry : mxdic)
+        if (entry.second.SHOUFEIDANJUHAO != n || entry.second.MINGXIJILUSN <= 0
+            || entry.second.MINGXIJILUSN != entry.first)
             return false;
     return RunWriteOperation([&](WriteTransaction &tx) {
+        // A payer number names a patient on file; 0 or less is a walk-in.
+        if (djrec.BINGRENSN > 0 && !PatientOnFile(tx, djrec.BINGRENSN))
+            throw EGuardFailed();
         // The texts are stored as the caller gives them.
         tx.Execute(kInsertHeader,
                    {{QStringLiteral("SHOUFEIDANPICIHAO"), djrec.SHOUFEIDANPICIHAO},
@@ -159,7 +165,8 @@ bool TMyDataModule::ShouFeiDan_XieShouFeiDan(const _TShouFeiDanJuTempRec &djrec,
                     {QStringLiteral("MENZHENZHENDUAN"), QVariant(djrec.MENZHENZHENDUAN)},
                     {QStringLiteral("ICDBIANMA"), QVariant(djrec.ICDBIANMA)}},
                    TRowGuard::ExactlyOne);
-        for (const _TShouFeiDanJuMingXiTempRec &line : mxdic)
+        for (const auto &entry : mxdic) {
+            const _TShouFeiDanJuMingXiTempRec &line = entry.second;
             tx.Execute(kInsertLine,
                        {{QStringLiteral("SHOUFEIDANJUHAO"), line.SHOUFEIDANJUHAO},
                         {QStringLiteral("MINGXIJILUSN"), line.MINGXIJILUSN},
@@ -173,6 +180,7 @@ bool TMyDataModule::ShouFeiDan_XieShouFeiDan(const _TShouFeiDanJuTempRec &djrec,
                         {QStringLiteral("YPSFJY"), line.YPSFJY},
                         {QStringLiteral("YBLB"), QVariant(line.YBLB)}},
                        TRowGuard::ExactlyOne);
+        }
         if (guanlian_chukudanjuhao > 0)
             tx.Execute(kLinkStockOut,
                        {{QStringLiteral("SHOUFEIDANJUHAO"), n}, {QStringLiteral("CHUKUDANJUHAO"), guanlian_chukudanjuhao}},
@@ -248,5 +256,113 @@ bool TMyDataModule::ShouFeiDan_GeRenQianFeiHuiKuan(TmyUserSecurityData *usd, int
             tx.Execute(kLinkRepaymentDeduction,
                        {{QStringLiteral("GUANLIANDANJUHAO"), id}, {QStringLiteral("MINGXIJILUHAO"), deduction}},
                        TRowGuard::ExactlyOne);
+    });
+}
+
+namespace {
+
+const QString kDocumentCount =
+    QStringLiteral("SELECT COUNT(*) FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO");
+const QString kDocumentPayer =
+    QStringLiteral("SELECT BINGRENSN FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO");
+const QString kDocumentStockOuts =
+    QStringLiteral("SELECT CHUKUDANJUHAO FROM G_KC_C1 WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO ORDER BY 1");
+const QString kDocumentOrders =
+    QStringLiteral("SELECT YIZHUJILUSN FROM G_YIZHU_A1 WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO ORDER BY 1");
+const QString kReleaseOrder = QStringLiteral(
+    "UPDATE G_YIZHU_A1 SET SHOUFEIBIAOZHI = FALSE, SHOUFEIDANJUHAO = -1, R_LASTMODIFYTIME = LOCALTIMESTAMP "
+    "WHERE YIZHUJILUSN = :YIZHUJILUSN");
+const QString kDeskDeductions = QStringLiteral(
+    "SELECT MINGXIJILUHAO FROM G_AE22_A3 WHERE KOUFEIFANGSHI = :KOUFEIFANGSHI AND GUANLIANDANJUHAO = :SHOUFEIDANJUHAO "
+    "ORDER BY 1");
+const QString kRepaymentDeductions = QStringLiteral(
+    "SELECT B.MINGXIJILUHAO FROM G_AE22_A3 B JOIN G_AE23_GR_HK A ON A.MINGXIJILUSN = B.GUANLIANDANJUHAO "
+    "WHERE B.ZUOFEIBIAOZHI = FALSE AND B.KOUFEIFANGSHI = :KOUFEIFANGSHI AND A.SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO "
+    "ORDER BY 1");
+const QString kDeleteRepayments = QStringLiteral("DELETE FROM G_AE23_GR_HK WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO");
+const QString kDeleteWriteOffs = QStringLiteral("DELETE FROM G_AE23_GR_HX WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO");
+// Every column as it was, the row stamp the time of the revocation, then who,
+// when and why.
+const QString kHeaderToHistory = QStringLiteral(
+    "INSERT INTO G_AE23_A1T2 (SHOUFEIDANPICIHAO, SHOUFEIDANJUHAO, SHOUFEIYUANSN, SHOUFEISHIJIAN, R_GUID, "
+    "R_LASTMODIFYTIME, BINGRENSN, XM, XB, FUKUAN_A1, FUKUAN_A2, XJ_A1K1, XJ_A1K2, XJ_A1K3, XJ_A1K4, XJ_A2K1, XJ_A2K2, "
+    "XJ_A2K3, XJ_A2K3_INIT, XJ_A2K4, YISHENGSN, KESHISN, BZXX, YAOPINCAILIAOCHUKU, SHOUFEIFANGSHI, MENZHENZHENDUAN, "
+    "ICDBIANMA, CHEXIAOSHIJIAN, CHEXIAOZHESN, CHEXIAOBEIZHUXINXI) SELECT SHOUFEIDANPICIHAO, SHOUFEIDANJUHAO, "
+    "SHOUFEIYUANSN, SHOUFEISHIJIAN, R_GUID, LOCALTIMESTAMP, BINGRENSN, XM, XB, FUKUAN_A1, FUKUAN_A2, XJ_A1K1, "
+    "XJ_A1K2, XJ_A1K3, XJ_A1K4, XJ_A2K1, XJ_A2K2, XJ_A2K3, XJ_A2K3_INIT, XJ_A2K4, YISHENGSN, KESHISN, BZXX, "
+    "YAOPINCAILIAOCHUKU, SHOUFEIFANGSHI, MENZHENZHENDUAN, ICDBIANMA, LOCALTIMESTAMP, CAST(:CHEXIAOZHESN AS INTEGER), "
+    "CAST(:CHEXIAOBEIZHUXINXI AS VARCHAR(200)) FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO");
+const QString kLinesToHistory = QStringLiteral(
+    "INSERT INTO G_AE23_A2T2 (SHOUFEIDANJUHAO, MINGXIJILUSN, MLSN, MC, GG, DW, SL, DJ_K1, DJ_K2, YPSFJY, YBLB) "
+    "SELECT SHOUFEIDANJUHAO, MINGXIJILUSN, MLSN, MC, GG, DW, SL, DJ_K1, DJ_K2, YPSFJY, YBLB FROM G_AE23_A2 "
+    "WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO");
+const QString kDeleteLines = QStringLiteral("DELETE FROM G_AE23_A2 WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO");
+const QString kDeleteHeader = QStringLiteral("DELETE FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = :SHOUFEIDANJUHAO");
+
+QVector<qint64> keysOf(WriteTransaction &tx, const QString &sql, const TBinds &binds)
+{
+    QVector<qint64> keys;
+    QSqlQuery q = tx.Query(sql, binds);
+    while (q.next())
+        keys << q.value(0).toLongLong();
+    q.finish();
+    return keys;
+}
+
+} // namespace
+
+bool TMyDataModule::ShouFeiDan_CheXiaoShouFeiDan(TmyUserSecurityData *usd, int shoufeidanjuhao,
+                                                 const QString &beizhuxinxi)
+{
+    const TBinds document{{QStringLiteral("SHOUFEIDANJUHAO"), shoufeidanjuhao}};
+    // An unknown (or already revoked) document: nothing is opened.
+    try {
+        QSqlQuery q = OpenQuery(kDocumentCount, document);
+        const int found = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        if (found == 0)
+            return false;
+    } catch (...) {
+        return false;
+    }
+    return RunWriteOperation([&](WriteTransaction &tx) {
+        const int payer = ReadSingleValue(tx, kDocumentPayer, document).toInt();
+
+        // What the charge caused elsewhere is undone first: its stock goes
+        // back to the batches it came from, its order is uncharged, and the
+        // prepayment that paid it or its repayments goes back to the account.
+        for (const qint64 stockOut : keysOf(tx, kDocumentStockOuts, document))
+            if (!WuPinChuKu_CheXiao(usd, stockOut))
+                throw EGuardFailed();
+        for (const qint64 order : keysOf(tx, kDocumentOrders, document))
+            tx.Execute(kReleaseOrder, {{QStringLiteral("YIZHUJILUSN"), order}}, TRowGuard::ExactlyOne);
+        const QVector<qint64> deductions =
+            keysOf(tx, kDeskDeductions,
+                   TBinds{{QStringLiteral("KOUFEIFANGSHI"), _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei}}
+                       + document)
+            + keysOf(tx, kRepaymentDeductions,
+                     TBinds{{QStringLiteral("KOUFEIFANGSHI"), _dbFieldValue_YuFuFei_KouKuanFangShi_QianFeiHuiKuan}}
+                         + document);
+        for (const qint64 deduction : deductions)
+            if (!YuFuKuanZhangHu_CheXiaoYuFuFeiKouKuan(usd, deduction, true))
+                throw EGuardFailed();
+
+        // Repayments and write-offs are not kept; the document moves into
+        // the history tables with who, when and why.
+        tx.Execute(kDeleteRepayments, document);
+        tx.Execute(kDeleteWriteOffs, document);
+        tx.Execute(kHeaderToHistory,
+                   TBinds{{QStringLiteral("CHEXIAOZHESN"), usd ? usd->UserSN : -1},
+                          {QStringLiteral("CHEXIAOBEIZHUXINXI"), Bind::Text(beizhuxinxi)}}
+                       + document,
+                   TRowGuard::ExactlyOne);
+        tx.Execute(kLinesToHistory, document);
+        tx.Execute(kDeleteLines, document);
+        // Revoked on another workstation meanwhile: this one stores nothing.
+        tx.Execute(kDeleteHeader, document, TRowGuard::ExactlyOne);
+
+        // The revoked amounts leave the member's current points.
+        if (payer > 0)
+            HuiYuan_ShuaXinJiFen(payer);
     });
 }

@@ -3,8 +3,8 @@
 // and the money of a header computed from its lines.
 
 #include "UMoney.h"
+#include "UOrderedDictionary.h"
 
-#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -50,8 +50,8 @@ struct _TShouFeiDanJuMingXiTempRec {
     QString YBLB;
 };
 
-// The lines of a document by line id (MINGXIJILUSN).
-using TShouFeiDanMingXiDic = QMap<int, _TShouFeiDanJuMingXiTempRec>;
+// The lines of a document by line id (MINGXIJILUSN), in the caller's order.
+using TShouFeiDanMingXiDic = TOrderedDictionary<int, _TShouFeiDanJuMingXiTempRec>;
 
 // The money columns of a header as its lines and the outside payer's due
 // make them: totals are the lines' SL x price, each line rounded to cents;

@@ -32,8 +32,7 @@ qint64 book(TMyDataModule &dm, const QString &table, TmyUserSecurityData *usd, M
     // one without a subject out of the summary by subject.
     if (!caiwushijian.isValid() || mingcheng.trimmed().isEmpty())
         return -1;
-    return dm.RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
-        const qint64 number = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    return dm.RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 number) {
         tx.Execute(bookStatement(table),
                    {{QStringLiteral("MINGXIJILUSN"), number},
                     {QStringLiteral("CAOZUOYUANSN"), usd ? usd->UserSN : -1},
@@ -42,7 +41,6 @@ qint64 book(TMyDataModule &dm, const QString &table, TmyUserSecurityData *usd, M
                     {QStringLiteral("MINGCHENG"), Bind::Text(mingcheng)},
                     {QStringLiteral("BZXX"), Bind::Text(bzxx)}},
                    TRowGuard::AtLeastOne);
-        return number;
     });
 }
 

@@ -1,22 +1,32 @@
-// Charge documents: the money of a bill, writing and revoking documents, and
-// the arrears of the patient's own share.
+// Charge documents: the money of a bill, writing and revoking documents with
+// everything the charge caused, and the arrears of the patient's own share.
 #include "ClinicTestKit.h"
 #include "RowSnapshot.h"
+#include "StockFixture.h"
 #include "UGloResourceString.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 
 namespace {
 
+_TShouFeiDanJuMingXiTempRec priced(int id, int quantity, const char *listPrice, const char *price)
+{
+    _TShouFeiDanJuMingXiTempRec l;
+    l.MINGXIJILUSN = id;
+    l.SL = quantity;
+    l.DJ_K1 = Yuan(listPrice);
+    l.DJ_K2 = Yuan(price);
+    return l;
+}
+
 TEST(ChargeMoney, TenthsAddUpExactly)
 {
     TShouFeiDanMingXiDic lines;
-    lines[1].SL = 1;
-    lines[1].DJ_K1 = lines[1].DJ_K2 = Yuan("0.20");
-    lines[2].SL = 1;
-    lines[2].DJ_K1 = lines[2].DJ_K2 = Yuan("0.10");
+    lines.insert(1, priced(1, 1, "0.20", "0.20"));
+    lines.insert(2, priced(2, 1, "0.10", "0.10"));
     const auto a = ChargeAmounts(lines, Money());
     ASSERT_TRUE(a.has_value());
     EXPECT_EQ(a->DUE_TOTAL, Yuan("0.30"));
@@ -29,9 +39,7 @@ TEST(ChargeMoney, TheListTotalSplitsWithoutLosingACent)
 {
     // 0.03 split evenly: each half rounded alone would make 0.04.
     TShouFeiDanMingXiDic lines;
-    lines[1].SL = 3;
-    lines[1].DJ_K1 = Yuan("0.01");
-    lines[1].DJ_K2 = Yuan("0.02");
+    lines.insert(1, priced(1, 3, "0.01", "0.02"));
     const auto a = ChargeAmounts(lines, Yuan("0.03"));
     ASSERT_TRUE(a.has_value());
     EXPECT_EQ(a->DUE_TOTAL, Yuan("0.06"));
@@ -52,12 +60,12 @@ const QStringList kChargeTables{QStringLiteral("G_AE23_A1"),    QStringLiteral("
                                 QStringLiteral("G_AE22_A1"),    QStringLiteral("G_AE22_A2"),
                                 QStringLiteral("G_AE22_A3"),    QStringLiteral("G_JCXXB_A3")};
 
-class ChargeDocuments : public FreshDatabaseTest
+class ChargeDocuments : public StockTest
 {
 protected:
     void SetUp() override
     {
-        FreshDatabaseTest::SetUp();
+        StockTest::SetUp();
         cashier.UserSN = 4;
         patient = int(NewPatient(dm(), QStringLiteral("黄敏")));
     }
@@ -164,12 +172,13 @@ TEST_F(ChargeDocuments, ADocumentIsStoredAsTheDeskMadeIt)
     EXPECT_EQ(arrears(n), Yuan("5"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM G_AE23_A2 WHERE SHOUFEIDANJUHAO = %1").arg(n)).toInt(), 2);
     EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT DJ_K2 FROM G_AE23_A2 WHERE MINGXIJILUSN = %1")
-                                            .arg(lines.lastKey()))),
+                                            .arg(lines.keys().last()))),
               Yuan("3.333"));
 
-    // A header without lines.
+    // A header without lines, for a walk-in who is not on file.
     const int bare = nextDocument();
     _TShouFeiDanJuTempRec h = header(bare, {}, Money(), Money());
+    h.BINGRENSN = -1;
     h.XJ_A2K2 = h.XJ_A2K1 = Yuan("8.00");
     h.XJ_A2K3 = Yuan("8.00");
     ASSERT_TRUE(dm().ShouFeiDan_XieShouFeiDan(h, {}, 0, 0, 0));
@@ -194,7 +203,8 @@ TEST_F(ChargeDocuments, DocumentsThatDoNotAddUpOrLinkToNothingAreRefused)
         {"paid more than due", [](auto &d, auto &) { d.XJ_A2K3 = Yuan("10.01"); }},
         {"a negative payment", [](auto &d, auto &) { d.XJ_A2K3 = Yuan("-1"); }},
         {"a part of a cent", [](auto &d, auto &) { d.XJ_A2K3 = Yuan("9.999"); }},
-        {"a line of another document", [](auto &, auto &m) { m.first().SHOUFEIDANJUHAO += 1; }},
+        {"a line of another document", [](auto &, auto &m) { m.begin()->second.SHOUFEIDANJUHAO += 1; }},
+        {"a payer the clinic does not know", [](auto &d, auto &) { d.BINGRENSN = 313131; }},
         {"a name longer than its column", [](auto &d, auto &) { d.XM = QString(51, QLatin1Char('x')); }},
         {"a payment text longer than its column", [](auto &d, auto &) { d.FUKUAN_A2 = QString(21, QLatin1Char('x')); }},
         {"a prepayment deduction that does not exist", [](auto &, auto &) {}, 0, 0, 987654},
@@ -364,6 +374,355 @@ TEST_F(ChargeDocuments, AThousandRandomBillsAddUpToTheCent)
         EXPECT_EQ(scalar(QStringLiteral("SELECT DANGQIANJIFEN FROM G_JCXXB_A3 WHERE AAC001 = %1").arg(payers[i])).toInt(),
                   expected);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The charging desk's sequence, driven by the tests inside one write
+// transaction: prepayment deduction, order flag, stock-out by batches,
+// numbers, document (with the member's points).
+class ChargePosting : public ChargeDocuments
+{
+protected:
+    void SetUp() override
+    {
+        ChargeDocuments::SetUp();
+        exec(QStringLiteral("INSERT INTO G_JCXXB_A3C1 (HUIYUANLEIXINGHAO, HUIYUANLEIXINGMINGCHENG, SHIYONGBIAOZHI, "
+                            "SHOUFEIBILI) VALUES ('VIP', '贵宾', TRUE, 90.000)"));
+        ASSERT_TRUE(dm().HuiYuan_XinDengJiHuoDaKai(&cashier, patient, QStringLiteral("VIP"), QString()));
+        ASSERT_TRUE(dm().YuFuKuanZhangHu_KaiHu(patient, cashier.UserSN));
+        ASSERT_TRUE(dm().YuFuKuanZhangHu_YuFuFeiJiaoKuan(patient, cashier.UserSN, Yuan("500"),
+                                                         _dbFieldValue_FuKuan_A2_XianJin, QString()));
+        drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao, Yuan("8.20"), Yuan("12.35"));
+        std::tie(drugFive, drugTen) = fiveAndTen(drug);
+        herb = newItem(QStringLiteral("黄芪"), _dbFieldValue_3MDLB_CaoYao, Yuan("0.05"), Yuan("0.083"));
+        herbBatch = batch(herb, 200);
+        service = newItem(QStringLiteral("诊查费"), _dbFieldValue_3MDLB_ZhenLiao, Money(), Yuan("15"));
+    }
+
+    qint64 newOrder()
+    {
+        const qint64 order = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+        EXPECT_TRUE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(&cashier, order, 12, patient, QDateTime::currentDateTime(),
+                                                      QStringLiteral("口服"), QStringLiteral("感冒"), QString(),
+                                                      _dbFieldValue_YiZhuYongYaoLeiXing_PuTong, false, {}));
+        return order;
+    }
+
+    struct Bill {
+        QVector<std::pair<qint64, int>> items; // item, quantity
+        bool fromPrepayment = true;
+        qint64 order = 0;
+        Money payerDue;
+        std::optional<Money> paidNow; // default: the patient's whole due
+        int payer = -1;               // default: the fixture's patient
+    };
+
+    bool stocked(qint64 mlsn)
+    {
+        const QString c = itemText(mlsn, "LB_3MDLB");
+        return c == _dbFieldValue_3MDLB_XiYao || c == _dbFieldValue_3MDLB_CaoYao || c == _dbFieldValue_3MDLB_ChengYao
+            || c == _dbFieldValue_3MDLB_WeiCai;
+    }
+
+    // Posts the bill as the charging desk does: the document number, or -1
+    // when any step failed (and then nothing of it is stored).
+    int post(const Bill &bill)
+    {
+        const int payer = bill.payer > 0 ? bill.payer : patient;
+        QString typeName, typeCode;
+        Money percent;
+        dm().HuiYuan_HuoQuGeRenXinXi(payer, typeName, typeCode, percent);
+        int document = -1;
+        const bool ok = dm().RunWriteOperation([&](WriteTransaction &) {
+            // Prices first: list price and member price per line.
+            TShouFeiDanMingXiDic lines;
+            TWuPinChuKuDict stock;
+            for (const auto &[mlsn, quantity] : bill.items) {
+                _TShouFeiDanJuMingXiTempRec l;
+                l.MINGXIJILUSN = nextLine();
+                l.MLSN = int(mlsn);
+                l.MC = itemText(mlsn, "MC");
+                l.GG = itemText(mlsn, "GG");
+                l.DW = itemText(mlsn, "DW");
+                l.SL = quantity;
+                l.DJ_K1 = Money::fromVariant(item(mlsn, "DJ_SJ"));
+                l.DJ_K2 = MemberUnitPrice(l.DJ_K1, percent);
+                l.YBLB = itemText(mlsn, "YBLB");
+                lines.insert(l.MINGXIJILUSN, l);
+                if (stocked(mlsn))
+                    stock.insert(l.MINGXIJILUSN, request(mlsn, quantity));
+            }
+            const auto amounts = ChargeAmounts(lines, bill.payerDue);
+            if (!amounts)
+                throw EGuardFailed();
+            const Money paid = bill.paidNow.value_or(amounts->XJ_A2K2);
+            qint64 deduction = 0;
+            if (bill.fromPrepayment) {
+                deduction = dm().YuFuKuanZhangHu_KouYuFuFei(payer, cashier.UserSN, paid,
+                                                            _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei,
+                                                            QString(), false);
+                if (deduction < 1)
+                    throw EGuardFailed();
+            }
+            if (bill.order > 0 && !dm().MarkOrderForCharge(int(bill.order)))
+                throw EGuardFailed();
+            qint64 stockOut = 0;
+            if (!stock.isEmpty()) {
+                if (!dm().WuPinChuKu_DengJi(&cashier, stock, false,
+                                            bill.order > 0 ? _dbFieldValue_ChuKuDanLeiXing_YiZhuHuaJia
+                                                           : _dbFieldValue_ChuKuDanLeiXing_QianTaiHuaJia,
+                                            false, true, qint64(payer), QStringLiteral("黄敏"),
+                                            _dbFieldValue_SEX_Female, qint64(cashier.UserSN),
+                                            QDateTime::currentDateTime(), true))
+                    throw EGuardFailed();
+                stockOut = stock.begin()->second.FH_ChuKuDanJuHao;
+            }
+            const int batchNumber = nextDocument();
+            const int number = nextDocument();
+            TShouFeiDanMingXiDic numbered;
+            for (auto entry : lines) {
+                entry.second.SHOUFEIDANJUHAO = number;
+                numbered.insert(entry.first, entry.second);
+            }
+            _TShouFeiDanJuTempRec d = header(number, numbered, bill.payerDue, paid);
+            d.SHOUFEIDANPICIHAO = batchNumber;
+            d.BINGRENSN = payer;
+            d.FUKUAN_A2 = bill.fromPrepayment ? _dbFieldValue_FuKuan_A2_YuFuFeiDiKou : _dbFieldValue_FuKuan_A2_XianJin;
+            d.YAOPINCAILIAOCHUKU = _dbFieldValue_ShouFeiChuKu_ChuKu;
+            d.SHOUFEIFANGSHI = bill.order > 0 ? _dbFieldValue_ShouFeiFangShi_YiZhuShouFei
+                                              : _dbFieldValue_ShouFeiFangShi_JiDongShouFei;
+            if (!dm().ShouFeiDan_XieShouFeiDan(d, numbered, stockOut, bill.order, deduction))
+                throw EGuardFailed();
+            document = number;
+        });
+        return ok ? document : -1;
+    }
+
+    // What a charge changes and its revocation must give back.
+    QStringList restorable()
+    {
+        QStringList rows;
+        for (const char *sql : {
+                 "SELECT MINGXIJILUSN, SHENGYUSHULIANG FROM G_KC_R2 ORDER BY 1",
+                 "SELECT MLSN, KCSL FROM G_3MMX ORDER BY 1",
+                 "SELECT COUNT(*), 0 FROM G_KC_C1",
+                 "SELECT COUNT(*), 0 FROM G_KC_C2",
+                 "SELECT YIZHUJILUSN, SHOUFEIBIAOZHI, SHOUFEIDANJUHAO FROM G_YIZHU_A1 ORDER BY 1",
+                 "SELECT BINGRENSN, XJ_K1, XJ_K2 FROM G_AE22_A1 ORDER BY 1",
+                 "SELECT MINGXIJILUHAO, JINE_K2 FROM G_AE22_A3 ORDER BY 1",
+                 "SELECT AAC001, DANGQIANJIFEN FROM G_JCXXB_A3 ORDER BY 1",
+             }) {
+            QSqlQuery q = dm().OpenQuery(QString::fromLatin1(sql));
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cells << q.value(i).toString();
+                rows << QString::fromLatin1(sql).section(QLatin1Char(' '), -3, -3) + QLatin1Char(':')
+                        + cells.join(QLatin1Char('|'));
+            }
+            q.finish();
+        }
+        return rows;
+    }
+    const QStringList everyTable = kChargeTables
+        + QStringList{QStringLiteral("G_KC_R2"), QStringLiteral("G_KC_C1"), QStringLiteral("G_KC_C2"),
+                      QStringLiteral("G_3MMX"), QStringLiteral("G_YIZHU_A1")};
+
+    qint64 drug = -1, drugFive = -1, drugTen = -1, herb = -1, herbBatch = -1, service = -1;
+};
+
+TEST_F(ChargePosting, AFullBillAndItsRevocation)
+{
+    const qint64 order = newOrder();
+    const QStringList before = restorable();
+    Bill bill;
+    bill.items = {{drug, 12}, {herb, 30}, {service, 1}};
+    bill.order = order;
+    const int n = post(bill);
+    ASSERT_GT(n, 0);
+
+    // 12 x 12.35 at 90 % (11.115) = 133.38; 30 x 0.083 at 90 % (0.075) = 2.25 (2.247); 13.50.
+    EXPECT_EQ(column(n, "XJ_A2K2"), Yuan("149.13"));
+    EXPECT_EQ(column(n, "XJ_A2K1"), Yuan("165.69")); // 148.20 + 2.49 + 15.00
+    EXPECT_EQ(balance(patient), Yuan("350.87"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DANGQIANJIFEN FROM G_JCXXB_A3 WHERE AAC001 = %1").arg(patient)).toInt(), 149);
+    // Earliest expiry first: the ten, then two of the five.
+    EXPECT_EQ(remainder(drugTen), 0);
+    EXPECT_EQ(remainder(drugFive), 3);
+    EXPECT_EQ(remainder(herbBatch), 170);
+    EXPECT_EQ(kcsl(drug), 3);
+    EXPECT_EQ(count(QStringLiteral("G_KC_C1"), QStringLiteral("SHOUFEIDANJUHAO = %1").arg(n)), 1);
+    const auto orderRow = RowSnapshot(dm(), QStringLiteral("SELECT SHOUFEIBIAOZHI, SHOUFEIDANJUHAO FROM G_YIZHU_A1 "
+                                                           "WHERE YIZHUJILUSN = %1").arg(order));
+    EXPECT_EQ(orderRow["SHOUFEIBIAOZHI"], QStringLiteral("true"));
+    EXPECT_EQ(orderRow["SHOUFEIDANJUHAO"], QString::number(n));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GUANLIANDANJUHAO FROM G_AE22_A3")).toInt(), n);
+    const auto header = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = %1").arg(n));
+    const QStringList lines = TableFingerprint(dm(), QStringLiteral("G_AE23_A2"));
+
+    TmyUserSecurityData revoker;
+    revoker.UserSN = 9;
+    ASSERT_TRUE(dm().ShouFeiDan_CheXiaoShouFeiDan(&revoker, n, QStringLiteral("  开错药  ")));
+    EXPECT_EQ(restorable(), before);
+    EXPECT_EQ(count(QStringLiteral("G_AE23_A1")), 0);
+    EXPECT_EQ(count(QStringLiteral("G_AE23_A2")), 0);
+
+    auto history = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_AE23_A1T2 WHERE SHOUFEIDANJUHAO = %1").arg(n));
+    EXPECT_EQ(history.take(QStringLiteral("CHEXIAOZHESN")), QStringLiteral("9"));
+    EXPECT_EQ(history.take(QStringLiteral("CHEXIAOBEIZHUXINXI")), QStringLiteral("开错药"));
+    EXPECT_NE(history.take(QStringLiteral("CHEXIAOSHIJIAN")), QStringLiteral("<null>"));
+    EXPECT_GE(history.take(QStringLiteral("R_LASTMODIFYTIME")), header.value(QStringLiteral("R_LASTMODIFYTIME")));
+    auto original = header;
+    original.remove(QStringLiteral("R_LASTMODIFYTIME"));
+    EXPECT_EQ(history, original); // R_GUID and every amount as they were
+    EXPECT_EQ(TableFingerprint(dm(), QStringLiteral("G_AE23_A2T2")), lines);
+
+    // Revoking twice: nothing is opened, nothing changes.
+    const auto revoked = TablesFingerprint(dm(), everyTable);
+    EXPECT_FALSE(dm().ShouFeiDan_CheXiaoShouFeiDan(&revoker, n, QStringLiteral("again")));
+    EXPECT_EQ(TablesFingerprint(dm(), everyTable), revoked);
+    EXPECT_EQ(dm().TransactionDepth(), 0);
+}
+
+TEST_F(ChargePosting, AFailureAtAnyStepLeavesEverythingAsItWas)
+{
+    const qint64 charged = newOrder();
+    Bill first;
+    first.items = {{service, 1}};
+    first.order = charged;
+    ASSERT_GT(post(first), 0);
+    const int withoutAccount = int(NewPatient(dm(), QStringLiteral("无账户")));
+    const int poor = int(NewPatient(dm(), QStringLiteral("余额少")));
+    ASSERT_TRUE(dm().YuFuKuanZhangHu_KaiHu(poor, 4));
+    ASSERT_TRUE(dm().YuFuKuanZhangHu_YuFuFeiJiaoKuan(poor, 4, Yuan("10"), _dbFieldValue_FuKuan_A2_XianJin, QString()));
+    const qint64 open = newOrder();
+
+    struct Case {
+        const char *what;
+        Bill bill;
+        bool injectWriteError = false;
+    };
+    Bill shortage, chargedAgain, noAccount, tooLittle, writeError;
+    shortage.items = {{herb, 5}, {drug, 16}};
+    chargedAgain.items = {{drug, 1}};
+    chargedAgain.order = charged;
+    noAccount.items = {{drug, 1}};
+    noAccount.payer = withoutAccount;
+    tooLittle.items = {{drug, 1}};
+    tooLittle.payer = poor;
+    writeError.items = {{drug, 2}, {herb, 10}, {service, 1}};
+    writeError.order = open;
+    const Case cases[] = {
+        {"a shortage", shortage},
+        {"an order already charged", chargedAgain},
+        {"a payer without a prepayment account", noAccount},
+        {"a prepayment balance too small", tooLittle},
+        {"a write error in the document's lines", writeError, true},
+    };
+    exec(QStringLiteral("CREATE EXCEPTION E_TEST_REFUSED 'refused by the test'"));
+    for (const Case &c : cases) {
+        if (c.injectWriteError)
+            exec(QStringLiteral("CREATE TRIGGER T_TEST_REFUSE_LINE FOR G_AE23_A2 BEFORE INSERT AS BEGIN "
+                                "EXCEPTION E_TEST_REFUSED; END"));
+        const auto before = TablesFingerprint(dm(), everyTable);
+        EXPECT_EQ(post(c.bill), -1) << c.what;
+        EXPECT_EQ(TablesFingerprint(dm(), everyTable), before) << c.what;
+        EXPECT_EQ(dm().TransactionDepth(), 0) << c.what;
+    }
+}
+
+TEST_F(ChargePosting, RevokingGivesBackThePrepaymentOfTheChargeAndOfItsRepayments)
+{
+    // 3 x 11.115 = 33.35: the outside payer 10.00, the patient 23.35, of
+    // which he pays 10.00 from his account at the desk.
+    Bill bill;
+    bill.items = {{drug, 3}};
+    bill.payerDue = Yuan("10");
+    bill.paidNow = Yuan("10");
+    const QStringList before = restorable();
+    const int n = post(bill);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(arrears(n), Yuan("13.35"));
+    ASSERT_TRUE(dm().ShouFeiDan_GeRenQianFeiHuiKuan(&cashier, patient, n, Yuan("13.35"), Yuan("5"),
+                                                    _dbFieldValue_FuKuan_A2_YuFuFeiDiKou));
+    ASSERT_TRUE(dm().ShouFeiDan_GeRenQianFeiHuiKuan(&cashier, patient, n, Yuan("8.35"), Yuan("3"),
+                                                    _dbFieldValue_FuKuan_A2_YuFuFeiDiKou));
+    ASSERT_TRUE(dm().ShouFeiDan_GeRenQianFeiHeXiao(&cashier, n, Yuan("5.35")));
+    EXPECT_EQ(count(QStringLiteral("G_AE22_A3")), 3);
+    EXPECT_EQ(count(QStringLiteral("G_AE23_GR_HK")), 2);
+
+    // A manual deduction of the same account is none of the document's business.
+    const qint64 manual = dm().YuFuKuanZhangHu_KouYuFuFei(patient, 4, Yuan("1"),
+                                                          _dbFieldValue_YuFuFei_KouKuanFangShi_ShouGongKouKuan,
+                                                          QString(), false);
+    ASSERT_GT(manual, 0);
+    ASSERT_TRUE(dm().ShouFeiDan_CheXiaoShouFeiDan(&cashier, n, QString()));
+    EXPECT_EQ(count(QStringLiteral("G_AE22_A3")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MINGXIJILUHAO FROM G_AE22_A3")).toLongLong(), manual);
+    EXPECT_EQ(balance(patient), Yuan("499")); // 500 less the manual 1.00
+    EXPECT_EQ(count(QStringLiteral("G_AE23_GR_HK")), 0);
+    EXPECT_EQ(count(QStringLiteral("G_AE23_GR_HX")), 0);
+    ASSERT_TRUE(dm().YuFuKuanZhangHu_CheXiaoYuFuFeiKouKuan(&cashier, manual, true));
+    EXPECT_EQ(restorable(), before);
+    // The history keeps the last amounts paid and written off.
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT XJ_A2K3 FROM G_AE23_A1T2"))), Yuan("18"));
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT XJ_A2K3_INIT FROM G_AE23_A1T2"))), Yuan("10"));
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT XJ_A2K4 FROM G_AE23_A1T2"))), Yuan("5.35"));
+}
+
+TEST_F(ChargePosting, ARevocationThatCannotGiveTheStockBackChangesNothing)
+{
+    Bill bill;
+    bill.items = {{drug, 12}, {service, 1}};
+    const int n = post(bill);
+    ASSERT_GT(n, 0);
+    // The batch the stock came from is gone: its quantity cannot go back.
+    exec(QStringLiteral("DELETE FROM G_KC_R2 WHERE MINGXIJILUSN = %1").arg(drugTen));
+    const auto before = TablesFingerprint(dm(), everyTable);
+    EXPECT_FALSE(dm().ShouFeiDan_CheXiaoShouFeiDan(&cashier, n, QStringLiteral("x")));
+    EXPECT_EQ(TablesFingerprint(dm(), everyTable), before);
+
+    // A remark longer than its column is refused the same way.
+    Bill herbs;
+    herbs.items = {{herb, 7}};
+    const int m = post(herbs);
+    ASSERT_GT(m, 0);
+    const auto second = TablesFingerprint(dm(), everyTable);
+    EXPECT_FALSE(dm().ShouFeiDan_CheXiaoShouFeiDan(&cashier, m, QString(201, QLatin1Char('x'))));
+    EXPECT_EQ(TablesFingerprint(dm(), everyTable), second);
+    EXPECT_TRUE(dm().ShouFeiDan_CheXiaoShouFeiDan(&cashier, m, QString(200, QLatin1Char('x'))));
+}
+
+TEST_F(ChargePosting, TwoWorkstationsChargingOneOrderOrRevokingOneDocument)
+{
+    const qint64 order = newOrder();
+    std::atomic<int> taken{0};
+    auto take = [&](TMyDataModule &station) {
+        if (station.MarkOrderForCharge(int(order)))
+            ++taken;
+    };
+    RunOnTwoWorkstations(dm(), take, [&] { take(dm()); });
+    EXPECT_EQ(taken.load(), 1);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT SHOUFEIBIAOZHI FROM G_YIZHU_A1 WHERE YIZHUJILUSN = %1").arg(order)).toBool());
+
+    Bill bill;
+    bill.items = {{drug, 4}};
+    const int n = post(bill);
+    ASSERT_GT(n, 0);
+    std::atomic<int> revoked{0};
+    auto revoke = [&](TMyDataModule &station) {
+        if (station.ShouFeiDan_CheXiaoShouFeiDan(&cashier, n, QStringLiteral("同时撤销")))
+            ++revoked;
+    };
+    RunOnTwoWorkstations(dm(), revoke, [&] { revoke(dm()); });
+    EXPECT_EQ(revoked.load(), 1);
+    EXPECT_EQ(remainder(drugTen), 10);
+    EXPECT_EQ(kcsl(drug), 15);
+    EXPECT_EQ(balance(patient), Yuan("500"));
+    EXPECT_EQ(count(QStringLiteral("G_AE23_A1T2")), 1);
 }
 
 } // namespace
