@@ -617,7 +617,7 @@ public:
     // The charging caller's step for an order: takes the uncharged order for
     // the charge being written; False when it is charged already (also by
     // another workstation at this moment) or does not exist.
-    bool MarkOrderForCharge(int yizhujilusn);
+    bool MarkOrderForCharge(qint64 yizhujilusn);
 
     // --- finance journal (UMainDataModule_Finance.cpp) ---
     // (operations of this subject follow this line)

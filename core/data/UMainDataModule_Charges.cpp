@@ -116,7 +116,7 @@ bool headerMoneyHolds(const _TShouFeiDanJuTempRec &d, const TShouFeiDanMingXiDic
 
 } // namespace
 
-bool TMyDataModule::MarkOrderForCharge(int yizhujilusn)
+bool TMyDataModule::MarkOrderForCharge(qint64 yizhujilusn)
 {
     return RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kMarkOrder, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}}, TRowGuard::ExactlyOne);

@@ -467,7 +467,7 @@ protected:
                 if (deduction < 1)
                     throw EGuardFailed();
             }
-            if (bill.order > 0 && !dm().MarkOrderForCharge(int(bill.order)))
+            if (bill.order > 0 && !dm().MarkOrderForCharge(bill.order))
                 throw EGuardFailed();
             qint64 stockOut = 0;
             if (!stock.isEmpty()) {
@@ -701,7 +701,7 @@ TEST_F(ChargePosting, TwoWorkstationsChargingOneOrderOrRevokingOneDocument)
     const qint64 order = newOrder();
     std::atomic<int> taken{0};
     auto take = [&](TMyDataModule &station) {
-        if (station.MarkOrderForCharge(int(order)))
+        if (station.MarkOrderForCharge(order))
             ++taken;
     };
     RunOnTwoWorkstations(dm(), take, [&] { take(dm()); });
