@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QWidget>
 
 #include <dlfcn.h>
 #include <stdlib.h>
@@ -147,7 +146,7 @@ void TPatientData::EmptyAllValues()
     *this = TPatientData();
 }
 
-void TUserWM_ZhuChuangKou_SuoLueTu::SuoLueTu_FaSongXiaoXi(QWidget *SenderFrm, int xiaoxibianhao)
+void TUserWM_ZhuChuangKou_SuoLueTu::SuoLueTu_FaSongXiaoXi(QObject *SenderFrm, int xiaoxibianhao)
 {
     TMessageManager::DefaultManager().SendMessage(
         SenderFrm, TUserWM_ZhuChuangKou_SuoLueTu(xiaoxibianhao, SenderFrm));

@@ -11,7 +11,7 @@
 #include <QVector>
 #include <cstdint>
 
-class QWidget;
+class QObject;
 
 #ifndef PARDEXA_NET_VERSION
 #define PARDEXA_NET_VERSION 0
@@ -289,13 +289,13 @@ public:
     static constexpr int WM_XiuGai = 2;
     static constexpr int WM_ShanChu = 3;
 
-    TUserWM_ZhuChuangKou_SuoLueTu(int bianhao, QWidget *frm) : m_BianHao(bianhao), m_frm(frm) {}
+    TUserWM_ZhuChuangKou_SuoLueTu(int bianhao, QObject *frm) : m_BianHao(bianhao), m_frm(frm) {}
 
     // Sends the message on the application's bus with the window as sender.
-    static void SuoLueTu_FaSongXiaoXi(QWidget *SenderFrm, int xiaoxibianhao);
+    static void SuoLueTu_FaSongXiaoXi(QObject *SenderFrm, int xiaoxibianhao);
 
     int32_t m_BianHao;
-    QWidget *m_frm; // not owned
+    QObject *m_frm; // the window; not owned
 };
 
 // Asks the main window to run the login sequence.

@@ -107,17 +107,34 @@ void TReport::printOn(QPrinter &printer)
         return QPageLayout(QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
                            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     };
-    if (!m_prepared.Pages.isEmpty())
+    const bool ownPaper = PrintOptions.PageLayout.has_value();
+    if (ownPaper)
+        printer.setPageLayout(*PrintOptions.PageLayout);
+    else if (!m_prepared.Pages.isEmpty())
         printer.setPageLayout(layoutOf(m_prepared.Pages.first()));
     QPainter painter;
     if (!painter.begin(&printer))
         throw EPardexaError(_ucsvFR_DaYin_WuDaYinJi);
+    const double dotsX = printer.logicalDpiX() / 25.4, dotsY = printer.logicalDpiY() / 25.4;
     for (int i = 0; i < m_prepared.Pages.size(); ++i) {
+        const TPreparedPage &page = m_prepared.Pages[i];
         if (i > 0) {
-            printer.setPageLayout(layoutOf(m_prepared.Pages[i]));
+            if (!ownPaper)
+                printer.setPageLayout(layoutOf(page));
             printer.newPage();
         }
-        PaintReportPage(painter, m_prepared.Pages[i], printer.logicalDpiX() / 25.4, printer.logicalDpiY() / 25.4);
+        if (!ownPaper) {
+            PaintReportPage(painter, page, dotsX, dotsY);
+            continue;
+        }
+        // The chosen paper: the page within its margins, scaled down (never
+        // up) so that nothing is cut off.
+        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+        const double scale = qMin(1.0, qMin(area.width() / page.Width, area.height() / page.Height));
+        painter.save();
+        painter.translate(area.left() * dotsX, area.top() * dotsY);
+        PaintReportPage(painter, page, dotsX * scale, dotsY * scale);
+        painter.restore();
     }
     painter.end();
 }

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,6 +23,10 @@ struct TReportPrintOptions
 {
     QString Printer;         // empty: the system's default printer
     bool ShowDialog = false; // the printer dialog before printing
+    // The paper chosen in the preview's page setup: every page is printed
+    // on it, scaled down to fit within its margins. None: each page on
+    // paper of its own size.
+    std::optional<QPageLayout> PageLayout;
 };
 
 class TReport

@@ -9,13 +9,18 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 TReportPageView::TReportPageView(QWidget *parent) : QWidget(parent)
@@ -92,6 +97,13 @@ TReportPreviewPane::TReportPreviewPane(QWidget *parent) : QWidget(parent)
     m_last = toolButton(QStringLiteral("Button_LastPage"), _ucsvFR_YuLan_MoYe, m_toolRow);
     m_pageLabel = new QLabel(m_toolRow);
     m_pageLabel->setObjectName(QStringLiteral("Label_Page"));
+    m_outlineButton = toolButton(QStringLiteral("Button_Outline"), _ucsvFR_YuLan_MuLu, m_toolRow);
+    m_thumbnailsButton = toolButton(QStringLiteral("Button_Thumbnails"), _ucsvFR_YuLan_SuoLueTu, m_toolRow);
+    for (QToolButton *b : {m_outlineButton, m_thumbnailsButton}) {
+        b->setCheckable(true);
+        tools->addWidget(b);
+    }
+    tools->addSpacing(12);
     for (QWidget *w : {static_cast<QWidget *>(zoomIn), static_cast<QWidget *>(zoomOut), static_cast<QWidget *>(fit)})
         tools->addWidget(w);
     tools->addSpacing(12);
@@ -103,12 +115,42 @@ TReportPreviewPane::TReportPreviewPane(QWidget *parent) : QWidget(parent)
     tools->addStretch(1);
     layout->addWidget(m_toolRow);
 
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    m_outline = new QTreeWidget(this);
+    m_outline->setObjectName(QStringLiteral("TreeWidget_Outline"));
+    m_outline->setHeaderHidden(true);
+    m_outline->setFixedWidth(200);
+    m_thumbnails = new QListWidget(this);
+    m_thumbnails->setObjectName(QStringLiteral("ListWidget_Thumbnails"));
+    m_thumbnails->setViewMode(QListView::IconMode);
+    m_thumbnails->setFlow(QListView::TopToBottom);
+    m_thumbnails->setWrapping(false);
+    m_thumbnails->setMovement(QListView::Static);
+    m_thumbnails->setIconSize(QSize(96, 136));
+    m_thumbnails->setSpacing(6);
+    m_thumbnails->setFixedWidth(140);
+    m_outline->setVisible(false);
+    m_thumbnails->setVisible(false);
     m_scroll = new QScrollArea(this);
     m_view = new TReportPageView;
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
-    layout->addWidget(m_scroll, 1);
+    body->addWidget(m_outline);
+    body->addWidget(m_thumbnails);
+    body->addWidget(m_scroll, 1);
+    layout->addLayout(body, 1);
+
+    connect(m_outlineButton, &QToolButton::toggled, this, [this](bool on) { SetOutlineVisible(on); });
+    connect(m_thumbnailsButton, &QToolButton::toggled, this, [this](bool on) { SetThumbnailsVisible(on); });
+    connect(m_outline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        const QVariant page = item->data(0, Qt::UserRole);
+        if (page.isValid())
+            GoToPage(page.toInt());
+    });
+    connect(m_thumbnails, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { GoToPage(m_thumbnails->row(item)); });
 
     connect(zoomIn, &QToolButton::clicked, this, [this] { ZoomBy(1.25); });
     connect(zoomOut, &QToolButton::clicked, this, [this] { ZoomBy(0.8); });
@@ -129,7 +171,53 @@ void TReportPreviewPane::SetReport(const TPreparedReport *report)
 {
     m_report = report;
     m_pageIndex = qBound(0, m_pageIndex, qMax(0, PageCount() - 1));
+    rebuildSidePanels();
     refresh();
+}
+
+void TReportPreviewPane::SetOutlineVisible(bool visible)
+{
+    m_outline->setVisible(visible);
+    const QSignalBlocker block(m_outlineButton);
+    m_outlineButton->setChecked(visible);
+}
+
+void TReportPreviewPane::SetThumbnailsVisible(bool visible)
+{
+    m_thumbnails->setVisible(visible);
+    const QSignalBlocker block(m_thumbnailsButton);
+    m_thumbnailsButton->setChecked(visible);
+}
+
+void TReportPreviewPane::rebuildSidePanels()
+{
+    m_outline->clear();
+    m_thumbnails->clear();
+    const int count = PageCount();
+    if (count == 0)
+        return;
+    auto *root = new QTreeWidgetItem(m_outline, {m_report->Name.isEmpty() ? _ucsvFR_YuLan_BiaoTi : m_report->Name});
+    root->setData(0, Qt::UserRole, 0);
+    const QSize icon = m_thumbnails->iconSize();
+    for (int i = 0; i < count; ++i) {
+        const QString caption = FormatText(_ucsvFR_YuLan_DiJiYe, {i + 1});
+        auto *entry = new QTreeWidgetItem(root, {caption});
+        entry->setData(0, Qt::UserRole, i);
+        // A small picture of the page, drawn as the page itself is drawn.
+        const TPreparedPage &page = m_report->Pages[i];
+        const double px = qMin(icon.width() / page.Width, icon.height() / page.Height);
+        QImage picture(qMax(1, qRound(page.Width * px)), qMax(1, qRound(page.Height * px)), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            PaintReportPage(painter, page, px, px);
+            painter.setPen(QColor(0x9e, 0x9e, 0x9e)); // the paper's edge on a white list
+            painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+        }
+        m_thumbnails->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(picture)), caption));
+    }
+    m_outline->expandAll();
 }
 
 void TReportPreviewPane::GoToPage(int index)
@@ -159,6 +247,14 @@ void TReportPreviewPane::refresh()
     const int count = PageCount();
     m_view->SetPage(count ? &m_report->Pages[m_pageIndex] : nullptr);
     m_pageLabel->setText(FormatText(_ucsvFR_YuLan_YeMa, {count ? m_pageIndex + 1 : 0, count}));
+    if (count > 0) {
+        const QSignalBlocker blockList(m_thumbnails);
+        m_thumbnails->setCurrentRow(m_pageIndex);
+        if (QTreeWidgetItem *root = m_outline->topLevelItem(0)) {
+            const QSignalBlocker blockTree(m_outline);
+            m_outline->setCurrentItem(root->child(m_pageIndex));
+        }
+    }
     m_first->setEnabled(m_pageIndex > 0);
     m_prev->setEnabled(m_pageIndex > 0);
     m_next->setEnabled(m_pageIndex + 1 < count);
@@ -185,15 +281,20 @@ TReportPreviewDialog::TReportPreviewDialog(TReport *report, QWidget *parent) : Q
     menu->addAction(_ucsvFR_YuLan_DaoChuRTF, this, [this] { ExportClick(int(TReportExportKind::Rtf)); });
     exportButton->setMenu(menu);
     exportButton->setPopupMode(QToolButton::InstantPopup);
+    auto *pageSetup = toolButton(QStringLiteral("Button_PageSetup"), _ucsvFR_YuLan_YeMianSheZhi, m_pane->ToolRow());
     auto *full = toolButton(QStringLiteral("Button_FullScreen"), _ucsvFR_YuLan_QuanPing, m_pane->ToolRow());
     full->setCheckable(true);
     auto *close = toolButton(QStringLiteral("Button_Close"), _ucsvFR_YuLan_GuanBi, m_pane->ToolRow());
     tools->insertWidget(0, print);
     tools->insertWidget(1, exportButton);
-    tools->insertSpacing(2, 12);
+    tools->insertWidget(2, pageSetup);
+    tools->insertSpacing(3, 12);
     tools->addWidget(full);
     tools->addWidget(close);
     connect(print, &QToolButton::clicked, this, &TReportPreviewDialog::PrintClick);
+    connect(pageSetup, &QToolButton::clicked, this, &TReportPreviewDialog::PageSetupClick);
+    // The page thumbnails are shown from the start.
+    m_pane->SetThumbnailsVisible(true);
     connect(full, &QToolButton::toggled, this, [this](bool on) { on ? showFullScreen() : showNormal(); });
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
 
@@ -208,6 +309,30 @@ void TReportPreviewDialog::PrintClick()
     } catch (const EPardexaError &e) {
         TjzqFunPack::MessageBox_Error(FormatText(_ucsvFR_DaYin_DaYinGuoCheng_CuoWu, {e.message()}));
     }
+}
+
+void TReportPreviewDialog::PageSetupClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const QString printerName = TReport::ResolvePrinterName(m_report->PrintOptions.Printer);
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    else
+        printer.setOutputFormat(QPrinter::PdfFormat); // no printer at all: the paper choice still holds
+    if (m_report->PrintOptions.PageLayout) {
+        printer.setPageLayout(*m_report->PrintOptions.PageLayout);
+    } else if (!m_report->PreparedPages().IsEmpty()) {
+        const TPreparedPage &first = m_report->PreparedPages().Pages.first();
+        const bool landscape = first.Width > first.Height;
+        printer.setPageLayout(QPageLayout(
+            QPageSize(landscape ? QSizeF(first.Height, first.Width) : QSizeF(first.Width, first.Height),
+                      QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    }
+    QPageSetupDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PageSetupDialog"));
+    if (dialog.exec() == QDialog::Accepted)
+        m_report->PrintOptions.PageLayout = printer.pageLayout();
 }
 
 void TReportPreviewDialog::ExportClick(int kind)

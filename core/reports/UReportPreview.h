@@ -9,8 +9,10 @@
 #include <QWidget>
 
 class QLabel;
+class QListWidget;
 class QScrollArea;
 class QToolButton;
+class QTreeWidget;
 class TReport;
 
 // Draws one prepared page at a zoom factor (1 = actual size on the screen).
@@ -49,8 +51,16 @@ public:
     // The tool row, where the dialog adds its own buttons in front.
     QWidget *ToolRow() const { return m_toolRow; }
 
+    // The side panels: the outline (the report and its pages) and the page
+    // thumbnails. A click on either goes to that page.
+    QTreeWidget *Outline() const { return m_outline; }
+    QListWidget *Thumbnails() const { return m_thumbnails; }
+    void SetOutlineVisible(bool visible);
+    void SetThumbnailsVisible(bool visible);
+
 private:
     void refresh();
+    void rebuildSidePanels();
 
     const TPreparedReport *m_report = nullptr;
     int m_pageIndex = 0;
@@ -59,6 +69,9 @@ private:
     TReportPageView *m_view;
     QLabel *m_pageLabel;
     QToolButton *m_first, *m_prev, *m_next, *m_last;
+    QToolButton *m_outlineButton, *m_thumbnailsButton;
+    QTreeWidget *m_outline;
+    QListWidget *m_thumbnails;
 };
 
 class TReportPreviewDialog : public QDialog
@@ -71,6 +84,9 @@ public:
 public slots:
     void PrintClick();
     void ExportClick(int kind);
+    // The paper the report is printed on (the page setup of the printer it
+    // goes to); the pages are scaled to fit it.
+    void PageSetupClick();
 
 private:
     TReport *m_report;

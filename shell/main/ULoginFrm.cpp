@@ -71,6 +71,7 @@ TLoginFrm::TLoginFrm(QWidget *owner) : QDialog(owner)
     content->setStyleSheet(QStringLiteral(
         "QWidget#LoginContent { background: qlineargradient(x1:0,y1:0,x2:1,y2:1, stop:0 #0b4f6c, stop:1 #01baef); }"
         "QLabel { color: white; background: transparent; }"
+        "QWidget#m_ScaledLayout_User { background: transparent; }"
         "QLabel#Text3D_ProductName { font-size: 30px; font-weight: bold; }"
         "QLabel#Label_RightsEnabled { color: #ffd700; }"
         "QLabel#Label_WangLuoBanSheZhi { color: #ffd700; text-decoration: underline; }"
@@ -270,9 +271,16 @@ void TLoginFrm::animateListWidth(bool narrow)
     m_scaleAnimation->start();
 }
 
+void TLoginFrm::setChooseHintVisible(bool visible)
+{
+    if (auto *hint = findChild<QLabel *>(QStringLiteral("Label_ChooseHint")))
+        hint->setVisible(visible);
+}
+
 void TLoginFrm::chooseOperator(QListWidgetItem *item)
 {
     animateListWidth(true);
+    setChooseHintVisible(false); // the choice is made: the narrow list needs no words
     m_ListBox_User->setCurrentItem(item);
     m_Edit_Name->setText(item->data(kNameRole).toString());
     m_Edit_UserSN->setText(QString::number(item->data(kUserRole).toInt()));
@@ -288,6 +296,7 @@ void TLoginFrm::clearChoice()
     m_Edit_UserSN->setText(QStringLiteral("-1"));
     m_ListBox_User->clearSelection();
     m_ListBox_User->setFocus();
+    setChooseHintVisible(true);
 }
 
 void TLoginFrm::m_ImageControl_UserClick(QListWidgetItem *item)

@@ -71,6 +71,7 @@ protected:
 
 private:
     void chooseOperator(QListWidgetItem *item);
+    void setChooseHintVisible(bool visible);
     void clearChoice();
     void animateListWidth(bool narrow);
     void refuseLogin();

@@ -655,7 +655,11 @@ void TMainFrm::Action_YiKaiChuangKouExecute(QAction *item)
 void TMainFrm::SuoLueTuXiaoXiChuLi(QObject *, const TUserWM_ZhuChuangKou_SuoLueTu &message)
 {
     const bool shown = Action(QStringLiteral("Action_SuoLueTu_XianShi"))->isChecked();
-    QWidget *window = message.m_frm;
+    QObject *sender = message.m_frm;
+    // A window being destroyed is compared by identity only, never touched:
+    // it is no longer the window it was.
+    QWidget *window = message.m_BianHao == TUserWM_ZhuChuangKou_SuoLueTu::WM_ShanChu ? nullptr
+                                                                                     : qobject_cast<QWidget *>(sender);
     auto find = [&]() {
         for (int i = 0; i < m_suoluetu_list.size(); ++i)
             if (m_suoluetu_list[i].m_Form.data() == window || (!m_suoluetu_list[i].m_Form && window == nullptr))
@@ -674,7 +678,7 @@ void TMainFrm::SuoLueTuXiaoXiChuLi(QObject *, const TUserWM_ZhuChuangKou_SuoLueT
     };
     switch (message.m_BianHao) {
     case TUserWM_ZhuChuangKou_SuoLueTu::WM_ZengJia:
-        if (!shown)
+        if (!shown || !window)
             return;
         m_suoluetu_list.append({picture(window), window ? window->windowTitle() : QString(), QPointer<QWidget>(window)});
         break;
@@ -689,9 +693,8 @@ void TMainFrm::SuoLueTuXiaoXiChuLi(QObject *, const TUserWM_ZhuChuangKou_SuoLueT
         break;
     }
     case TUserWM_ZhuChuangKou_SuoLueTu::WM_ShanChu: {
-        // A window being destroyed: compare by identity only, never touch it.
         for (int i = 0; i < m_suoluetu_list.size(); ++i) {
-            if (m_suoluetu_list[i].m_Form.data() == window || m_suoluetu_list[i].m_Form.isNull()) {
+            if (m_suoluetu_list[i].m_Form.data() == sender || m_suoluetu_list[i].m_Form.isNull()) {
                 m_suoluetu_list.removeAt(i);
                 break;
             }

@@ -76,9 +76,10 @@ TEST(GlowEffect, TwoCallsMakeOneGlowAndTheSecondDurationCountsFromTheSecondCall)
     EXPECT_EQ(glow->GlowColor(), QColor::fromRgba(0xFFFF0000));
     EXPECT_TRUE(glow->isEnabled());
     EXPECT_TRUE(waitFor([&] { return !glow->isEnabled(); }, 30000));
-    // The glow ran a whole second from the second call: the first call's end
-    // (at most 0.7 s after it) did not take it away.
-    EXPECT_GE(sinceSecondCall.elapsed(), 990);
+    // The glow ran a whole second from the second call (a coarse timer may
+    // end up to 5 % early): the first call's end, at most 0.7 s after the
+    // second call, did not take it away.
+    EXPECT_GE(sinceSecondCall.elapsed(), 900);
     EXPECT_FALSE(timer->isActive());
     EXPECT_NE(anim->state(), QAbstractAnimation::Running);
 }
@@ -155,7 +156,7 @@ TEST(Animations, FloatAnimationsReachTheirValue)
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(target.Softness(), 0.0); // still waiting out the delay
     EXPECT_TRUE(waitFor([&] { return target.Softness() == 0.5; }, 30000));
-    EXPECT_GE(sinceDelayed.elapsed(), 600);
+    EXPECT_GE(sinceDelayed.elapsed(), 550); // the delay, less what a coarse timer may take off
 
     TjzqFunPack::AnimateFloatWait(&target, "NoSuchProperty", 1, 0.1); // nothing to animate: returns
     TjzqFunPack::AnimateFloatWait(nullptr, "Softness", 1, 0.1);

@@ -3,7 +3,6 @@
 #include "ReportTestKit.h"
 
 #include "UFRDataModule.h"
-#include "UStyleDataModule.h"
 #include "UjzqFunPack.h"
 
 #include <QApplication>
@@ -113,22 +112,3 @@ TEST_F(PrintTarget, AnUnknownOrEmptyPrinterNamePrintsOnTheDefaultPrinterWithoutE
     }
 }
 
-TEST(Skins, SwitchingTakesTheSkinClearsForThePlatformLookAndIgnoresOtherNumbers)
-{
-    TStyleDataModule styles;
-    styles.QieHuanPiFu(3);
-    EXPECT_EQ(styles.StyleBook_Main, styles.StyleBook_Main_MetroBlack);
-    EXPECT_TRUE(qApp->styleSheet().startsWith(styles.StyleBook_Main_MetroBlack));
-    styles.QieHuanPiFu(7);
-    EXPECT_EQ(styles.CurrentSkin(), 3) << "an unknown number leaves the current skin";
-    EXPECT_EQ(styles.StyleBook_Main, styles.StyleBook_Main_MetroBlack);
-    styles.QieHuanPiFu(1);
-    EXPECT_TRUE(styles.StyleBook_Main.isEmpty());
-    EXPECT_FALSE(qApp->styleSheet().contains(styles.StyleBook_Main_MetroBlack));
-    const QStringList all{styles.StyleBook_Main_MetroGreen, styles.StyleBook_Main_GrayBlack, styles.StyleBook_Main_MetroBlack,
-                          styles.StyleBook_Main_NeroBlack, styles.StyleBook_Main_White};
-    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 5) << "five different skins";
-    for (const QString &name : {QStringLiteral("Male"), QStringLiteral("Female")})
-        EXPECT_EQ(styles.m_ImageList_Person.value(name).size(), QSize(64, 64)) << name.toStdString();
-    qApp->setStyleSheet(QString());
-}

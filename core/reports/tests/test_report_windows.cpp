@@ -4,7 +4,11 @@
 #include "UReportDesigner.h"
 #include "UReportPreview.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -55,8 +59,72 @@ TEST_F(ReportWindows, PreviewPagesThroughTheReport)
     const double zoom = dialog.Pane()->PageView()->Zoom();
     dialog.findChild<QToolButton *>(QStringLiteral("Button_ZoomIn"))->click();
     EXPECT_GT(dialog.Pane()->PageView()->Zoom(), zoom);
-    for (const char *name : {"Button_Print", "Button_Export", "Button_FullScreen", "Button_Close"})
+    for (const char *name : {"Button_Print", "Button_Export", "Button_PageSetup", "Button_Outline", "Button_Thumbnails",
+                             "Button_FullScreen", "Button_Close"})
         EXPECT_NE(dialog.findChild<QToolButton *>(QString::fromLatin1(name)), nullptr) << name;
+}
+
+TEST_F(ReportWindows, OutlineAndThumbnailsGoToTheirPage)
+{
+    prepare(rowsXml(10));
+    const int pages = report.PreparedPages().Pages.size();
+    ASSERT_GE(pages, 3);
+    TReportPreviewDialog dialog(&report);
+    TReportPreviewPane *pane = dialog.Pane();
+    // The thumbnails show from the start, one per page, each with its caption.
+    EXPECT_TRUE(pane->Thumbnails()->isVisibleTo(&dialog));
+    ASSERT_EQ(pane->Thumbnails()->count(), pages);
+    EXPECT_EQ(pane->Thumbnails()->item(1)->text(), QStringLiteral("第 2 页"));
+    EXPECT_FALSE(pane->Thumbnails()->item(0)->icon().isNull());
+    emit pane->Thumbnails()->itemClicked(pane->Thumbnails()->item(2));
+    EXPECT_EQ(pane->PageIndex(), 2);
+
+    // The outline is the report with its pages.
+    EXPECT_FALSE(pane->Outline()->isVisibleTo(&dialog));
+    dialog.findChild<QToolButton *>(QStringLiteral("Button_Outline"))->click();
+    EXPECT_TRUE(pane->Outline()->isVisibleTo(&dialog));
+    QTreeWidgetItem *root = pane->Outline()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->childCount(), pages);
+    EXPECT_EQ(pane->Outline()->currentItem(), root->child(2)) << "the outline follows the page shown";
+    emit pane->Outline()->itemClicked(root->child(1), 0);
+    EXPECT_EQ(pane->PageIndex(), 1);
+    EXPECT_EQ(pane->Thumbnails()->currentRow(), 1);
+    dialog.findChild<QToolButton *>(QStringLiteral("Button_Thumbnails"))->click();
+    EXPECT_FALSE(pane->Thumbnails()->isVisibleTo(&dialog));
+}
+
+TEST_F(ReportWindows, PageSetupChoosesThePaperEveryPageIsPrintedOn)
+{
+    prepare(rowsXml(10));
+    const int pages = report.PreparedPages().Pages.size();
+    TReportPreviewDialog dialog(&report);
+    auto *pageSetup = dialog.findChild<QToolButton *>(QStringLiteral("Button_PageSetup"));
+    ASSERT_NE(pageSetup, nullptr);
+    bool sawDialog = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        auto *setup = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        sawDialog = setup && setup->objectName() == QStringLiteral("PageSetupDialog");
+        if (setup)
+            setup->accept();
+    });
+    pageSetup->click();
+    EXPECT_TRUE(sawDialog);
+    ASSERT_TRUE(report.PrintOptions.PageLayout.has_value());
+
+    // A5 across with 10 mm margins: the A4 pages shrink onto it, nothing cut.
+    report.PrintOptions.PageLayout = QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10));
+    const QString capture = path(QStringLiteral("printed.pdf"));
+    TReport::SetPrintCaptureFile(capture);
+    const bool printed = report.Print();
+    TReport::SetPrintCaptureFile(QString());
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(PdfPageCount(capture), pages);
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {capture});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +595[.0-9]* x 4(19|20)[.0-9]* pts \\(A5\\)")))) << info.toStdString();
+    const QString text = PdfText(capture);
+    EXPECT_TRUE(text.contains(QStringLiteral("品目1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("品目100"))) << text.toStdString();
 }
 
 TEST_F(ReportWindows, DesignerOffersThePublishedFieldsAndChecksWhileTyping)

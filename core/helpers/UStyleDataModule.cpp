@@ -29,6 +29,7 @@ QString skinSheet(const SkinColours &c)
                "QHeaderView::section { background-color: %4; color: %2; border: 1px solid %7; padding: 3px; }\n"
                "QMenuBar, QMenu { background-color: %1; color: %2; }\n"
                "QMenuBar::item:selected, QMenu::item:selected { background-color: %5; color: %6; }\n"
+               "QMenuBar::item:disabled, QMenu::item:disabled { color: %7; }\n"
                "QTabBar::tab { background-color: %4; color: %2; border: 1px solid %7; padding: 4px 12px; }\n"
                "QTabBar::tab:selected { background-color: %5; color: %6; }\n"
                "QStatusBar { background-color: %4; }\n")
@@ -77,7 +78,8 @@ TStyleDataModule::TStyleDataModule()
     StyleBook_GlobalHintUseSpecial = QStringLiteral(
         "QToolTip { background-color: #fff8c4; color: #5d4037; border: 1px solid #c8a600; border-radius: 4px; padding: 6px; }");
     StyleBook_GlobalTPopupUseOnly = QStringLiteral(
-        "QMenu { border: 1px solid #9e9e9e; padding: 2px; } QMenu::item { padding: 4px 18px; }");
+        "QMenu { border: 1px solid #9e9e9e; padding: 2px; } QMenu::item { padding: 4px 18px; }"
+        " QMenu::item:disabled { color: #9e9e9e; }");
     m_ImageList_Person.insert(QStringLiteral("Male"), personPicture(QColor("#cfe3f7"), QColor("#3f6f9f"), false));
     m_ImageList_Person.insert(QStringLiteral("Female"), personPicture(QColor("#f8d7e3"), QColor("#a2486b"), true));
 }
