@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -341,6 +342,23 @@ TEST_F(LoginTest, ARehashThatCannotBeStoredIsShownAndKeepsTheWindowOpen)
     EXPECT_TRUE(login->isVisible());
     EXPECT_EQ(scalar(QStringLiteral("SELECT USERPASSWORD FROM G_AE01_A1 WHERE USERSN = %1").arg(usersn)).toString(),
               QStringLiteral("old1"));
+}
+
+// The login's white-on-blue look is its own: a message box opened over it
+// keeps the ordinary dark text.
+TEST_F(LoginTest, AMessageBoxOverTheLoginDoesNotTakeItsColours)
+{
+    open();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("t"), _ucsvLoginFrm_LoginError_NoSelect, QMessageBox::Ok,
+                    login.data());
+    box.ensurePolished();
+    auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    text->ensurePolished();
+    EXPECT_NE(text->palette().color(QPalette::WindowText), QColor(Qt::white));
+    // The login's own labels are white.
+    login->Label_SystemInfomation->ensurePolished();
+    EXPECT_EQ(login->Label_SystemInfomation->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 TEST_F(LoginTest, AdministratorLogsInThroughTheRealWindowAndSeesTheMainWindow)
