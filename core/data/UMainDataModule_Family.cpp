@@ -85,18 +85,16 @@ std::optional<QByteArray> attachmentBytes(QIODevice *stream)
 
 qint64 TMyDataModule::JiaTingDangAn_ChuangJian(TmyUserSecurityData *, const QString &jiatingbianhao)
 {
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 jiatingsn) {
         // Blank numbers may repeat; a typed number names one family. The
         // comparison takes the number as typed.
         if (!jiatingbianhao.trimmed().isEmpty()) {
             if (CountRows(tx, kCountFamilyNumber, {{QStringLiteral("JIATINGBIANHAO"), PlainText(jiatingbianhao)}}) > 0)
                 throw EGuardFailed();
         }
-        const qint64 jiatingsn = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         tx.Execute(kInsertFamily,
                    {{QStringLiteral("JIATINGSN"), jiatingsn}, {QStringLiteral("JIATINGBIANHAO"), PlainText(jiatingbianhao)}},
                    TRowGuard::ExactlyOne);
-        return jiatingsn;
     });
 }
 
@@ -135,9 +133,8 @@ qint64 TMyDataModule::FuJianTuPian_ZengJia(TmyUserSecurityData *usd, qint64 aac0
     const std::optional<QByteArray> content = attachmentBytes(neirong);
     if (!content)
         return -1;
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 liushuisn) {
         RequirePatient(tx, aac001);
-        const qint64 liushuisn = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
         tx.Execute(kInsertAttachment,
                    {{QStringLiteral("LIUSHUISN"), liushuisn},
                     {QStringLiteral("USERSN"), usd->UserSN},
@@ -148,7 +145,6 @@ qint64 TMyDataModule::FuJianTuPian_ZengJia(TmyUserSecurityData *usd, qint64 aac0
                     {QStringLiteral("YUANSHIWENJIANMING"), PlainText(yuanshiwenjianming)},
                     {QStringLiteral("BYTESIZE"), qint64(content->size())}},
                    TRowGuard::ExactlyOne);
-        return liushuisn;
     });
 }
 

@@ -37,9 +37,8 @@ qint64 TMyDataModule::MenZhenSuiFang_YuYueDengJi(TmyUserSecurityData *, qint64 b
                                                  const QDate &yuyueriqi, const QString &suifangfangshi_k1,
                                                  const QString &suifangyuanyin, const QString &yuyuebeizhu)
 {
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 jiluhao) {
         RequirePatient(tx, bingrensn);
-        const qint64 jiluhao = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         tx.Execute(kBook,
                    {{QStringLiteral("SUIFANGJILUHAO"), jiluhao},
                     {QStringLiteral("BINGRENSN"), bingrensn},
@@ -49,7 +48,6 @@ qint64 TMyDataModule::MenZhenSuiFang_YuYueDengJi(TmyUserSecurityData *, qint64 b
                     {QStringLiteral("YUYUEBEIZHU"), Bind::Text(yuyuebeizhu)},
                     {QStringLiteral("USERSN_K1"), usersn_k1}},
                    TRowGuard::ExactlyOne);
-        return jiluhao;
     });
 }
 

@@ -69,8 +69,7 @@ qint64 TMyDataModule::YanFangChangYongYiZhu_YanFang_ZengJia(TmyUserSecurityData 
 {
     if (!usd)
         return -1;
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
-        const qint64 liushuisn = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
+    return RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 liushuisn) {
         tx.Execute(kInsertPresetHeader,
                    {{QStringLiteral("LIUSHUISN"), liushuisn},
                     {QStringLiteral("USERSN"), usd->UserSN},
@@ -81,7 +80,6 @@ qint64 TMyDataModule::YanFangChangYongYiZhu_YanFang_ZengJia(TmyUserSecurityData 
                     {QStringLiteral("JSM"), PlainText(jsm)},
                     {QStringLiteral("YIZHUFENLEI"), _dbFieldValue_YiZhuMingXiFenLei_CaoYao}},
                    TRowGuard::ExactlyOne);
-        return liushuisn;
     });
 }
 
@@ -227,10 +225,9 @@ qint64 TMyDataModule::YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(TmyUserSecurit
 {
     if (!usd)
         return -1;
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 number) {
         if (CountRows(tx, kCountOrder, {{QStringLiteral("YIZHUJILUSN"), yuanyizhujilusn}}) != 1)
             throw EGuardFailed(); // an order that is gone is not collected as an empty one
-        const qint64 number = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
         tx.Execute(kInsertCollection,
                    {{QStringLiteral("YIZHUJILUSN"), number},
                     {QStringLiteral("USERSN"), usd->UserSN},
@@ -240,7 +237,6 @@ qint64 TMyDataModule::YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(TmyUserSecurit
                    TRowGuard::ExactlyOne);
         tx.Execute(kCollectLines,
                    {{QStringLiteral("NEW_YIZHUJILUSN"), number}, {QStringLiteral("YIZHUJILUSN"), yuanyizhujilusn}});
-        return number;
     });
 }
 

@@ -142,15 +142,13 @@ qint64 TMyDataModule::MenZhenRiZhi_KeLong(TmyUserSecurityData *usd, qint64 MENZH
 {
     if (!usd)
         return -1;
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
-        const qint64 newNumber = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
+    return RunKeyOperation(QStringLiteral("SEQ_G_MZRZ_SN"), [&](WriteTransaction &tx, qint64 newNumber) {
         tx.Execute(kCloneRecord,
                    {{QStringLiteral("NEW_MENZHENJILUSN"), newNumber},
                     {QStringLiteral("SHUXIEZHESN"), usd->UserSN},
                     {QStringLiteral("CHUZHENFUZHEN"), _dbFieldValue_MenZhenRiZhiLeiXing_FuZhen},
                     {QStringLiteral("MENZHENJILUSN"), MENZHENJILUSN}},
                    TRowGuard::ExactlyOne);
-        return newNumber;
     });
 }
 

@@ -49,6 +49,23 @@ protected:
             > 2001;
     }
 
+    // A catalogue item at a selling price ("12.5"); delisted when asked.
+    void addItem(qint64 mlsn, const QString &mainClass, const QString &name, const char *sellingPrice,
+                 bool delisted = false, bool essential = false, const QString &insurance = _dbFieldValue_3DICT_Insure_B)
+    {
+        _T3MLRec item;
+        item.MLSN = mlsn;
+        item.LB_3MDLB = mainClass;
+        item.MC = name;
+        item.GG = QStringLiteral("规格") + QString::number(mlsn);
+        item.DW = QStringLiteral("g");
+        item.DJ_SJ = *Money::parse(QString::fromLatin1(sellingPrice));
+        item.YBLB = insurance;
+        item.ISLOCKED = delisted;
+        item.YPSFJY = essential;
+        ASSERT_TRUE(dm().SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(&usd, item));
+    }
+
     // Makes every insert into `table` fail from now on, as a database would
     // that refuses the statement half-way through an operation.
     void failInsertsInto(const QString &table)

@@ -167,6 +167,15 @@ TEST_F(DoctorsOrders, OverwriteReplacesTheLinesAndKeepsPatientAndChargeColumns)
     EXPECT_TRUE(lastVisitStamped(patient));
     EXPECT_FALSE(lastVisitStamped(other));
 
+    // A line that fails half-way (an id given twice) leaves the order as it
+    // was: header and every old line.
+    const auto kept = header(number);
+    QVector<_YiZhuMingXiRec> broken = mixedOrder();
+    broken[4].MINGXIJILUSN = broken[3].MINGXIJILUSN;
+    EXPECT_FALSE(save(number, patient, broken, true, QStringLiteral("不该保存")));
+    EXPECT_EQ(header(number), kept);
+    expectSameLines(dm().ReadOrderLines(number), fewer);
+
     ASSERT_TRUE(save(number, patient, {}));
     EXPECT_TRUE(dm().ReadOrderLines(number).isEmpty());
     EXPECT_EQ(count(QStringLiteral("G_YIZHU_A1")), 1);
@@ -292,4 +301,121 @@ TEST_F(DoctorsOrders, OrderListIsNewestFirst)
         EXPECT_EQ(list[i].YIZHUJILUSN, numbers[i]);
     EXPECT_TRUE(list.last().SHOUFEIBIAOZHI);
     EXPECT_EQ(list.last().SHOUFEIDANJUHAO, 880001);
+}
+
+class ClonedOrders : public DoctorsOrders
+{
+protected:
+    // A charged, pushed order: an amoxicillin line the patient brought
+    // himself, an infusion group of two, a delisted herb and an item the
+    // catalogue no longer holds.
+    qint64 sourceOrder(qint64 patient)
+    {
+        addItem(9001, _dbFieldValue_3MDLB_XiYao, QStringLiteral("阿莫西林胶囊"), "2.5", false, true, _dbFieldValue_3DICT_Insure_A);
+        addItem(9002, _dbFieldValue_3MDLB_XiYao, QStringLiteral("0.9%氯化钠注射液"), "4.125");
+        addItem(9003, _dbFieldValue_3MDLB_XiYao, QStringLiteral("头孢曲松钠"), "15.3");
+        addItem(9004, _dbFieldValue_3MDLB_CaoYao, QStringLiteral("麻黄"), "0.3", true);
+        QVector<_YiZhuMingXiRec> lines;
+        lines << line(301, 301, 301, _dbFieldValue_YiZhuMingXiFenLei_DanYao, QStringLiteral("阿莫西林胶囊"), 2, 3, 5, "3", "2.7");
+        lines << line(303, 302, 303, _dbFieldValue_YiZhuMingXiFenLei_ZuYao, QStringLiteral("头孢曲松钠"), 2, 1, 3, "15", "14");
+        lines << line(302, 302, 302, _dbFieldValue_YiZhuMingXiFenLei_ZuYao, QStringLiteral("0.9%氯化钠注射液"), 1, 1, 3, "4", "4");
+        lines << line(304, 304, 304, _dbFieldValue_YiZhuMingXiFenLei_CaoYao, QStringLiteral("麻黄"), 6, 1, 7, "0.3", "0.3");
+        lines << line(305, 305, 305, _dbFieldValue_YiZhuMingXiFenLei_JianCha, QStringLiteral("旧检查项目"), 1, 1, 1, "50", "50");
+        lines[0].MLSN = 9001;
+        lines[0].SHIFOUZIBEI = true;
+        lines[0].YPSFJY = false;
+        lines[0].YBLB = _dbFieldValue_3DICT_Insure_C;
+        lines[0].SHIFOUZHENGDAN = true;
+        lines[0].ZHENGDANLEIXINGSN = 2;
+        lines[1].MLSN = 9003;
+        lines[2].MLSN = 9002;
+        lines[3].MLSN = 9004;
+        lines[4].MLSN = 9999;
+        const qint64 number = newNumber();
+        EXPECT_TRUE(save(number, patient, lines, true));
+        EXPECT_TRUE(dm().MenZhenYiZhu_GengXinJianChaHuaYan_BingShiZhaiYao(&usd, number, QStringLiteral("发热3天")));
+        charge(number);
+        return number;
+    }
+};
+
+TEST_F(ClonedOrders, CloneTakesListedItemsAtOldOrCurrentPrices)
+{
+    const qint64 patient = addPatient();
+    const qint64 source = sourceOrder(patient);
+    const auto sourceHeader = header(source);
+    struct Case {
+        bool oldPrices;
+        const char *k1[3];
+        const char *k2[3];
+    };
+    // Lines in the order the sheet sorts them: amoxicillin, then the group
+    // in its inner order (saline before ceftriaxone).
+    const Case cases[] = {{true, {"3", "4", "15"}, {"2.7", "4", "14"}},
+                          {false, {"2.5", "4.125", "15.3"}, {"2.5", "4.125", "15.3"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.oldPrices ? "old prices" : "current prices");
+        ageLastVisit(patient);
+        usd.UserSN = 6;
+        const qint64 clone = newNumber();
+        ASSERT_TRUE(dm().MenZhenYiZhu_KeLong(&usd, source, clone, patient, c.oldPrices));
+        const auto h = header(clone);
+        for (const char *copied : {"BINGRENSN", "YONGYAOYIZHU", "LINCHUANGZHENDUAN", "YONGYAOLEIXING", "ICDBIANMA",
+                                   "JC_SHENQINGDAN_BINGSHIZHAIYAO"})
+            EXPECT_EQ(h[QString::fromLatin1(copied)], sourceHeader[QString::fromLatin1(copied)]) << copied;
+        EXPECT_EQ(h[QStringLiteral("YIZHUZHESN")], QStringLiteral("6"));
+        EXPECT_EQ(h[QStringLiteral("SHOUFEIBIAOZHI")], QStringLiteral("false"));
+        EXPECT_EQ(h[QStringLiteral("SHOUFEIDANJUHAO")], QStringLiteral("-1"));
+        EXPECT_EQ(h[QStringLiteral("SHIFOUDAIBAN")], QStringLiteral("false"));
+        EXPECT_NE(h[QStringLiteral("R_GUID")], sourceHeader[QStringLiteral("R_GUID")]);
+        EXPECT_TRUE(lastVisitStamped(patient));
+
+        const QVector<_YiZhuMingXiRec> lines = dm().ReadOrderLines(clone);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[0].MLSN, 9001);
+        EXPECT_EQ(lines[1].MLSN, 9002);
+        EXPECT_EQ(lines[2].MLSN, 9003);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(lines[i].DANJIA_K1, *Money::parse(QString::fromLatin1(c.k1[i]))) << i;
+            EXPECT_EQ(lines[i].DANJIA_K2, *Money::parse(QString::fromLatin1(c.k2[i]))) << i;
+            EXPECT_FALSE(lines[i].MINGXIJILUSN >= 301 && lines[i].MINGXIJILUSN <= 305) << "a new line id";
+        }
+        // Groups keep their number and their inner order, under new ids.
+        EXPECT_EQ(lines[1].FENZUDADANHAO, 302);
+        EXPECT_EQ(lines[2].FENZUDADANHAO, 302);
+        EXPECT_LT(lines[1].ZUNEIPAIXUHAO, lines[2].ZUNEIPAIXUHAO);
+        // Carried with the line; essential flag and insurance class are the
+        // catalogue's of today.
+        EXPECT_TRUE(lines[0].SHIFOUZIBEI);
+        EXPECT_TRUE(lines[0].SHIFOUZHENGDAN);
+        EXPECT_EQ(lines[0].ZHENGDANLEIXINGSN, 2);
+        EXPECT_EQ(std::make_tuple(lines[0].YONGLIANG, lines[0].PINDU, lines[0].TIANSHU), std::make_tuple(2, 3, 5));
+        EXPECT_TRUE(lines[0].YPSFJY);
+        EXPECT_EQ(lines[0].YBLB, _dbFieldValue_3DICT_Insure_A);
+        EXPECT_FALSE(lines[1].YPSFJY);
+        EXPECT_EQ(lines[1].YBLB, _dbFieldValue_3DICT_Insure_B);
+    }
+    // The source is as it was.
+    EXPECT_EQ(header(source), sourceHeader);
+    EXPECT_EQ(dm().ReadOrderLines(source).size(), 5);
+}
+
+TEST_F(ClonedOrders, CloneOfAMissingOrderWritesNothingAndAllDelistedGivesAnEmptyOrder)
+{
+    const qint64 patient = addPatient();
+    const qint64 source = sourceOrder(patient);
+    EXPECT_FALSE(dm().MenZhenYiZhu_KeLong(&usd, 999999, newNumber(), patient, true));
+    EXPECT_EQ(count(QStringLiteral("G_YIZHU_A1")), 1);
+    EXPECT_EQ(count(QStringLiteral("G_YIZHU_A2")), 5);
+
+    // Onto a number that is taken: refused, the taken order untouched.
+    EXPECT_FALSE(dm().MenZhenYiZhu_KeLong(&usd, source, source, patient, true));
+    EXPECT_EQ(count(QStringLiteral("G_YIZHU_A2")), 5);
+
+    for (qint64 mlsn : {9001, 9002, 9003})
+        exec(QStringLiteral("UPDATE G_3MMX SET ISLOCKED = TRUE WHERE MLSN = %1").arg(mlsn));
+    const qint64 clone = newNumber();
+    EXPECT_TRUE(dm().MenZhenYiZhu_KeLong(&usd, source, clone, patient, false));
+    EXPECT_EQ(count(QStringLiteral("G_YIZHU_A1"), QStringLiteral("YIZHUJILUSN = %1").arg(clone)), 1);
+    EXPECT_TRUE(dm().ReadOrderLines(clone).isEmpty());
 }

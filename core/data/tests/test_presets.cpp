@@ -250,3 +250,35 @@ TEST_F(OrderTemplates, CollectedOrderIsACopyThatLaterEditsDoNotReach)
     EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A4_B2"), QStringLiteral("YIZHUJILUSN = %1").arg(first)), 0);
     EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A4_B2"), QStringLiteral("YIZHUJILUSN = %1").arg(second)), 2);
 }
+
+TEST_F(OrderTemplates, AddingAHerbRefusesADelistedItemBeforeTouchingTheLines)
+{
+    addItem(8001, _dbFieldValue_3MDLB_CaoYao, QStringLiteral("黄芪"), "0.12");
+    addItem(8002, _dbFieldValue_3MDLB_CaoYao, QStringLiteral("麻黄"), "0.3");
+    const qint64 sn = dm().YanFangChangYongYiZhu_YanFang_ZengJia(&usd, QString(), QStringLiteral("玉屏风散"), QString());
+    ASSERT_TRUE(dm().YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(&usd, sn, 8001, 30, QStringLiteral("蜜炙")));
+    ASSERT_TRUE(dm().YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(&usd, sn, 8002, 6, QString()));
+    const auto line = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_GERENDINGZHI_A2_B2 WHERE MLSN = 8001"));
+    EXPECT_EQ(line[QStringLiteral("MC")], QStringLiteral("黄芪"));
+    EXPECT_EQ(line[QStringLiteral("GG")], QStringLiteral("规格8001"));
+    EXPECT_EQ(line[QStringLiteral("DW")], QStringLiteral("g"));
+    EXPECT_EQ(herbs(sn), (QStringList{QStringLiteral("8001:30:蜜炙"), QStringLiteral("8002:6:")}));
+
+    // Again with another dose: one line, moved to the end.
+    ageStamp(QStringLiteral("G_GERENDINGZHI_A2_B1"));
+    ASSERT_TRUE(dm().YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(&usd, sn, 8001, 15, QStringLiteral("生用")));
+    EXPECT_EQ(herbs(sn), (QStringList{QStringLiteral("8002:6:"), QStringLiteral("8001:15:生用")}));
+    EXPECT_TRUE(stamped(QStringLiteral("G_GERENDINGZHI_A2_B1"), QStringLiteral("LIUSHUISN"), sn));
+
+    // Delisted, or not in the catalogue: refused, the existing line stays.
+    exec(QStringLiteral("UPDATE G_3MMX SET ISLOCKED = TRUE WHERE MLSN = 8002"));
+    ageStamp(QStringLiteral("G_GERENDINGZHI_A2_B1"));
+    EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(&usd, sn, 8002, 9, QString()));
+    EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(&usd, sn, 8999, 9, QString()));
+    EXPECT_EQ(herbs(sn), (QStringList{QStringLiteral("8002:6:"), QStringLiteral("8001:15:生用")}));
+    EXPECT_FALSE(stamped(QStringLiteral("G_GERENDINGZHI_A2_B1"), QStringLiteral("LIUSHUISN"), sn));
+
+    // Into a prescription that is not there: nothing.
+    EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(&usd, 999999, 8001, 9, QString()));
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B2")), 2);
+}
