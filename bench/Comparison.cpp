@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-void CompareWays(benchmark::State &state, int operationsPerRound, const std::vector<TBenchWay> &ways,
-                 const std::string &reference)
+std::vector<double> CompareWays(benchmark::State &state, int operationsPerRound, const std::vector<TBenchWay> &ways,
+                                const std::string &reference)
 {
     using Clock = std::chrono::steady_clock;
     std::vector<double> seconds(ways.size(), 0.0);
@@ -34,4 +34,8 @@ void CompareWays(benchmark::State &state, int operationsPerRound, const std::vec
             state.counters[ways[i].Name + "_x"] = seconds[i] / referenceSeconds;
     }
     state.SetItemsProcessed(int64_t(operations));
+    std::vector<double> perOperation;
+    for (const double s : seconds)
+        perOperation.push_back(operations > 0 ? s / operations : 0);
+    return perOperation;
 }

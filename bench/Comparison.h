@@ -21,5 +21,6 @@ struct TBenchWay {
     std::function<void(int operations)> Run;
 };
 
-void CompareWays(benchmark::State &state, int operationsPerRound, const std::vector<TBenchWay> &ways,
-                 const std::string &reference = "limit");
+// Answers each way's seconds per operation, in the order of `ways`.
+std::vector<double> CompareWays(benchmark::State &state, int operationsPerRound, const std::vector<TBenchWay> &ways,
+                                const std::string &reference = "limit");

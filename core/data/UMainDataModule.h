@@ -225,6 +225,11 @@ public:
     // The Firebird engine's version, and the database file's name.
     QString ReadEngineVersion();
     QString ReadDatabaseFileName();
+    // Fills the session of an operator who has logged in: his record, his
+    // rights with their names, the rule parameters, and the pinyin dictionary
+    // loaded, all read in one transaction. False (session untouched) when
+    // there is no such operator. Database errors raise.
+    bool FillLoginSession(int usersn, TmyUserSecurityData *usd);
 
     // --- administration windows: staff list, choices, grants, departments, QR pictures, reference library (UMainDataModule_Admin.cpp) ---
     // Every operator, with his department's name and his registration fee

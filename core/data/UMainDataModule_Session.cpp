@@ -1,7 +1,9 @@
 // What the login reads: the operators who may log in, an operator's stored
-// password and rights, the database's version row and rights switch, and the
-// system information the login window shows.
+// password and rights, the database's version row and rights switch, the
+// system information the login window shows, and the session it fills.
 #include "UMainDataModule.h"
+
+#include "UGloResourceString.h"
 
 #include <QSqlQuery>
 
@@ -93,4 +95,18 @@ QString TMyDataModule::ReadDatabaseFileName()
     const QString name = q.next() ? q.value(0).toString().trimmed() : QString();
     q.finish();
     return name;
+}
+
+bool TMyDataModule::FillLoginSession(int usersn, TmyUserSecurityData *usd)
+{
+    ReadTransaction read(*this);
+    if (!CaoZuoYuan_TiQuXinXi(usersn, usd))
+        return false;
+    usd->ClearRightList();
+    for (const _TQuanXianRecord &right : ReadOperatorRights(usersn))
+        usd->AppendRightItem(right.QUANXIANSN, right);
+    DuXieGuiZeCanShuPeiZhi(true, usd->XiTongGuiZeCanShuRec);
+    // The first lookup loads the dictionary that search codes need.
+    GetHanZiPinYin_ByDBLookup(_dbFieldValue_Boolean_DummyTrue);
+    return true;
 }

@@ -229,7 +229,19 @@ void TLoginFrm::FormCreate()
 void TLoginFrm::JiaZaiCaoZuoYuanLieBiao()
 {
     m_ListBox_User->clear();
-    for (const TLoginOperatorRow &op : MyDataModule->ReadLoginOperators()) {
+    // Everything the window shows from the database, read in one go.
+    QVector<TLoginOperatorRow> operators;
+    QString engine, databaseFile;
+    bool rightsControl = false;
+    {
+        ReadTransaction read(*MyDataModule);
+        operators = MyDataModule->ReadLoginOperators();
+        engine = MyDataModule->ReadEngineVersion();
+        if (!_TAPPConfig_Rec::IfNetVersion)
+            databaseFile = MyDataModule->ReadDatabaseFileName();
+        rightsControl = MyDataModule->ReadRightsControlEnabled();
+    }
+    for (const TLoginOperatorRow &op : operators) {
         auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(operatorPicture(op.USERPICTURE, op.USERSEX))),
                                          op.USERNAME + QLatin1Char('(') + QString::number(op.USERSN) + QLatin1Char(')'));
         item->setData(kUserRole, op.USERSN);
@@ -244,17 +256,17 @@ void TLoginFrm::JiaZaiCaoZuoYuanLieBiao()
 
     QStringList info;
     info << FormatText(_ucsvLoginFrm_SysInfo_RunAtPlatForm, {QSysInfo::prettyProductName()});
-    info << FormatText(_ucsvLoginFrm_SysInfo_DBEngine, {MyDataModule->ReadEngineVersion()});
+    info << FormatText(_ucsvLoginFrm_SysInfo_DBEngine, {engine});
     if (_TAPPConfig_Rec::IfNetVersion) {
         const QString server = IniCfgDataModule ? IniCfgDataModule->ReadParamEntryString(_TSQLite_IniRec::FBServerIP).toString().trimmed() : QString();
         const QString file = IniCfgDataModule ? IniCfgDataModule->ReadParamEntryString(_TSQLite_IniRec::FBServerDBFullPathName).toString().trimmed() : QString();
         info << FormatText(_ucsvLoginFrm_SysInfo_DBServerNameIP, {server, QFileInfo(file).fileName()});
     } else {
-        info << FormatText(_ucsvLoginFrm_SysInfo_DBFullPathName, {MyDataModule->ReadDatabaseFileName()});
+        info << FormatText(_ucsvLoginFrm_SysInfo_DBFullPathName, {databaseFile});
     }
     Label_SystemInfomation->setText(info.join(QStringLiteral("\r\n")));
     Label_AppVersion->setText(QStringLiteral("%1.%2").arg(_TAPPConfig_Rec::APP_V1).arg(_TAPPConfig_Rec::APP_V2));
-    Label_RightsEnabled->setVisible(!MyDataModule->ReadRightsControlEnabled());
+    Label_RightsEnabled->setVisible(!rightsControl);
 }
 
 bool TLoginFrm::OperatorChosen() const
@@ -325,7 +337,17 @@ void TLoginFrm::refuseLogin()
 
 void TLoginFrm::Button_LoginClick()
 {
-    const TDataVersion version = MyDataModule->ReadDataVersion();
+    // What the login checks, read in one go and before any message: no
+    // transaction stays open while a message box waits for the operator.
+    const int usersn = m_Edit_UserSN->text().toInt();
+    TDataVersion version;
+    std::optional<QVariant> stored;
+    {
+        ReadTransaction read(*MyDataModule);
+        version = MyDataModule->ReadDataVersion();
+        if (OperatorChosen())
+            stored = MyDataModule->ReadLoginPassword(usersn);
+    }
     if (!version.Equals(_TAPPConfig_Rec::APP_V1, _TAPPConfig_Rec::APP_V2)) {
         TjzqFunPack::MessageBox_Error(FormatText(
             _ucsvLoginFrm_LoginError_VersionError,
@@ -336,11 +358,9 @@ void TLoginFrm::Button_LoginClick()
         TjzqFunPack::MessageBox_Error(_ucsvLoginFrm_LoginError_NoSelect);
         return;
     }
-    const int usersn = m_Edit_UserSN->text().toInt();
     // New passwords are stored trimmed at both ends (the own-password change
     // and the staff window both trim): the typed one is compared the same way.
     const QString typed = m_Edit_Password->text().trimmed();
-    const std::optional<QVariant> stored = MyDataModule->ReadLoginPassword(usersn);
     const TPasswordCheck check = stored ? TMyDataModule::CaoZuoYuan_YanZhengMiMa(typed, *stored) : TPasswordCheck::NoMatch;
     if (check == TPasswordCheck::NoMatch) {
         refuseLogin();
@@ -357,18 +377,12 @@ void TLoginFrm::Button_LoginClick()
         }
     }
 
-    TmyUserSecurityData *usd = jzqCurrentUserUSD;
     // An operator removed since his password was read: the session stays as
     // it was and he is refused like any other failed login.
-    if (!MyDataModule->CaoZuoYuan_TiQuXinXi(usersn, usd)) {
+    if (!MyDataModule->FillLoginSession(usersn, jzqCurrentUserUSD)) {
         refuseLogin();
         return;
     }
-    usd->ClearRightList();
-    for (const _TQuanXianRecord &right : MyDataModule->ReadOperatorRights(usersn))
-        usd->AppendRightItem(right.QUANXIANSN, right);
-    MyDataModule->DuXieGuiZeCanShuPeiZhi(true, usd->XiTongGuiZeCanShuRec);
-    MyDataModule->GetHanZiPinYin_ByDBLookup(_dbFieldValue_Boolean_DummyTrue);
     done(mrOk);
 }
 

@@ -401,3 +401,34 @@ TEST_F(LoginTest, AdministratorLogsInThroughTheRealWindowAndSeesTheMainWindow)
     TMainFrm::SetLoginDialogRunner(nullptr);
     TMainFrm::SetProcessEnder(nullptr);
 }
+
+// The login reads in a few grouped transactions, and none of them is open
+// while a message waits for the operator or once the window is done.
+TEST_F(LoginTest, NoTransactionStaysOpenWhileTheLoginWaitsOrAfterIt)
+{
+    QList<bool> openWhileShown;
+    TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) {
+        shown << msg;
+        openWhileShown << dm().InTransaction();
+        return mrOk;
+    });
+    const int usersn = addOperator(QStringLiteral("老用户"), QStringLiteral("old1"));
+    open();
+    EXPECT_FALSE(dm().InTransaction());
+    login->Button_LoginClick(); // nobody chosen
+    exec(QStringLiteral("UPDATE G_AC01 SET V2 = 977"));
+    EXPECT_FALSE(loginAs(1, QString::fromUtf8(kTestAdminPassword)));
+    exec(QStringLiteral("UPDATE G_AC01 SET V2 = 978"));
+    EXPECT_FALSE(loginAs(1, QStringLiteral("wrong")));
+    EXPECT_FALSE(dm().InTransaction());
+    ASSERT_EQ(openWhileShown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(openWhileShown, QList<bool>({false, false}));
+    // A legacy password re-stored during the login, then the session filled.
+    EXPECT_TRUE(loginAs(usersn, QStringLiteral("old1")));
+    EXPECT_FALSE(dm().InTransaction());
+    EXPECT_EQ(dm().PreparedStatementCount(), 0);
+    EXPECT_EQ(jzqCurrentUserUSD->UserSN, usersn);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT USERPASSWORD FROM G_AE01_A1 WHERE USERSN = %1").arg(usersn))
+                    .toString()
+                    .startsWith(QStringLiteral("$pb$")));
+}
