@@ -11,6 +11,7 @@
 #include "UMainDataModule_Orders.h"
 #include "UMainDataModule_Patient.h"
 #include "UMainDataModule_Prepayment.h"
+#include "UMainDataModule_Print.h"
 #include "UMainDataModule_PrintStore.h"
 #include "UMainDataModule_Records.h"
 #include "UMainDataModule_Registers.h"
@@ -318,6 +319,34 @@ public:
                            const QString &dayinji, bool shifoushouxuan, bool shifouneizhi);
     // Built-in templates are deleted only with shanchuneizhi.
     bool DaYinMuBan_ShanChu(TmyUserSecurityData *usd, qint64 liushuisn, bool shanchuneizhi);
+    // The templates of a category by name (without their content).
+    QVector<TPrintTemplateRow> ReadPrintTemplates(const QString &fenlei);
+    // A template's stored bytes; no value when there is no such template.
+    std::optional<QByteArray> ReadPrintTemplateContent(qint64 liushuisn);
+    // The category's preferred template when it has exactly one.
+    std::optional<TPreferredPrintTemplate> ReadPreferredPrintTemplate(const QString &fenlei);
+    // The operator's saved layouts of one grid of one window class, and the
+    // columns of one layout in their saved order.
+    QVector<TExportFormatRow> ReadExportFormats(const QString &rongqileixingming, const QString &biaogemingcheng,
+                                                qint64 usersn);
+    QVector<TExportFormatColumnRow> ReadExportFormatColumns(qint64 danjuhao);
+
+    // --- print frames: orders and charge documents as printed (UMainDataModule_Print.cpp) ---
+    // (operations of this subject follow this line)
+    // Each answers no value (or no rows) for a document that is not on file;
+    // database errors raise.
+    std::optional<TPrintOrderHeader> ReadPrintOrderHeader(qint64 yizhujilusn);
+    // The order's lines by kind, group and place in the group.
+    QVector<TPrescriptionLine> ReadPrescriptionLines(qint64 yizhujilusn);
+    // Quantity x price of the order's lines the patient does not bring himself.
+    TPrintSubtotals ReadPrescriptionSubtotals(qint64 yizhujilusn);
+    std::optional<TChargeSlipHeader> ReadChargeSlipHeader(qint64 shoufeidanjuhao);
+    // Quantity x price of the document's lines.
+    TPrintSubtotals ReadChargeSlipSubtotals(qint64 shoufeidanjuhao);
+    // One row per main category of the document's items, in no set order.
+    QVector<TChargeSlipCategory> ReadChargeSlipCategories(qint64 shoufeidanjuhao);
+    // The document's lines by line id.
+    QVector<TChargeSlipLine> ReadChargeSlipLines(qint64 shoufeidanjuhao);
 
     // --- catalogue: sub-categories, items, barcodes, insurance codes, special prices (UMainDataModule_Catalogue.cpp) ---
     // (operations of this subject follow this line)

@@ -166,3 +166,72 @@ bool TMyDataModule::DaYinMuBan_ShanChu(TmyUserSecurityData *, qint64 liushuisn, 
                    {{QStringLiteral("LIUSHUISN"), liushuisn}}, TRowGuard::AtLeastOne);
     });
 }
+
+QVector<TPrintTemplateRow> TMyDataModule::ReadPrintTemplates(const QString &fenlei)
+{
+    QVector<TPrintTemplateRow> rows;
+    QSqlQuery q = OpenQuery(QStringLiteral("SELECT LIUSHUISN, R_GUID, R_LASTMODIFYTIME, MUBANFENLEI, MUBANMINGCHENG, "
+                                           "SHIFOUNEIZHI, SHIFOUSHOUXUAN, ZHIDINGDAYINJI FROM G_AC02 "
+                                           "WHERE MUBANFENLEI = :SQLMUBANFENLEI ORDER BY MUBANMINGCHENG, LIUSHUISN"),
+                            {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDateTime(), q.value(3).toString(),
+                     q.value(4).toString(), q.value(5).toBool(), q.value(6).toBool(), q.value(7).toString()});
+    q.finish();
+    return rows;
+}
+
+std::optional<QByteArray> TMyDataModule::ReadPrintTemplateContent(qint64 liushuisn)
+{
+    QSqlQuery q = OpenQuery(QStringLiteral("SELECT MUBANNEIRONG FROM G_AC02 WHERE LIUSHUISN = :LIUSHUISN"),
+                            {{QStringLiteral("LIUSHUISN"), liushuisn}});
+    std::optional<QByteArray> content;
+    if (q.next())
+        content = q.value(0).toByteArray();
+    q.finish();
+    return content;
+}
+
+std::optional<TPreferredPrintTemplate> TMyDataModule::ReadPreferredPrintTemplate(const QString &fenlei)
+{
+    QSqlQuery q = OpenQuery(QStringLiteral("SELECT MUBANNEIRONG, ZHIDINGDAYINJI FROM G_AC02 "
+                                           "WHERE MUBANFENLEI = :SQLMUBANFENLEI AND SHIFOUSHOUXUAN"),
+                            {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
+    std::optional<TPreferredPrintTemplate> chosen;
+    int rows = 0;
+    while (q.next() && ++rows == 1)
+        chosen = TPreferredPrintTemplate{q.value(0).toByteArray(), q.value(1).toString()};
+    q.finish();
+    if (rows != 1)
+        return std::nullopt;
+    return chosen;
+}
+
+QVector<TExportFormatRow> TMyDataModule::ReadExportFormats(const QString &rongqileixingming,
+                                                           const QString &biaogemingcheng, qint64 usersn)
+{
+    QVector<TExportFormatRow> rows;
+    QSqlQuery q = OpenQuery(QStringLiteral("SELECT DANJUHAO, MAX(GESHIMINGCHENG) AS GESHIMINGCHENG FROM G_GERENDINGZHI_A5 "
+                                           "WHERE RONGQILEIXINGMING = :RONGQILEIXINGMING AND BIAOGEMINGCHENG = :BIAOGEMINGCHENG "
+                                           "AND USERSN = :USERSN GROUP BY DANJUHAO ORDER BY DANJUHAO"),
+                            {{QStringLiteral("RONGQILEIXINGMING"), rongqileixingming},
+                             {QStringLiteral("BIAOGEMINGCHENG"), biaogemingcheng},
+                             {QStringLiteral("USERSN"), usersn}});
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toString()});
+    q.finish();
+    return rows;
+}
+
+QVector<TExportFormatColumnRow> TMyDataModule::ReadExportFormatColumns(qint64 danjuhao)
+{
+    QVector<TExportFormatColumnRow> rows;
+    QSqlQuery q = OpenQuery(QStringLiteral("SELECT DANJUHAO, MINGXIJILUSN, YUANXUHAO, XINXUHAO, SHIFOUXUANZE "
+                                           "FROM G_GERENDINGZHI_A5 WHERE DANJUHAO = :DANJUHAO ORDER BY XINXUHAO ASC, MINGXIJILUSN"),
+                            {{QStringLiteral("DANJUHAO"), danjuhao}});
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toInt(),
+                     q.value(4).toBool()});
+    q.finish();
+    return rows;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Record types of the export layouts, work notes and print templates store.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -18,4 +19,38 @@ struct TWorkNoteRow {
     QString ZHAIYAO;
     QString NEIRONG;
     QDateTime TIANJIASHIJIAN;
+};
+
+// One saved export layout of a grid, as the chooser offers it.
+struct TExportFormatRow {
+    qint64 DANJUHAO = -1;
+    QString GESHIMINGCHENG;
+};
+
+// One column of a saved export layout as stored.
+struct TExportFormatColumnRow {
+    qint64 DANJUHAO = -1;
+    qint64 MINGXIJILUSN = -1;
+    int YUANXUHAO = 0;
+    int XINXUHAO = 0;
+    bool SHIFOUXUANZE = false;
+};
+
+// One print template as the template manager lists it (its content is read
+// only when it is exported).
+struct TPrintTemplateRow {
+    qint64 LIUSHUISN = -1;
+    QString R_GUID;
+    QDateTime R_LASTMODIFYTIME;
+    QString MUBANFENLEI;
+    QString MUBANMINGCHENG;
+    bool SHIFOUNEIZHI = false;
+    bool SHIFOUSHOUXUAN = false;
+    QString ZHIDINGDAYINJI;
+};
+
+// The one preferred template of a category and the printer it is bound to.
+struct TPreferredPrintTemplate {
+    QByteArray MUBANNEIRONG;
+    QString ZHIDINGDAYINJI;
 };

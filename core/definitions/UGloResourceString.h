@@ -307,3 +307,20 @@ inline const QString _ucsvBenDiShuJuQingKong_QingKongTiShi1 = QStringLiteral("�
 inline const QString _ucsvBenDiShuJuQingKong_QingKongQueRenMaCuoWu = QStringLiteral("输入的随机确认码不一致,停止清空操作");
 inline const QString _ucsvBenDiShuJuQingKong_QingKongNeiRong = QStringLiteral("确认清空全部药材库存数据吗?\r\n\r\n清空后无法恢复,将永久删除:\r\n  所有进货入库单和出库单,\r\n  所有药品养护、价格调整和库存盘点记录,\r\n  所有库存批次,全部药材的库存量归0。\r\n\r\n只保留药材名称、单位、规格等基础信息。");
 inline const QString _ucsvBenDiShuJuQingKong_XianBeiFen = QStringLiteral("清空的数据无法恢复,建议先备份数据。\r\n\r\n选择 是 ,关闭本窗口,打开 数据备份与还原 窗口先备份;\r\n选择 否 ,不备份,继续清空。");
+
+// Print frames, invoice overprint, print-template manager and export chooser.
+inline const QString _ucsvYiZhuShuXie_Dayin_JieWeiKongBaiTiShi = QStringLiteral("----处方正文结尾,以下空白----");
+inline const QString _ucsvFR_DaYin_TaoDaFaPiaoYangShiXuHao_CuoWu = QStringLiteral("请先在机打发票套打设置里面选择个一个发票格式，然后才能套打发票");
+inline const QString _ucsvFR_DaYin_HuoQuDaYinJiFenBianLvShiBai = QStringLiteral("无法获取打印机 %s 驱动提供的分辨率支持,打印停止");
+inline const QString _ucsvDaYinMuBan_ShuRuMingCheng = QStringLiteral("输入样式模板名称便于使用识别");
+inline const QString _ucsvDaYinMuBan_DaoRuChengGong = QStringLiteral("打印样式模板成功导入,下次打印可以选择使用!");
+inline const QString _ucsvDaYinMuBan_DaoChuMuBanCuoWu = QStringLiteral("导出样式模板到文件发生错误,错误信息是:\r\n\r\n%s");
+inline const QString _ucsvDaYinMuBan_ShanChu_NeiZhiMuBanCuoWu = QStringLiteral("这个样式模板是内置模板,你不能删除");
+inline const QString _ucsvDaYinMuBan_ShanChuQueRen = QStringLiteral("确认从系统里删除该打印样式模板吗?\r\n\r\n样式模板类别:%s\r\n样式模板名称:%s");
+inline const QString _ucsvDaYinMuBan_QuRenSheZhiMoRen = QStringLiteral("每个打印样式模板分类只能有一个首选样式模板,设置了首选模板后打印时将直接选用,不再显示模板选择窗口.\r\n确认要将该模板设为首选模板吗?\r\n\r\n模板类别:%s\r\n模板名称:%s");
+inline const QString _ucsvDaYinMuBan_ShiYongMoRenDaYinJi = QStringLiteral("使用默认打印机");
+inline const QString _ucsvDaYinMuBan_ZhiDingDaYinJiWuXiao_ChongShe = QStringLiteral("打印机<%s>无效,需要重新设置");
+inline const QString _ucsvShuJuDaoChu_ShuRuGeShiMingCheng = QStringLiteral("输入存盘的导出格式名称");
+inline const QString _ucsvShuJuDaoChu_ShuRuGeShiMingCheng_CuoWu = QStringLiteral("输入错误,必须输入名称,才能保存导出格式");
+inline const QString _ucsvShuJuDaoChu_TaoYongGeShi = QStringLiteral("套用以下表格导出格式");
+inline const QString _ucsvShuJuDaoChu_ShanChuGeShi = QStringLiteral("删除以下表格导出格式");

@@ -75,3 +75,21 @@ QString FormatText(const QString &pattern, const QVariantList &args)
     }
     return out;
 }
+
+QString TrimBlanks(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() < 33)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() < 33)
+        --e;
+    return s.mid(b, e - b);
+}
+
+QString TrimRightBlanks(const QString &s)
+{
+    qsizetype e = s.size();
+    while (e > 0 && s.at(e - 1).unicode() < 33)
+        --e;
+    return s.left(e);
+}

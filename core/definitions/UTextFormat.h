@@ -10,3 +10,9 @@
 
 QString FormatText(const QString &pattern, std::initializer_list<QVariant> args);
 QString FormatText(const QString &pattern, const QVariantList &args);
+
+// The program's trims: every character below code 33 (blanks, tabs, line
+// breaks, control characters) counts as blank, and nothing else does, so a
+// full-width space inside Chinese text is kept.
+QString TrimBlanks(const QString &s);
+QString TrimRightBlanks(const QString &s);

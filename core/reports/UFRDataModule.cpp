@@ -86,7 +86,13 @@ void TFRDataModule::_TextOut(QPainter *aPrn, QPoint _dpi, int mmX, int mmY, cons
 
 bool TFRDataModule::_SetPaperSize(QPrinter *aPrn, int mmWidth, int mmHeight)
 {
-    return _SetPaperSize(aPrn, mmWidth, mmHeight, QPrinterInfo(*aPrn).supportedPageSizes());
+    QList<QPageSize> offered = QPrinterInfo(*aPrn).supportedPageSizes();
+    // A printer writing a PDF file lists no papers but takes any: it is
+    // given A4 as its one listed paper, so every other size is added for it
+    // as for a printer whose list lacks that size.
+    if (offered.isEmpty() && aPrn->outputFormat() == QPrinter::PdfFormat)
+        offered.append(QPageSize(QPageSize::A4));
+    return _SetPaperSize(aPrn, mmWidth, mmHeight, offered);
 }
 
 bool TFRDataModule::_SetPaperSize(QPrinter *aPrn, int mmWidth, int mmHeight, const QList<QPageSize> &offered)

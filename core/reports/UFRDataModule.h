@@ -49,7 +49,7 @@ public:
     static void _TextOut(QPainter *aPrn, QPoint _dpi, int mmX, int mmY, const QString &_str);
     // Selects the printer's paper of that size, or adds and selects a custom
     // paper "FaPiao <w> x <h>"; false (nothing changed) when the printer
-    // offers no paper list.
+    // offers no paper list. A printer writing a PDF file takes any paper.
     static bool _SetPaperSize(QPrinter *aPrn, int mmWidth, int mmHeight);
     // The same with the paper list given (the printer's own list otherwise).
     static bool _SetPaperSize(QPrinter *aPrn, int mmWidth, int mmHeight, const QList<QPageSize> &offered);

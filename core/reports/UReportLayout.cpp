@@ -115,7 +115,8 @@ QString FormatReportValue(const QVariant &value, TReportFieldKind kind, const QS
     const bool numericPattern = isNumericPattern(format);
     const bool integerKind = kind == TReportFieldKind::Integer || kind == TReportFieldKind::LargeInt;
     const bool numericKind = integerKind || kind == TReportFieldKind::Currency || kind == TReportFieldKind::Decimal;
-    if (!numericPattern && !numericKind && type != QMetaType::Double && type != QMetaType::Float)
+    const bool isMoney = type == qMetaTypeId<Money>();
+    if (!numericPattern && !numericKind && !isMoney && type != QMetaType::Double && type != QMetaType::Float)
         return value.toString();
     if (integerKind && !numericPattern)
         return integerText(value);
@@ -131,6 +132,9 @@ QString FormatReportValue(const QVariant &value, TReportFieldKind kind, const QS
 
 std::optional<Money> ReportAmount(const QVariant &value)
 {
+    // Amounts the frames computed stay exact to the last 1/10000.
+    if (value.typeId() == qMetaTypeId<Money>())
+        return value.value<Money>();
     switch (value.typeId()) {
     case QMetaType::QString:
     case QMetaType::QByteArray:

@@ -86,8 +86,8 @@ inline constexpr double ReportFontUnitsPerMM = 100.0;
 // field that is no number (a text such as "1e3" or "nan") prints as it is.
 QString FormatReportValue(const QVariant &value, TReportFieldKind kind, const QString &format);
 
-// The amount a value stands for in number formats and sums: numbers as they
-// are, a text only when it reads as an amount; nothing for any other value
+// The amount a value stands for in number formats and sums: a Money and
+// numbers as they are, a text only when it reads as an amount; nothing for any other value
 // (which then adds nothing to a sum). A number beyond the range of amounts
 // raises EPardexaError.
 std::optional<Money> ReportAmount(const QVariant &value);

@@ -22,25 +22,6 @@ namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
-// The program's trims: characters below code 33 are blanks.
-QString trimBoth(const QString &s)
-{
-    int b = 0, e = s.size();
-    while (b < e && s[b].unicode() < 33)
-        ++b;
-    while (e > b && s[e - 1].unicode() < 33)
-        --e;
-    return s.mid(b, e - b);
-}
-
-QString trimRight(const QString &s)
-{
-    int e = s.size();
-    while (e > 0 && s[e - 1].unicode() < 33)
-        --e;
-    return s.left(e);
-}
-
 QPushButton *button(const QString &name, const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -159,8 +140,8 @@ void TWoDeGongZuoBiJiFrm::BindSourceDB_BiJiSubDataSourceDataChange()
     Edit_ZhaiYao->clear();
     Memo_NeiRong->clear();
     if (const TWorkNoteRow *note = CurrentNote()) {
-        Edit_ZhaiYao->setText(trimBoth(note->ZHAIYAO));
-        Memo_NeiRong->setPlainText(trimBoth(note->NEIRONG));
+        Edit_ZhaiYao->setText(TrimBlanks(note->ZHAIYAO));
+        Memo_NeiRong->setPlainText(TrimBlanks(note->NEIRONG));
     }
 }
 
@@ -179,7 +160,7 @@ void TWoDeGongZuoBiJiFrm::Button_CunPanClick()
         return;
     const qint64 id = note->LIUSHUISN;
     const bool saved =
-        MyDataModule->GeRenBiJi_XiuGai(m_pUSD, id, trimBoth(Edit_ZhaiYao->text()), trimRight(Memo_NeiRong->toPlainText()));
+        MyDataModule->GeRenBiJi_XiuGai(m_pUSD, id, TrimBlanks(Edit_ZhaiYao->text()), TrimRightBlanks(Memo_NeiRong->toPlainText()));
     if (!saved) {
         // Nothing was saved (the note may have been deleted elsewhere): the
         // edit stays on screen so that it can be copied, and the list is not
@@ -198,7 +179,7 @@ void TWoDeGongZuoBiJiFrm::Button_ShanChuClick()
     const qint64 id = note->LIUSHUISN;
     bool yes = false;
     TjzqFunPack::MessageBox_Confirm(
-        FormatText(_ucsvWoDeGongZuoBiJi_ShanChuTiShi, {note->TIANJIASHIJIAN.toString(kTimeFormat), trimBoth(note->ZHAIYAO)}),
+        FormatText(_ucsvWoDeGongZuoBiJi_ShanChuTiShi, {note->TIANJIASHIJIAN.toString(kTimeFormat), TrimBlanks(note->ZHAIYAO)}),
         [&](int result) { yes = result == mrYes; });
     if (!yes)
         return;

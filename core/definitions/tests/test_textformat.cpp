@@ -20,3 +20,14 @@ TEST(FormatText, FillsPlaceholdersLikeTheVocabularyExpects)
     for (const auto &c : cases)
         EXPECT_EQ(FormatText(QString::fromUtf8(c.pattern), c.args), QString::fromUtf8(c.out)) << c.pattern;
 }
+
+TEST(TrimBlanks, RemovesOnlyCharactersBelowCode33)
+{
+    const QString fullWidthSpace = QString(QChar(0x3000));
+    EXPECT_EQ(TrimBlanks(QStringLiteral(" \t\r\n当归\x01 ")), QStringLiteral("当归"));
+    EXPECT_EQ(TrimBlanks(fullWidthSpace + QStringLiteral("当归") + fullWidthSpace),
+              fullWidthSpace + QStringLiteral("当归") + fullWidthSpace);
+    EXPECT_EQ(TrimRightBlanks(QStringLiteral("  用法 \r\n")), QStringLiteral("  用法"));
+    EXPECT_EQ(TrimBlanks(QStringLiteral("\r\n")), QString());
+    EXPECT_EQ(TrimRightBlanks(QString()), QString());
+}

@@ -82,6 +82,16 @@ TEST(PrinterPaper, SetPaperSizeSelectsAListedSizeOrAddsTheInvoicePaper)
     EXPECT_EQ(printer.pageLayout().pageSize().name(), QStringLiteral("FaPiao 202 x 115")) << "nothing changed";
 }
 
+TEST(PrinterPaper, APrinterWritingAPdfFileTakesTheInvoicePaper)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    ASSERT_TRUE(TFRDataModule::_SetPaperSize(&printer, 202, 115));
+    EXPECT_EQ(printer.pageLayout().pageSize().name(), QStringLiteral("FaPiao 202 x 115"));
+    ASSERT_TRUE(TFRDataModule::_SetPaperSize(&printer, 210, 297));
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+}
+
 class PrintTarget : public ReportTest
 {
 };

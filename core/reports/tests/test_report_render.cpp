@@ -293,6 +293,18 @@ TEST(ReportValues, AValueThatIsNoNumberPrintsAsItIsAndARealOverflowRaisesTheRang
         EXPECT_THROW(FormatReportValue(v, TReportFieldKind::Currency, QStringLiteral("#0.00")), EPardexaError);
 }
 
+// Amounts the print frames compute reach the page to the last 1/10000, with
+// no detour through double.
+TEST(ReportValues, AMoneyPrintsExactlyInEveryKindOfField)
+{
+    const QVariant big = QVariant::fromValue(Money::fromRaw(4503599627370497)); // 450359962737.0497: beyond double's 1/10000
+    EXPECT_EQ(FormatReportValue(big, TReportFieldKind::Currency, QString()), QStringLiteral("450359962737.05"));
+    EXPECT_EQ(FormatReportValue(big, TReportFieldKind::Decimal, QStringLiteral("#0.0000")), QStringLiteral("450359962737.0497"));
+    EXPECT_EQ(FormatReportValue(QVariant::fromValue(Money::fromRaw(-28500)), TReportFieldKind::String, QStringLiteral("#0.00")),
+              QStringLiteral("-2.85"));
+    EXPECT_EQ(ReportAmount(big), Money::fromRaw(4503599627370497));
+}
+
 TEST_F(StockDocument, ASumAddsTheNumbersAndNothingForValuesThatAreNone)
 {
     const QVariant amounts[] = {1.5, QStringLiteral("1e3"), QStringLiteral("nan"), QStringLiteral("inf"),
