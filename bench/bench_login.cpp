@@ -61,7 +61,7 @@ void readAll(QSqlQuery &q)
 }
 
 // The login window's load and the login, through the data module's
-// operations; `grouped` as the window does it now (three reads), otherwise
+// operations; `grouped` as the window does it now (two reads), otherwise
 // every call in a transaction of its own, as the login ran before.
 void loginThroughTheLayer(bool grouped, TmyUserSecurityData &usd)
 {
@@ -74,13 +74,11 @@ void loginThroughTheLayer(bool grouped, TmyUserSecurityData &usd)
         benchmark::DoNotOptimize(dm().ReadDatabaseFileName());
         benchmark::DoNotOptimize(dm().ReadRightsControlEnabled());
     }
-    {
-        std::optional<ReadTransaction> read;
-        if (grouped)
-            read.emplace(dm());
-        benchmark::DoNotOptimize(dm().ReadDataVersion());
-        benchmark::DoNotOptimize(dm().ReadLoginPassword(1));
-    }
+    std::optional<ReadTransaction> read;
+    if (grouped)
+        read.emplace(dm());
+    benchmark::DoNotOptimize(dm().ReadDataVersion());
+    benchmark::DoNotOptimize(dm().ReadLoginPassword(1));
     if (grouped) {
         dm().FillLoginSession(1, &usd);
         return;

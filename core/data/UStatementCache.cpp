@@ -40,14 +40,11 @@ QSqlQuery &TStatementCache::Prepared(const QSqlDatabase &db, const QString &sql,
         // still being read belongs to its reader. A caller that prepared
         // another text on the shared statement has taken it over as well.
         const bool free = !q.isActive() || q.at() == QSql::AfterLastRow;
-        if (free && entry.Fits(binds) && q.lastQuery() == entry.Text) {
-            // A parameter this run leaves unbound is NULL, never the value
-            // of the run before.
-            const int parameters = int(q.boundValues().size());
-            for (int i = 0; i < parameters; ++i)
-                q.bindValue(i, QVariant());
+        // The same names as at its first run: every parameter this run sets
+        // was set then, and one left unbound then is still NULL, never the
+        // value of a run before. Other names get a statement of their own.
+        if (free && entry.Fits(binds) && q.lastQuery() == entry.Text)
             return q;
-        }
     }
     auto entry = std::make_shared<Entry>();
     entry->Text = PreparedStatementText(sql, binds);

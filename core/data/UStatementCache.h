@@ -21,11 +21,11 @@ class TStatementCache
 public:
     // The statement for `sql` with these binds, prepared on first use as
     // PrepareStatement prepares it (every bound name checked, money read as
-    // an exact decimal), with every parameter reset to NULL as a freshly
-    // prepared statement has them. A statement still being read by someone
-    // (a caller holding a result it has not read to the end) is left alone
-    // and a new one takes its place. A text that does not prepare raises
-    // EPardexaError and is not kept.
+    // an exact decimal). It is reused for the same bound names only, so a
+    // parameter left unbound is NULL as in a freshly prepared statement. A
+    // statement still being read by someone (a caller holding a result it
+    // has not read to the end) is left alone and a new one takes its place.
+    // A text that does not prepare raises EPardexaError and is not kept.
     QSqlQuery &Prepared(const QSqlDatabase &db, const QString &sql, const TBinds &binds);
     // Prepared, then the values bound and the statement run. A database
     // error raises EPardexaError.

@@ -337,53 +337,60 @@ void TLoginFrm::refuseLogin()
 
 void TLoginFrm::Button_LoginClick()
 {
-    // What the login checks, read in one go and before any message: no
-    // transaction stays open while a message box waits for the operator.
+    enum class Outcome { WrongVersion, NobodyChosen, Refused, NotStored, LoggedIn };
     const int usersn = m_Edit_UserSN->text().toInt();
+    // New passwords are stored trimmed at both ends (the own-password change
+    // and the staff window both trim): the typed one is compared the same way.
+    const QString typed = m_Edit_Password->text().trimmed();
     TDataVersion version;
-    std::optional<QVariant> stored;
+    // The whole login reads in one transaction, which ends before anything
+    // is shown: none stays open while a message waits for the operator.
+    Outcome outcome;
     {
         ReadTransaction read(*MyDataModule);
-        version = MyDataModule->ReadDataVersion();
-        if (OperatorChosen())
-            stored = MyDataModule->ReadLoginPassword(usersn);
+        outcome = [&] {
+            version = MyDataModule->ReadDataVersion();
+            if (!version.Equals(_TAPPConfig_Rec::APP_V1, _TAPPConfig_Rec::APP_V2))
+                return Outcome::WrongVersion;
+            if (!OperatorChosen())
+                return Outcome::NobodyChosen;
+            const std::optional<QVariant> stored = MyDataModule->ReadLoginPassword(usersn);
+            const TPasswordCheck check =
+                stored ? TMyDataModule::CaoZuoYuan_YanZhengMiMa(typed, *stored) : TPasswordCheck::NoMatch;
+            if (check == TPasswordCheck::NoMatch)
+                return Outcome::Refused;
+            if (check == TPasswordCheck::LegacyMatch) {
+                // An old plain password is replaced by its stored form at
+                // once; if that cannot be stored, the operator is not let in.
+                TOperatorValues values;
+                values.mima = typed;
+                if (!MyDataModule->CaoZuoYuan_XiuGai(jzqCurrentUserUSD, usersn, values))
+                    return Outcome::NotStored;
+            }
+            // An operator removed since his password was read: the session
+            // stays as it was and he is refused like any other failed login.
+            return MyDataModule->FillLoginSession(usersn, jzqCurrentUserUSD) ? Outcome::LoggedIn : Outcome::Refused;
+        }();
     }
-    if (!version.Equals(_TAPPConfig_Rec::APP_V1, _TAPPConfig_Rec::APP_V2)) {
+    switch (outcome) {
+    case Outcome::WrongVersion:
         TjzqFunPack::MessageBox_Error(FormatText(
             _ucsvLoginFrm_LoginError_VersionError,
             {version.Text(), QStringLiteral("%1.%2").arg(_TAPPConfig_Rec::APP_V1).arg(_TAPPConfig_Rec::APP_V2)}));
         return;
-    }
-    if (!OperatorChosen()) {
+    case Outcome::NobodyChosen:
         TjzqFunPack::MessageBox_Error(_ucsvLoginFrm_LoginError_NoSelect);
         return;
-    }
-    // New passwords are stored trimmed at both ends (the own-password change
-    // and the staff window both trim): the typed one is compared the same way.
-    const QString typed = m_Edit_Password->text().trimmed();
-    const TPasswordCheck check = stored ? TMyDataModule::CaoZuoYuan_YanZhengMiMa(typed, *stored) : TPasswordCheck::NoMatch;
-    if (check == TPasswordCheck::NoMatch) {
+    case Outcome::Refused:
         refuseLogin();
         return;
-    }
-    if (check == TPasswordCheck::LegacyMatch) {
-        // An old plain password is replaced by its stored form at once; if
-        // that cannot be stored, the operator is told and not let in.
-        TOperatorValues values;
-        values.mima = typed;
-        if (!MyDataModule->CaoZuoYuan_XiuGai(jzqCurrentUserUSD, usersn, values)) {
-            TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
-            return;
-        }
-    }
-
-    // An operator removed since his password was read: the session stays as
-    // it was and he is refused like any other failed login.
-    if (!MyDataModule->FillLoginSession(usersn, jzqCurrentUserUSD)) {
-        refuseLogin();
+    case Outcome::NotStored:
+        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        return;
+    case Outcome::LoggedIn:
+        done(mrOk);
         return;
     }
-    done(mrOk);
 }
 
 void TLoginFrm::Button_CancelClick()
