@@ -104,6 +104,7 @@ public:
     // The edition is fixed by the build; tests of the other edition's
     // connection switch it here.
     void SetNetworkEditionForTests(bool network) { m_NetVersion = network; }
+    bool NetworkEdition() const { return m_NetVersion; }
 
     // --- SQL helpers -------------------------------------------------------
     // Runs one INSERT/UPDATE/DELETE without parameters in a transaction of its

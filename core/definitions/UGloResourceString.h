@@ -272,6 +272,21 @@ inline const QString _ucsvMenZhenYiZhu_ShanChu_DaiBanCuoWu = QStringLiteral("这
 inline const QString _ucsvFuJianTuPian_TaiDa = QStringLiteral("附件文件太大(%s 字节)，单个附件最大允许 %s 字节(20 MB)，请缩小后再导入!");
 inline const QString _ucsvYanFangChangYongYao_YanFang_FuZhiYiZhu_CuoWu = QStringLiteral("你选择的医嘱处方不包含草药方剂，无法复制为验方方剂!");
 
+// Database backup and restore.
+inline const QString _ucsvShuJuBeiFenYuHuiFu_BeiFenLuJingCuoWu = QStringLiteral("备份路径错误");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_MoRenBeiFenWenJianMingQianZhui = QStringLiteral("门诊管护备份包_");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenWenJianMingCheng = QStringLiteral("输入备份文件名(其他电脑都应退出本软件以确保备份正确)");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa = QStringLiteral("保护密码(如设置密码,还原这个备份必须提供正确密码)");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenChengGong = QStringLiteral("本次备份成功!\r\n\r\n该备份文件名及所在位置: %s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenShiBai = QStringLiteral("数据备份失败,请检查设置的备份文件存放文件夹是否可用");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_BeiFenWenJianMingCuoWu = QStringLiteral("备份文件名无效:文件名中不能有\"/\",也不能以\".\"开头");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_WenJianCuoWu = QStringLiteral("数据备份文件错误,无法用这个文件还原");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_BanBenCuoWu = QStringLiteral("数据备份文件版本同当前版本不一致,无法用这个文件还原\r\n备份数据版本: %s\r\n程序版本:%s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_MiMaCuoWu = QStringLiteral("输入密码错误,无法还原这个备份数据");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_TiShi = QStringLiteral("还原前其他电脑都强制断开同数据库连接,其他电脑应当退出软件.\r\n\r\n确认要将软件数据还原到该备份时间状态吗?\r\n\r\n备份时间点: %s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ChengGong = QStringLiteral("软件数据还原成功,软件将退出,请重新启动软件");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShiBai = QStringLiteral("软件数据还原失败");
+
 // Main window, login window and the operator's own password.
 inline const QString _ucsvMainFrm_QuitConfirm = QStringLiteral("确认退出软件吗?");
 inline const QString _ucsvMainFrm_Logout_NotPermitted = QStringLiteral("请先关闭所有已打开的子窗口模块，再注销登录!");

@@ -9,9 +9,12 @@
 #include "UStyleDataModule.h"
 #include "UWindowRegistry.h"
 #include "UWoDeGongZuoBiJiFrm.h"
+#include "ULoginFrm.h"
 // Administration windows.
 #include "UDeptManageFrm.h"
+#include "UHouTaiShuJuGuanHuFrm.h"
 #include "ULianXiZuoZheFrm.h"
+#include "UShuJuBeiFenYuHuiFuFrm.h"
 #include "UUserManageFrm.h"
 #include "UXiTongGuiZeCanShuFrm.h"
 #include "UXueXiYuanDiFrm.h"
@@ -98,4 +101,8 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TLianXiZuoZheFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TLianXiZuoZheFrm(owner, usd);
     });
+    registry.Register(QStringLiteral("TShuJuBeiFenYuHuiFuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TShuJuBeiFenYuHuiFuFrm(owner, usd);
+    });
+    TLoginFrm::SetMaintenanceConsoleOpener(ShowMaintenanceConsole);
 }

@@ -1,0 +1,360 @@
+#include "UShuJuBeiFenYuHuiFuFrm.h"
+
+#include "UAdminFileDialog.h"
+#include "UBackupRestoreData.h"
+#include "UGloDefinition.h"
+#include "UGloResourceString.h"
+#include "UIniCfgDataModule.h"
+#include "UMainDataModule.h"
+#include "UPardexaError.h"
+#include "UTextFormat.h"
+#include "UjzqFunPack.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+
+TShuJuBeiFenYuHuiFuFrm::ProcessEnder &processEnder()
+{
+    static TShuJuBeiFenYuHuiFuFrm::ProcessEnder ender;
+    return ender;
+}
+
+QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QString programVersion()
+{
+    return QStringLiteral("%1.%2").arg(_TAPPConfig_Rec::APP_V1).arg(_TAPPConfig_Rec::APP_V2);
+}
+
+} // namespace
+
+TShuJuBeiFenYuHuiFuFrm::TShuJuBeiFenYuHuiFuFrm(QWidget *Owner, TmyUserSecurityData *usd)
+    : QDialog(Owner), m_pUSD(usd)
+{
+    setObjectName(QStringLiteral("ShuJuBeiFenYuHuiFuFrm"));
+    setWindowTitle(QStringLiteral("数据备份与还原"));
+
+    Label_BeiFenWenJianJia = new QLabel(QStringLiteral("指定备份数据存放文件夹"), this);
+    Edit_BeiFen_WenJianJia = new QLineEdit(this);
+    Edit_BeiFen_WenJianJia->setObjectName(QStringLiteral("Edit_BeiFen_WenJianJia"));
+    Edit_BeiFen_WenJianJia->setReadOnly(true);
+    CornerButton_XuanZeBeiFenWenJianJia =
+        button(QStringLiteral("CornerButton_XuanZeBeiFenWenJianJia"), QStringLiteral("选备份文件夹"), this);
+    Label_LieBiao = new QLabel(QStringLiteral("备份文件夹包含的备份文件列表:"), this);
+
+    StringGrid1 = new QTableWidget(0, 10, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("备份时间"), QStringLiteral("程序版本"),
+                                            QStringLiteral("备份者ID"), QStringLiteral("备份人"),
+                                            QStringLiteral("密码保护"), QStringLiteral("备份文件名称及位置"),
+                                            QStringLiteral("数据库引擎版本"), QStringLiteral("主ODS"),
+                                            QStringLiteral("次ODS"), QStringLiteral("备份于OS平台版本")});
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->verticalHeader()->setVisible(false);
+    const int charWidth = QFontMetrics(StringGrid1->font()).averageCharWidth();
+    const int widths[10] = {18, 10, 10, 12, 10, 60, 16, 8, 8, 40};
+    for (int c = 0; c < 10; ++c)
+        StringGrid1->setColumnWidth(c, widths[c] * charWidth);
+
+    Button_KaiShiBeiFen = button(QStringLiteral("Button_KaiShiBeiFen"), QStringLiteral("开始备份"), this);
+    Button_HuanYuanBeiFen = button(QStringLiteral("Button_HuanYuanBeiFen"), QStringLiteral("还原备份"), this);
+    Button_TuiChu = button(QStringLiteral("Button_TuiChu"), QStringLiteral("退出"), this);
+
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(Label_BeiFenWenJianJia);
+    folderRow->addWidget(Edit_BeiFen_WenJianJia, 1);
+    folderRow->addWidget(CornerButton_XuanZeBeiFenWenJianJia);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button_KaiShiBeiFen);
+    buttons->addWidget(Button_HuanYuanBeiFen);
+    buttons->addSpacing(24);
+    buttons->addWidget(Button_TuiChu);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(folderRow);
+    layout->addWidget(Label_LieBiao);
+    layout->addWidget(StringGrid1, 1);
+    layout->addLayout(buttons);
+    resize(1100, 560);
+
+    connect(CornerButton_XuanZeBeiFenWenJianJia, &QPushButton::clicked, this,
+            &TShuJuBeiFenYuHuiFuFrm::CornerButton_XuanZeBeiFenWenJianJiaClick);
+    connect(Button_KaiShiBeiFen, &QPushButton::clicked, this, &TShuJuBeiFenYuHuiFuFrm::Button_KaiShiBeiFenClick);
+    connect(Button_HuanYuanBeiFen, &QPushButton::clicked, this, &TShuJuBeiFenYuHuiFuFrm::Button_HuanYuanBeiFenClick);
+    connect(Button_TuiChu, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The saved folder, or the program's when none is saved or it does not
+    // pass the probe (then the program's folder is saved instead).
+    QString folder;
+    if (IniCfgDataModule)
+        folder = IniCfgDataModule->ReadParamEntryString(_TSQLite_IniRec::BackupFolder).toString();
+    if (folder.isEmpty())
+        folder = ProgramFolder();
+    if (!TBackupFileOperations::FolderUsable(folder)) {
+        folder = ProgramFolder();
+        if (IniCfgDataModule)
+            IniCfgDataModule->WriteParamEntryString(_TSQLite_IniRec::BackupFolder, folder);
+    }
+    Edit_BeiFen_WenJianJia->setText(folder);
+    ListBackupFiles();
+}
+
+TShuJuBeiFenYuHuiFuFrm::~TShuJuBeiFenYuHuiFuFrm()
+{
+    FormClose();
+}
+
+void TShuJuBeiFenYuHuiFuFrm::SetProcessEnder(ProcessEnder ender)
+{
+    processEnder() = std::move(ender);
+}
+
+void TShuJuBeiFenYuHuiFuFrm::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TShuJuBeiFenYuHuiFuFrm::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (IniCfgDataModule)
+        IniCfgDataModule->FlushAndClose();
+}
+
+void TShuJuBeiFenYuHuiFuFrm::ListBackupFiles()
+{
+    StringGrid1->setUpdatesEnabled(false);
+    FDMemTable1 = TBackupFileOperations::ListBackupFiles(Edit_BeiFen_WenJianJia->text());
+    StringGrid1->setRowCount(0);
+    StringGrid1->setRowCount(FDMemTable1.size());
+    for (int r = 0; r < FDMemTable1.size(); ++r) {
+        const TBackupListRow &row = FDMemTable1[r];
+        auto set = [&](int column, const QString &text) {
+            auto *item = new QTableWidgetItem(text);
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            StringGrid1->setItem(r, column, item);
+        };
+        set(0, row.BACKUPDATETIME.toString(kTimeFormat));
+        set(1, row.VERSTRING);
+        set(2, QString::number(row.USERSN));
+        set(3, row.USERNAME);
+        auto *check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        check->setCheckState(row.NEEDPASSWORD ? Qt::Checked : Qt::Unchecked);
+        StringGrid1->setItem(r, 4, check);
+        set(5, row.FULLPATHNAME);
+        set(6, row.FBVER);
+        set(7, row.FBODSMAJOR);
+        set(8, row.FBODSMINOR);
+        set(9, row.OSVER);
+    }
+    if (!FDMemTable1.isEmpty())
+        StringGrid1->selectRow(0);
+    StringGrid1->setUpdatesEnabled(true);
+}
+
+void TShuJuBeiFenYuHuiFuFrm::CornerButton_XuanZeBeiFenWenJianJiaClick()
+{
+    const QString picked =
+        AskOpenFileName(this, QStringLiteral("选备份文件夹"), Edit_BeiFen_WenJianJia->text());
+    if (picked.isEmpty())
+        return;
+    const QString folder = QFileInfo(picked).absolutePath();
+    if (!TBackupFileOperations::FolderUsable(folder)) {
+        TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_BeiFenLuJingCuoWu);
+        return;
+    }
+    Edit_BeiFen_WenJianJia->setText(folder);
+    if (IniCfgDataModule)
+        IniCfgDataModule->WriteParamEntryString(_TSQLite_IniRec::BackupFolder, folder);
+    ListBackupFiles();
+}
+
+void TShuJuBeiFenYuHuiFuFrm::reopenConnection()
+{
+    // The program goes on working on the database after a backup, and after
+    // a restore that failed (which left the database as it was).
+    TBackupRestoreData(*MyDataModule).ReopenConnection();
+}
+
+void TShuJuBeiFenYuHuiFuFrm::Button_KaiShiBeiFenClick()
+{
+    TBackupRestoreData data(*MyDataModule);
+    const TDatabaseIdentity db = data.ReadDatabaseIdentity();
+    const QString osDescription = TBackupFileOperations::OperatingSystemDescription();
+
+    // The name is asked for before anyone is disconnected, so that a cancel
+    // leaves the other workstations working.
+    int result = mrCancel;
+    QStringList values;
+    TjzqFunPack::InputQuery_Multi(_ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenWenJianMingCheng,
+                                  {_ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenWenJianMingCheng,
+                                   _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa},
+                                  {TBackupFileOperations::ProposedBackupName(), QString()},
+                                  [&](int modalResult, const QStringList &entered) {
+                                      result = modalResult;
+                                      values = entered;
+                                  });
+    if (result != mrOk)
+        return;
+    const QString name = values.value(0).trimmed();
+    const QString password = values.value(1).trimmed();
+    if (name.isEmpty())
+        return;
+    if (!TBackupFileOperations::BackupNameAcceptable(name)) {
+        TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_BeiFenWenJianMingCuoWu);
+        return;
+    }
+    const QString backupFile = TBackupFileOperations::BackupFilePath(Edit_BeiFen_WenJianJia->text(), name);
+    if (!QFileInfo(db.FileName).isFile()) {
+        // Not reachable from this workstation: nobody is disconnected for a
+        // backup that cannot be made.
+        TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenShiBai);
+        return;
+    }
+
+    data.DisconnectOtherAttachments();
+    QString error;
+    bool ok = data.CloseConnection(db.FileName, error);
+    bool shutDown = false;
+    if (ok && data.NetworkEdition()) {
+        // The server keeps everyone out while its file is copied.
+        try {
+            data.ShutDownDatabase(db.FileName);
+            shutDown = true;
+        } catch (const EPardexaError &) {
+            ok = false;
+        }
+    }
+    ok = ok
+        && TBackupFileOperations::BackupDBToDiskFile(m_pUSD ? m_pUSD->UserName : QString(), db.FileName, backupFile,
+                                                     password, osDescription, db.EngineVersion, db.OdsMajor,
+                                                     db.OdsMinor, m_pUSD ? m_pUSD->UserSN : -1,
+                                                     _TAPPConfig_Rec::APP_V1, _TAPPConfig_Rec::APP_V2);
+    QString onlineError;
+    if (shutDown) {
+        try {
+            data.BringDatabaseOnline(db.FileName);
+        } catch (const EPardexaError &e) {
+            onlineError = e.message();
+        }
+    }
+    if (ok) {
+        TjzqFunPack::MessageBox_Information(FormatText(_ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenChengGong, {backupFile}));
+        ListBackupFiles();
+    } else {
+        TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenShiBai);
+    }
+    if (!onlineError.isEmpty())
+        throw EPardexaError(onlineError);
+    reopenConnection();
+}
+
+void TShuJuBeiFenYuHuiFuFrm::clearEngineTempFolder()
+{
+    const QString folder =
+        ProgramFolder() + QString::fromUtf8(_TAPPConfig_Rec::Firebird_LinuxEmb_Temp_SubFolder);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &file : files) {
+        QFile f(file.absoluteFilePath());
+        if (!f.remove())
+            throw EPardexaError(f.errorString() + QStringLiteral(": ") + file.absoluteFilePath());
+    }
+    QFile init(folder + QStringLiteral("/fb_init"));
+    if (init.exists() && !init.remove())
+        TjzqFunPack::MessageBox_Error(init.errorString());
+}
+
+void TShuJuBeiFenYuHuiFuFrm::Button_HuanYuanBeiFenClick()
+{
+    const int current = StringGrid1->currentRow();
+    if (FDMemTable1.isEmpty() || current < 0 || current >= FDMemTable1.size())
+        return;
+    const TBackupListRow row = FDMemTable1[current];
+
+    TBackupRestoreData data(*MyDataModule);
+    const QString dbFile = data.ReadDatabaseIdentity().FileName;
+    const QString backupFile = row.FULLPATHNAME.trimmed();
+    if (!QFileInfo(backupFile).isFile()) {
+        TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_WenJianCuoWu);
+        return;
+    }
+    if (row.VER1 != _TAPPConfig_Rec::APP_V1 || row.VER2 != _TAPPConfig_Rec::APP_V2) {
+        TjzqFunPack::MessageBox_Error(
+            FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_BanBenCuoWu, {row.VERSTRING, programVersion()}));
+        return;
+    }
+    QString typed;
+    if (row.NEEDPASSWORD) {
+        jzqUParam->EmptyValue();
+        if (TjzqFunPack::DoInputBox(eIT_Text, QString(), QVariant(), _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa,
+                                    jzqUParam)
+            != mrOk)
+            return;
+        typed = jzqUParam->val1.toString().trimmed();
+        if (!TBackupFileOperations::PasswordAccepted(typed, row.PASSWORDSTRING)) {
+            TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_MiMaCuoWu);
+            return;
+        }
+    }
+    int answer = mrNo;
+    TjzqFunPack::MessageBox_Confirm(
+        FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_TiShi, {row.BACKUPDATETIME.toString(kTimeFormat)}),
+        [&](int modalResult) { answer = modalResult; });
+    if (answer != mrYes)
+        return;
+
+    data.DisconnectOtherAttachments();
+    QString error;
+    bool ok = data.CloseConnection(dbFile, error);
+    if (ok) {
+        try {
+            clearEngineTempFolder();
+        } catch (...) {
+            reopenConnection();
+            throw;
+        }
+        ok = TBackupFileOperations::RestoreDiskFileToDB(dbFile, backupFile, typed, _TAPPConfig_Rec::APP_V1,
+                                                        _TAPPConfig_Rec::APP_V2);
+    }
+    if (!ok) {
+        TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShiBai);
+        reopenConnection();
+        return;
+    }
+    TjzqFunPack::MessageBox_Information(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_ChengGong);
+    // Everything of the restore is on disk (synced and renamed) by now; the
+    // workstation settings are flushed before the process ends.
+    FormClose();
+    if (processEnder()) {
+        processEnder()(-1);
+        return;
+    }
+    QApplication::quit();
+    _TLinuxFunSet::__exit(-1);
+}
