@@ -3,7 +3,7 @@
 # the new inputs it finds in build/fuzz/corpus-TARGET (outside the project).
 #   fuzz/run_long.sh TARGET [SECONDS] [JOBS]
 # TARGET is one of report_template, report_render, secret_box, spreadsheet,
-# text_helpers; SECONDS defaults to 3600, JOBS to 1. Findings are written as
+# text_helpers, backup_header; SECONDS defaults to 3600, JOBS to 1. Findings are written as
 # crash-*, timeout-*, oom-* or leak-* into build/fuzz/findings-TARGET.
 set -euo pipefail
 target=${1:?usage: fuzz/run_long.sh TARGET [SECONDS] [JOBS]}
@@ -16,7 +16,8 @@ bin=$build/fuzz_$target
 corpus=$build/corpus-$target
 findings=$build/findings-$target
 mkdir -p "$corpus" "$findings"
-seeds=("$src/corpus/$target" "$src/regressions/$target")
+seeds=("$src/corpus/$target")
+[ -d "$src/regressions/$target" ] && seeds+=("$src/regressions/$target")
 case $target in report_*) seeds+=("$src/../db/templates") ;; esac
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS=suppressions=$src/lsan.supp:print_suppressions=0

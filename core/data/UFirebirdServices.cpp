@@ -163,9 +163,10 @@ void TFirebirdServices::Validate(const QString &databaseFile) const
     // damage, errors are.
     static const QRegularExpression damage(QStringLiteral("\\bError:|\\bERRORS found\\b"));
     QStringList findings;
-    for (const QString &line : report.split(QLatin1Char('\n'))) {
+    static const QRegularExpression clock(QStringLiteral("^\\s*\\d\\d:\\d\\d:\\d\\d\\.\\d+\\s+"));
+    for (QString line : report.split(QLatin1Char('\n'))) {
         if (damage.match(line).hasMatch())
-            findings << line.trimmed();
+            findings << line.remove(clock).trimmed();
     }
     if (!findings.isEmpty()) {
         const int shown = 5;

@@ -191,11 +191,15 @@ THouTaiShuJuGuanHuFrm::THouTaiShuJuGuanHuFrm(QWidget *Owner) : QDialog(Owner), m
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setModel(FDQuery1);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setWordWrap(false);
 
     auto *treePanel = new QWidget(this);
     TreeView_Struct = new QTreeWidget(treePanel);
     TreeView_Struct->setObjectName(QStringLiteral("TreeView_Struct"));
     TreeView_Struct->setHeaderHidden(true);
+    // Long column texts scroll sideways instead of being cut off.
+    TreeView_Struct->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TreeView_Struct->header()->setStretchLastSection(false);
     Button9 = button(QStringLiteral("Button9"), QStringLiteral("Refresh DB Structure Tree"), treePanel);
     auto *treeLayout = new QVBoxLayout(treePanel);
     treeLayout->setContentsMargins(0, 0, 0, 0);
@@ -267,6 +271,7 @@ void THouTaiShuJuGuanHuFrm::Button1Click()
     FDQuery1->Clear();
     try {
         FDQuery1->SetResult(m_data.RunSelect(sql));
+        StringGrid1->resizeColumnsToContents();
         Memo_History->appendPlainText(sql);
         Label_Result->setText(QStringLiteral("Result: %1 record(s) fetched !").arg(m_data.CountRows(sql)));
     } catch (const EPardexaError &e) {

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -73,10 +72,7 @@ TShuJuBeiFenYuHuiFuFrm::TShuJuBeiFenYuHuiFuFrm(QWidget *Owner, TmyUserSecurityDa
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->verticalHeader()->setVisible(false);
-    const int charWidth = QFontMetrics(StringGrid1->font()).averageCharWidth();
-    const int widths[10] = {18, 10, 10, 12, 10, 60, 16, 8, 8, 40};
-    for (int c = 0; c < 10; ++c)
-        StringGrid1->setColumnWidth(c, widths[c] * charWidth);
+    StringGrid1->setWordWrap(false);
 
     Button_KaiShiBeiFen = button(QStringLiteral("Button_KaiShiBeiFen"), QStringLiteral("开始备份"), this);
     Button_HuanYuanBeiFen = button(QStringLiteral("Button_HuanYuanBeiFen"), QStringLiteral("还原备份"), this);
@@ -173,6 +169,7 @@ void TShuJuBeiFenYuHuiFuFrm::ListBackupFiles()
         set(8, row.FBODSMINOR);
         set(9, row.OSVER);
     }
+    StringGrid1->resizeColumnsToContents();
     if (!FDMemTable1.isEmpty())
         StringGrid1->selectRow(0);
     StringGrid1->setUpdatesEnabled(true);
