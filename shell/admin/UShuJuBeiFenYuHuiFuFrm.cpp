@@ -1,6 +1,7 @@
 #include "UShuJuBeiFenYuHuiFuFrm.h"
 
 #include "UAdminFileDialog.h"
+#include "UAdminWidgets.h"
 #include "UBackupRestoreData.h"
 #include "UGloDefinition.h"
 #include "UGloResourceString.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,15 +63,10 @@ TShuJuBeiFenYuHuiFuFrm::TShuJuBeiFenYuHuiFuFrm(QWidget *Owner, TmyUserSecurityDa
 
     StringGrid1 = new QTableWidget(0, 10, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("备份时间"), QStringLiteral("程序版本"),
-                                            QStringLiteral("备份者ID"), QStringLiteral("备份人"),
-                                            QStringLiteral("密码保护"), QStringLiteral("备份文件名称及位置"),
-                                            QStringLiteral("数据库引擎版本"), QStringLiteral("主ODS"),
-                                            QStringLiteral("次ODS"), QStringLiteral("备份于OS平台版本")});
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->verticalHeader()->setVisible(false);
+    SetUpListGrid(StringGrid1, {QStringLiteral("备份时间"), QStringLiteral("程序版本"), QStringLiteral("备份者ID"),
+                                QStringLiteral("备份人"), QStringLiteral("密码保护"), QStringLiteral("备份文件名称及位置"),
+                                QStringLiteral("数据库引擎版本"), QStringLiteral("主ODS"), QStringLiteral("次ODS"),
+                                QStringLiteral("备份于OS平台版本")});
     StringGrid1->setWordWrap(false);
 
     Button_KaiShiBeiFen = button(QStringLiteral("Button_KaiShiBeiFen"), QStringLiteral("开始备份"), this);
@@ -150,26 +145,18 @@ void TShuJuBeiFenYuHuiFuFrm::ListBackupFiles()
     StringGrid1->setRowCount(FDMemTable1.size());
     for (int r = 0; r < FDMemTable1.size(); ++r) {
         const TBackupListRow &row = FDMemTable1[r];
-        auto set = [&](int column, const QString &text) {
-            auto *item = new QTableWidgetItem(text);
-            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            StringGrid1->setItem(r, column, item);
-        };
-        set(0, row.BACKUPDATETIME.toString(kTimeFormat));
-        set(1, row.VERSTRING);
-        set(2, QString::number(row.USERSN));
-        set(3, row.USERNAME);
-        auto *check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        check->setCheckState(row.NEEDPASSWORD ? Qt::Checked : Qt::Unchecked);
-        StringGrid1->setItem(r, 4, check);
-        set(5, row.FULLPATHNAME);
-        set(6, row.FBVER);
-        set(7, row.FBODSMAJOR);
-        set(8, row.FBODSMINOR);
-        set(9, row.OSVER);
+        StringGrid1->setItem(r, 0, TextCell(row.BACKUPDATETIME.toString(kTimeFormat)));
+        StringGrid1->setItem(r, 1, TextCell(row.VERSTRING));
+        StringGrid1->setItem(r, 2, TextCell(QString::number(row.USERSN)));
+        StringGrid1->setItem(r, 3, TextCell(row.USERNAME));
+        StringGrid1->setItem(r, 4, CheckCell(row.NEEDPASSWORD));
+        StringGrid1->setItem(r, 5, TextCell(row.FULLPATHNAME));
+        StringGrid1->setItem(r, 6, TextCell(row.FBVER));
+        StringGrid1->setItem(r, 7, TextCell(row.FBODSMAJOR));
+        StringGrid1->setItem(r, 8, TextCell(row.FBODSMINOR));
+        StringGrid1->setItem(r, 9, TextCell(row.OSVER));
     }
-    StringGrid1->resizeColumnsToContents();
+    FitColumns(StringGrid1, 600);
     if (!FDMemTable1.isEmpty())
         StringGrid1->selectRow(0);
     StringGrid1->setUpdatesEnabled(true);
