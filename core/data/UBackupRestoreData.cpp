@@ -3,6 +3,7 @@
 #include "UFirebirdServices.h"
 #include "UMainDataModule.h"
 #include "UPardexaError.h"
+#include "UStatementCache.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,18 +27,12 @@ const QString kDisconnectOthersSql = QStringLiteral(
     "DELETE FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG<>1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
 const QString kVersionRowSql = QStringLiteral("SELECT FIRST 1 V1, V2 FROM G_AC01");
 
-QString errorText(const QSqlError &error)
-{
-    const QString db = error.databaseText().trimmed();
-    return db.isEmpty() ? error.text().trimmed() : db;
-}
-
 bool readVersionRow(QSqlDatabase &db, int v1, int v2, QString &error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(kVersionRowSql)) {
-        error = errorText(q.lastError());
+        error = DatabaseErrorText(q.lastError());
         return false;
     }
     if (!q.next()) {
@@ -149,7 +144,7 @@ bool TBackupRestoreData::CheckRestoredFile(const QString &file, int v1, int v2, 
         db.setPassword(params[QStringLiteral("Password")]);
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
         if (!db.open()) {
-            error = errorText(db.lastError());
+            error = DatabaseErrorText(db.lastError());
         } else {
             ok = readVersionRow(db, v1, v2, error);
             // Only a connection without a statement or transaction left

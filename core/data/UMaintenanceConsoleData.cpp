@@ -1,6 +1,7 @@
 #include "UMaintenanceConsoleData.h"
 
 #include "UPardexaError.h"
+#include "UStatementCache.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,12 +48,6 @@ const QString kFunctionsSql = QStringLiteral(
     "SELECT RDB$FUNCTION_NAME AS F_NAME, RDB$LEGACY_FLAG FROM RDB$FUNCTIONS "
     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$FUNCTION_NAME");
 
-QString errorText(const QSqlError &error)
-{
-    const QString db = error.databaseText().trimmed();
-    return db.isEmpty() ? error.text().trimmed() : db;
-}
-
 QVariant orNull(const QVariant &value)
 {
     return value.isNull() ? QVariant() : value;
@@ -98,7 +93,7 @@ void TMaintenanceConsoleData::begin()
     if (m_inTransaction)
         return;
     if (!db.transaction())
-        throw EPardexaError(errorText(db.lastError()));
+        throw EPardexaError(DatabaseErrorText(db.lastError()));
     m_inTransaction = true;
 }
 
@@ -108,7 +103,7 @@ void TMaintenanceConsoleData::Commit()
         return;
     QSqlDatabase db = database();
     if (!db.commit()) {
-        const QString message = errorText(db.lastError());
+        const QString message = DatabaseErrorText(db.lastError());
         Rollback();
         throw EPardexaError(message);
     }
@@ -130,13 +125,13 @@ TConsoleResult TMaintenanceConsoleData::RunSelect(const QString &sql)
     QSqlQuery q(database());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw EPardexaError(errorText(q.lastError()));
+        throw EPardexaError(DatabaseErrorText(q.lastError()));
     // A statement that changes data would run here outside the console's
     // transaction: it belongs to "Exe DDL/DML".
     if (!q.isSelect())
         throw EPardexaError(QStringLiteral("The statement returns no result set; run it with \"Exe DDL/DML\"."));
     if (!q.exec())
-        throw EPardexaError(errorText(q.lastError()));
+        throw EPardexaError(DatabaseErrorText(q.lastError()));
     const QSqlRecord record = q.record();
     for (int c = 0; c < record.count(); ++c)
         result.Columns << record.fieldName(c);
@@ -160,7 +155,7 @@ qint64 TMaintenanceConsoleData::CountRows(const QString &sql)
     QSqlQuery q(database());
     q.setForwardOnly(true);
     if (!q.exec(kCountSql.arg(sql)))
-        throw EPardexaError(errorText(q.lastError()));
+        throw EPardexaError(DatabaseErrorText(q.lastError()));
     const qint64 count = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
     return count;
@@ -173,7 +168,7 @@ int TMaintenanceConsoleData::Execute(const QString &sql)
     {
         QSqlQuery q(database());
         if (!q.exec(sql)) {
-            const QString message = errorText(q.lastError());
+            const QString message = DatabaseErrorText(q.lastError());
             q.finish();
             Rollback();
             throw EPardexaError(message);
@@ -199,7 +194,7 @@ void TMaintenanceConsoleData::RunScript(const QVector<TScriptStep> &steps,
         }
         QSqlQuery q(database());
         if (!q.exec(step.text)) {
-            const QString message = errorText(q.lastError());
+            const QString message = DatabaseErrorText(q.lastError());
             q.finish();
             Rollback();
             throw EPardexaError(QStringLiteral("Line %1: %2").arg(step.line).arg(message));
@@ -218,7 +213,7 @@ void TMaintenanceConsoleData::SetAllIndicesActive(bool active)
             QSqlQuery q(database());
             q.setForwardOnly(true);
             if (!q.exec(kSwitchableIndicesSql))
-                throw EPardexaError(errorText(q.lastError()));
+                throw EPardexaError(DatabaseErrorText(q.lastError()));
             while (q.next()) {
                 const int status = q.value(1).isNull() ? 0 : q.value(1).toInt();
                 if (active ? status == 1 : status == 0)
@@ -231,7 +226,7 @@ void TMaintenanceConsoleData::SetAllIndicesActive(bool active)
             const QString sql = QStringLiteral(" ALTER INDEX ") + quotedName(name)
                 + (active ? QStringLiteral(" ACTIVE ") : QStringLiteral(" INACTIVE  "));
             if (!q.exec(sql))
-                throw EPardexaError(errorText(q.lastError()));
+                throw EPardexaError(DatabaseErrorText(q.lastError()));
             q.finish();
         }
         Commit();
@@ -248,7 +243,7 @@ TDbStructure TMaintenanceConsoleData::ReadStructure()
         QSqlQuery q(database());
         q.setForwardOnly(true);
         if (!q.exec(sql))
-            throw EPardexaError(errorText(q.lastError()));
+            throw EPardexaError(DatabaseErrorText(q.lastError()));
         while (q.next())
             row(q);
         q.finish();
