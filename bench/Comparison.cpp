@@ -16,6 +16,8 @@ std::vector<double> CompareWays(benchmark::State &state, int operationsPerRound,
             const auto start = Clock::now();
             ways[i].Run(operationsPerRound);
             const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            if (ways[i].Reset)
+                ways[i].Reset();
             seconds[i] += elapsed;
             if (i == 0)
                 first = elapsed;

@@ -19,6 +19,9 @@ struct TBenchWay {
     std::string Name;
     // Does `operations` operations of the work.
     std::function<void(int operations)> Run;
+    // Undoes what Run did, outside the timing (none when empty), so that
+    // every round meets the same data.
+    std::function<void()> Reset = {};
 };
 
 // Answers each way's seconds per operation, in the order of `ways`.

@@ -1,5 +1,10 @@
 #include "UDataGuards.h"
 
+#include "UGloResourceString.h"
+#include "UMainDataModule.h"
+#include "UPardexaError.h"
+#include "UTextFormat.h"
+
 #include <QSqlQuery>
 
 QVariant ReadSingleValue(WriteTransaction &tx, const QString &sql, const TBinds &binds)
@@ -20,4 +25,21 @@ bool PatientOnFile(WriteTransaction &tx, int aac001)
     return CountRows(tx, QStringLiteral("SELECT COUNT(*) FROM G_JCXXB WHERE AAC001 = :AAC001"),
                      {{QStringLiteral("AAC001"), aac001}})
         == 1;
+}
+
+qint64 ReserveSequenceValues(TMyDataModule &dm, const QString &sequence, int count)
+{
+    if (count < 1 || !IsSqlIdentifier(sequence))
+        throw EPardexaError(FormatText(_ucsvSQLGetSeqNextValueException, {sequence, QStringLiteral("invalid request")}));
+    qint64 last = 0;
+    try {
+        QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(sequence).arg(count));
+        if (!q.next())
+            throw EPardexaError(QStringLiteral("no value"));
+        last = q.value(0).toLongLong();
+        q.finish();
+    } catch (const EPardexaError &e) {
+        throw EPardexaError(FormatText(_ucsvSQLGetSeqNextValueException, {sequence, e.message()}));
+    }
+    return last - count + 1;
 }

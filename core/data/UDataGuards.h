@@ -11,3 +11,10 @@ int CountRows(WriteTransaction &tx, const QString &sql, const TBinds &binds = {}
 QVariant ReadSingleValue(WriteTransaction &tx, const QString &sql, const TBinds &binds = {});
 // Whether the patient archive holds this patient.
 bool PatientOnFile(WriteTransaction &tx, int aac001);
+
+class TMyDataModule;
+// Reserves `count` (at least 1) consecutive values of one of our sequences in
+// one step and answers the first; values that end up unused are lost, as any
+// drawn value of a failed call is. A name that is not an identifier is
+// refused before any SQL runs; errors raise EPardexaError naming the sequence.
+qint64 ReserveSequenceValues(TMyDataModule &dm, const QString &sequence, int count);

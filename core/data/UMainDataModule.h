@@ -8,6 +8,7 @@
 #include "UMainDataModule_Charges.h"
 #include "UMainDataModule_Family.h"
 #include "UMainDataModule_Membership.h"
+#include "UMainDataModule_OrderCharge.h"
 #include "UMainDataModule_Orders.h"
 #include "UMainDataModule_Patient.h"
 #include "UMainDataModule_Prepayment.h"
@@ -651,8 +652,23 @@ public:
                                         Money yuanqianfeijine, Money huikuanjine, const QString &jiaofeifangshi);
     // The charging caller's step for an order: takes the uncharged order for
     // the charge being written; False when it is charged already (also by
-    // another workstation at this moment) or does not exist.
+    // another workstation at this moment), pushed to a backlog, or does not
+    // exist.
     bool MarkOrderForCharge(qint64 yizhujilusn);
+
+    // --- one-click charge of an order (UMainDataModule_OrderCharge.cpp) ---
+    // (operations of this subject follow this line)
+    // The order's flags as stored now (exists false for an unknown order).
+    TOrderState ReadOrderState(qint64 yizhujilusn);
+    // The operator's department, or -1 when he has none or is unknown.
+    qint64 ReadOperatorDepartment(qint64 usersn);
+    // The order's charged lines (self-provided ones are not charged), one per
+    // catalogue item in the order's kind order: summed quantity, the exact
+    // sums of quantity x price as the amounts, and their means to 1/10000 as
+    // the unit prices. Line ids are left to the posting.
+    QVector<ChargeBillLine> ReadOrderChargeLines(qint64 yizhujilusn);
+    // The charge document of a charged order; nothing for an uncharged one.
+    std::optional<TOrderChargeRow> ReadOrderCharge(qint64 yizhujilusn);
 
     // --- finance journal (UMainDataModule_Finance.cpp) ---
     // (operations of this subject follow this line)

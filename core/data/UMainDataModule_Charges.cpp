@@ -28,9 +28,8 @@ std::optional<TChargeAmounts> ChargeAmounts(const TShouFeiDanMingXiDic &lines, M
     TChargeAmounts a;
     for (const auto &entry : lines) {
         const _TShouFeiDanJuMingXiTempRec &line = entry.second;
-        const Money quantity = Money::fromInt(line.SL);
-        a.LIST_TOTAL += line.DJ_K1.multipliedBy(quantity).roundedToCents();
-        a.DUE_TOTAL += line.DJ_K2.multipliedBy(quantity).roundedToCents();
+        a.LIST_TOTAL = (a.LIST_TOTAL + line.ListAmount()).roundedToCents();
+        a.DUE_TOTAL = (a.DUE_TOTAL + line.Amount()).roundedToCents();
     }
     const Money payer = payerDue.roundedToCents();
     if (payer.isNegative() || payer > a.DUE_TOTAL)
@@ -75,10 +74,12 @@ const QString kLinkDeskDeduction = QStringLiteral(
     "AND GUANLIANDANJUHAO = -1 AND ZUOFEIBIAOZHI = FALSE AND KOUFEIFANGSHI = :KOUFEIFANGSHI");
 
 // The caller's step before the stock-out: the order is taken for this charge,
-// so that a second workstation charging it at the same time fails.
+// so that a second workstation charging it at the same time fails. An order
+// pushed to a doctor's backlog waits until the backlog releases it.
 const QString kMarkOrder = QStringLiteral(
     "UPDATE G_YIZHU_A1 SET SHOUFEIBIAOZHI = TRUE, R_LASTMODIFYTIME = LOCALTIMESTAMP "
-    "WHERE YIZHUJILUSN = :YIZHUJILUSN AND SHOUFEIBIAOZHI = FALSE AND SHOUFEIDANJUHAO = -1");
+    "WHERE YIZHUJILUSN = :YIZHUJILUSN AND SHOUFEIBIAOZHI = FALSE AND SHIFOUDAIBAN = FALSE "
+    "AND SHOUFEIDANJUHAO = -1");
 
 // The whole open arrears, when it still is what the caller says.
 const QString kWriteOff = QStringLiteral(

@@ -48,13 +48,22 @@ struct _TShouFeiDanJuMingXiTempRec {
     Money DJ_K2; // unit price charged
     bool YPSFJY = false;
     QString YBLB;
+    // The line's exact amounts at list and charged price, when its unit
+    // prices are rounded means (one item in several rows of an order): SL x
+    // mean can miss the rows' own sum by a cent. Unset: SL x unit price.
+    std::optional<Money> JE_K1;
+    std::optional<Money> JE_K2;
+
+    Money ListAmount() const { return JE_K1 ? *JE_K1 : DJ_K1.multipliedBy(Money::fromInt(SL)); }
+    Money Amount() const { return JE_K2 ? *JE_K2 : DJ_K2.multipliedBy(Money::fromInt(SL)); }
 };
 
 // The lines of a document by line id (MINGXIJILUSN), in the caller's order.
 using TShouFeiDanMingXiDic = TOrderedDictionary<int, _TShouFeiDanJuMingXiTempRec>;
 
 // The money columns of a header as its lines and the outside payer's due
-// make them: totals are the lines' SL x price, each line rounded to cents;
+// make them: totals are the lines' amounts, the running sum brought to the
+// cent after every line (half away from zero);
 // the list total is split in the proportion of the dues. The patient's part
 // of the list total is rounded and the payer's is the rest, so the two parts
 // always add up to the list total to the cent.

@@ -85,24 +85,6 @@ QVariant optionalText(const std::optional<QString> &value)
     return value ? Bind::Text(*value) : Bind::NullText();
 }
 
-// Reserves `count` consecutive values of one of our sequences in one step
-// and answers the first; values that end up unused are lost, as any drawn
-// value of a failed call is.
-qint64 ReserveSequenceValues(TMyDataModule &dm, const QString &sequence, int count)
-{
-    qint64 last = 0;
-    try {
-        QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(sequence).arg(count));
-        if (!q.next())
-            throw EPardexaError(QStringLiteral("no value"));
-        last = q.value(0).toLongLong();
-        q.finish();
-    } catch (const EPardexaError &e) {
-        throw EPardexaError(FormatText(_ucsvSQLGetSeqNextValueException, {sequence, e.message()}));
-    }
-    return last - count + 1;
-}
-
 // The line ids of one stock-out, drawn from SEQ_KB02 ahead of the walk; a
 // walk that needs more (a batch passed over) draws them one by one.
 class LineIdPool

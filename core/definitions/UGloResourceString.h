@@ -287,6 +287,30 @@ inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_TiShi = QStringLiteral("�
 inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ChengGong = QStringLiteral("软件数据还原成功,软件将退出,请重新启动软件");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShiBai = QStringLiteral("软件数据还原失败");
 
+// Charging: the charge posting (the charging desk and the order list's
+// one-click charge), its refusals and the revocation of a charge.
+inline const QString _ucsvHuaJiaShouFei_CunPan_JinEError_LingJinE = QStringLiteral("合计金额为0,不能存盘");
+inline const QString _ucsvHuaJiaShouFei_CunPan_JinEError_SanFangYingFu = QStringLiteral("第三方应支付额不能小于0,可以为0");
+inline const QString _ucsvHuaJiaShouFei_CunPan_JinEError_GeRenYingFu = QStringLiteral("个人应支付额不能小于0,可以为0");
+inline const QString _ucsvHuaJiaShouFei_CunPan_JinEError_GeRenShiFu = QStringLiteral("个人实际支付额应大于0,小于个人应付额,没有足额支付则产生欠费!");
+inline const QString _ucsvHuaJiaShouFei_CunPan_JinEError_ZongJinEBuDeng = QStringLiteral("第三方应付金额 加上 个人应付金额 必须等于总金额");
+inline const QString _ucsvHuaJiaShouFei_CunPan_JinEError_XiangMuFuShu = QStringLiteral("收费项目的数量必须大于0,单价和金额不能小于0");
+inline const QString _ucsvHuaJiaShouFei_CunPan_WuXiangMu = QStringLiteral("没有需要收费的项目");
+inline const QString _ucsvHuaJiaShouFei_CunPan_KaiShiTiShi = QStringLiteral("存盘后不允许修改,确认要存盘吗?\r\n收费项目共 %d 项\r\n合计共 %6.2f 元\r\n\r\n其中个人应支付 %6.2f 元\r\n其中个人欠费 %6.2f 元\r\n\r\n本单药材是否出库: %s");
+inline const QString _ucsvHuaJiaShouFei_CunPan_KouYuFuFei_ShiBai = QStringLiteral("你选择病人预付费用于抵扣个人缴费部分，但可能预付费余额不足、预付费账户被锁定、或还没有开设预付费账户等情况无法用预付费账户抵扣!");
+inline const QString _ucsvHuaJiaShouFei_CunPan_YiZhuWuXiao = QStringLiteral("这个医嘱已被医生编辑,此时不能收费");
+inline const QString _ucsvHuaJiaShouFei_CunPan_KuCunBuZu = QStringLiteral("有项目库存不足,无法出库,存盘失败");
+inline const QString _ucsvHuaJiaShouFei_CunPan_XieShouFeiDan_ShiBai = QStringLiteral("Write AE23_A1/A2 Error");
+inline const QString _ucsvHuaJiaShouFei_CunPan_ShiBai = QStringLiteral("存盘失败,返回的错误信息:\r\n%s");
+inline const QString _ucsvMenZhenYiZhu_ShouFei_YiShouFei = QStringLiteral("这个医嘱已收费,或正推送待办,现在不能收费");
+inline const QString _ucsvMenZhenYiZhu_ShouFei_ShouFeiFangShiXuanZe = QStringLiteral("选择这个医嘱收费的个人付款方式");
+inline const QString _ucsvMenZhenYiZhu_ShouFei_WuXiangMu = QStringLiteral("这个医嘱没有需要收费的项目,可能全部是自备项目");
+inline const QString _ucsvMenZhenYiZhu_ShouFei_GeRenJiaoFeiJinELuRu = QStringLiteral("输入个人实缴费(0 - %8.2f)之间,不足额则产生欠费");
+inline const QString _ucsvMenZhenYiZhu_ShouFei_GeRenJiaoFeiJinELuRuCuoWu = QStringLiteral("输入个人实缴费错误,只能大于等于0，且不超过总金额 %8.2f元");
+inline const QString _ucsvShouFeiDanJuChaXun_CheXiao_ChaoGuoTianShu = QStringLiteral("收费单已经超过 %d 天,不允许撤销处理");
+inline const QString _ucsvShouFeiDanJuChaXun_CheXiao_ShuRuBeiZhuXinXi = QStringLiteral("请输入单据撤销备注信息（可选）");
+inline const QString _ucsvShouFeiDanJuChaXun_CheXiao_TiShi = QStringLiteral("确认撤销该收费单据吗?\r\n\r\n收费日期: %s\r\n总金额: %8.2f\r\n客户名:%s\r\n\r\n撤销后，该单据对应的药品材料出库单(若有)一并撤销，对应医嘱(若有)恢复为未收费状态，如果使用预付费支付(若有)则恢复预付费账户，收费单对应的欠费回款和欠费核销记录(若有)也将撤销");
+
 // Main window, login window and the operator's own password.
 inline const QString _ucsvMainFrm_QuitConfirm = QStringLiteral("确认退出软件吗?");
 inline const QString _ucsvMainFrm_Logout_NotPermitted = QStringLiteral("请先关闭所有已打开的子窗口模块，再注销登录!");

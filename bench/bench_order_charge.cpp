@@ -1,0 +1,213 @@
+// The order list's one-click charge of a 15-line order with its stock-out
+// and prepayment deduction, on a catalogue of 20,000 items with 200,000
+// batches. In one run: our layer (the order's state, the doctor's department
+// and the charge lines read, then the posting service), the bare SQL
+// statements the same work needs run by plain queries ("bare"), and the same
+// statements each prepared once per transaction ("limit"). Every charge is
+// revoked outside the timing, so each round meets the same stock and
+// account. The "_x" counters are the ratios to the bare statements.
+#include "BareCharge.h"
+#include "BenchDatabase.h"
+#include "Comparison.h"
+#include "StockGenerator.h"
+#include "UChargePosting.h"
+#include "UGloResourceString.h"
+#include "UOrderCharging.h"
+#include "UPardexaError.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace {
+
+constexpr int kItems = 20000;
+constexpr int kBatchesPerItem = 10;
+constexpr int kLines = 15;
+
+TMyDataModule &dm()
+{
+    return BenchData();
+}
+
+struct Clinic {
+    TmyUserSecurityData usd;
+    TPatientData patient;
+    qint64 order = -1;
+    TOrderListRow row;
+};
+
+// The catalogue and its stock, a patient with a prepayment account, and his
+// order of fifteen stocked items whose earliest batch holds what the order
+// takes (so the bare statements may draw from that batch alone).
+Clinic &clinic()
+{
+    static std::unique_ptr<Clinic> c;
+    if (c)
+        return *c;
+    c = std::make_unique<Clinic>();
+    Clinic &made = *c;
+    made.usd.UserSN = 1;
+    const QVector<qint64> items = GenerateStock(dm(), kItems, kBatchesPerItem);
+    made.patient.aac003 = QStringLiteral("黄敏");
+    made.patient.xb = _dbFieldValue_SEX_Female;
+    const qint64 patient = dm().RenYuan_ZengJiaDangAn(made.patient, &made.usd);
+    made.patient.aac001 = patient;
+    if (patient <= 0 || !dm().YuFuKuanZhangHu_KaiHu(int(patient), 1)
+        || !dm().YuFuKuanZhangHu_YuFuFeiJiaoKuan(int(patient), 1, Money::fromInt(100000000),
+                                                 _dbFieldValue_FuKuan_A2_XianJin, QString()))
+        throw EPardexaError(QStringLiteral("the bench patient could not be set up"));
+    QVector<_YiZhuMingXiRec> rows;
+    for (int i = 0; rows.size() < kLines; ++i) {
+        const qint64 mlsn = items.at(i * 53 % items.size());
+        const int quantity = 1 + int(rows.size()) % 3;
+        QSqlQuery first = dm().OpenQuery(
+            QStringLiteral("SELECT FIRST 1 SHENGYUSHULIANG FROM G_KC_R2 WHERE MLSN = :M AND SHENGYUSHULIANG > 0 "
+                           "ORDER BY YOUXIAORIQI NULLS LAST, SHENGYUSHULIANG, MINGXIJILUSN"),
+            {{QStringLiteral("M"), mlsn}});
+        const bool enough = first.next() && first.value(0).toInt() >= quantity;
+        first.finish();
+        if (!enough)
+            continue;
+        QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT MC, GG, DW, DJ_SJ FROM G_3MMX WHERE MLSN = :M"),
+                                     {{QStringLiteral("M"), mlsn}});
+        q.next();
+        _YiZhuMingXiRec r;
+        r.MINGXIJILUSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        r.MLSN = mlsn;
+        r.MC = q.value(0).toString();
+        r.GG = q.value(1).toString();
+        r.DW = q.value(2).toString();
+        r.FENLEI = _dbFieldValue_YiZhuMingXiFenLei_DanYao;
+        r.YONGLIANG = quantity;
+        r.PINDU = 1;
+        r.TIANSHU = 1;
+        r.FENZUDADANHAO = r.ZUNEIPAIXUHAO = r.MINGXIJILUSN;
+        r.DANJIA_K1 = r.DANJIA_K2 = Money::fromVariant(q.value(3));
+        q.finish();
+        rows << r;
+    }
+    made.order = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+    if (!dm().MenZhenYiZhu_ZengJiaHuoFuGai(&made.usd, made.order, 1, patient, QDateTime::currentDateTime(),
+                                           QStringLiteral("口服"), QStringLiteral("上呼吸道感染"), QStringLiteral("J06.9"),
+                                           _dbFieldValue_YiZhuYongYaoLeiXing_PuTong, false, rows))
+        throw EPardexaError(QStringLiteral("the bench order could not be written"));
+    for (const TOrderListRow &r : dm().ReadPatientOrders(patient))
+        if (r.YIZHUJILUSN == made.order)
+            made.row = r;
+    return made;
+}
+
+void fail(const char *what)
+{
+    throw EPardexaError(QString::fromLatin1(what));
+}
+
+// ---------------------------------------------------------------------------
+// Through the order list's data path
+
+qint64 chargeWithOperations(Clinic &c)
+{
+    if (!dm().ReadOrderState(c.order).Chargeable())
+        fail("the bench order is not chargeable");
+    const qint64 department = dm().ReadOperatorDepartment(c.row.YIZHUZHESN);
+    const QVector<ChargeBillLine> lines = dm().ReadOrderChargeLines(c.order);
+    const ChargeRequest request =
+        OrderCharging::Request(c.row, c.patient, department, lines, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou,
+                               ChargePosting::Totals(lines).TOTAL, true);
+    return ChargePosting::Post(dm(), c.usd, request).SHOUFEIDANJUHAO;
+}
+
+// ---------------------------------------------------------------------------
+// The same statements by hand
+
+const QString kBareChargeLines = QStringLiteral(
+    "SELECT A.MLSN, MAX(A.MC), MAX(A.GG), MAX(A.DW), SUM(A.YONGLIANG * A.PINDU * A.TIANSHU), "
+    "CAST(COALESCE(SUM(A.YONGLIANG * A.PINDU * A.TIANSHU * A.DANJIA_K1), 0) AS VARCHAR(32)), "
+    "CAST(COALESCE(SUM(A.YONGLIANG * A.PINDU * A.TIANSHU * A.DANJIA_K2), 0) AS VARCHAR(32)), "
+    "MAX(B.LB_3MDLB), MAX(A.YPSFJY), MAX(A.YBLB) FROM G_YIZHU_A2 A LEFT JOIN G_3MMX B ON A.MLSN = B.MLSN "
+    "WHERE (NOT A.SHIFOUZIBEI) AND A.YIZHUJILUSN = :O GROUP BY A.MLSN ORDER BY MIN(A.FENLEI), MIN(A.ZUNEIPAIXUHAO)");
+
+qint64 chargeBare(Clinic &c, Bare &b)
+{
+    const QVector<QPair<QString, QVariant>> order{{QStringLiteral("O"), c.order}};
+    if (b.value(QStringLiteral("SELECT COUNT(*) FROM G_YIZHU_A1 WHERE YIZHUJILUSN = :O AND SHOUFEIBIAOZHI = FALSE AND "
+                               "SHIFOUDAIBAN = FALSE"),
+                order)
+            .toInt()
+        != 1)
+        fail("the bench order is not chargeable");
+    b.value(QStringLiteral("SELECT DEPTSN FROM G_AE01_A1 WHERE USERSN = :U"), {{QStringLiteral("U"), c.row.YIZHUZHESN}});
+    QVector<BillLine> lines;
+    Money list, total;
+    QSqlQuery &q = b.run(kBareChargeLines, order);
+    while (q.next()) {
+        const int sl = q.value(4).toInt();
+        const Money listAmount = Money::fromVariant(q.value(5)), amount = Money::fromVariant(q.value(6));
+        lines.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                      q.value(7).toString(), sl, Money::fromRaw(listAmount.raw() / sl), Money::fromRaw(amount.raw() / sl)});
+        list = (list + listAmount).roundedToCents();
+        total = (total + amount).roundedToCents();
+    }
+    q.finish();
+
+    QSqlDatabase db = dm().FDConnection_MainFireBird.Database();
+    db.transaction();
+    try {
+        BareDocument d;
+        d.patient = c.patient.aac001.toInt();
+        d.XM = QStringLiteral("黄敏");
+        d.XB = _dbFieldValue_SEX_Female;
+        d.FUKUAN_A2 = _dbFieldValue_FuKuan_A2_YuFuFeiDiKou;
+        d.listTotal = list;
+        d.total = total;
+        d.SHOUFEIFANGSHI = _dbFieldValue_ShouFeiFangShi_YiZhuShouFei;
+        d.order = c.order;
+        d.deduction = BareDeductPrepayment(b, d.patient, total);
+        if (b.rows(QStringLiteral("UPDATE G_YIZHU_A1 SET SHOUFEIBIAOZHI = TRUE, R_LASTMODIFYTIME = LOCALTIMESTAMP "
+                                  "WHERE YIZHUJILUSN = :O AND SHOUFEIBIAOZHI = FALSE AND SHIFOUDAIBAN = FALSE AND "
+                                  "SHOUFEIDANJUHAO = -1"),
+                   order)
+            != 1)
+            fail("the bench order could not be flagged");
+        b.value(QStringLiteral("SELECT LOCALTIMESTAMP FROM RDB$DATABASE"));
+        d.stockOut = BareStockOut(b, lines, _dbFieldValue_ChuKuDanLeiXing_YiZhuHuaJia, d.patient);
+        const qint64 document = BareWriteDocument(b, lines, d);
+        b.endTransaction();
+        db.commit();
+        return document;
+    } catch (...) {
+        b.endTransaction();
+        db.rollback();
+        return -1;
+    }
+}
+
+// One round: the order charged each way in turn, each charge revoked
+// outside the timing.
+void OrderCharge_OneClick(benchmark::State &state)
+{
+    Clinic &c = clinic();
+    qint64 document = -1;
+    auto revoke = [&c, &document] {
+        if (document <= 0 || !dm().ShouFeiDan_CheXiaoShouFeiDan(&c.usd, int(document), QStringLiteral("基准")))
+            fail("the charge or its revocation failed");
+        document = -1;
+    };
+    auto byHand = [&c, &document](bool preparedOnce) {
+        return [&c, &document, preparedOnce](int) {
+            Bare b(preparedOnce);
+            document = chargeBare(c, b);
+        };
+    };
+    CompareWays(state, 1,
+                {{"layer", [&c, &document](int) { document = chargeWithOperations(c); }, revoke},
+                 {"bare", byHand(false), revoke},
+                 {"limit", byHand(true), revoke}},
+                "bare");
+}
+BENCHMARK(OrderCharge_OneClick)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
+
+} // namespace
