@@ -6,6 +6,7 @@
 #include "UMainDataModule_Admin.h"
 #include "UMainDataModule_Catalogue.h"
 #include "UMainDataModule_Charges.h"
+#include "UMainDataModule_Dashboard.h"
 #include "UMainDataModule_Family.h"
 #include "UMainDataModule_Membership.h"
 #include "UMainDataModule_OrderCharge.h"
@@ -702,6 +703,12 @@ public:
     // Changes the given values of a member type (a percentage of 0 or more).
     bool HuiYuanGuiZe_XiuGai(const QString &huiyuanleixinghao, const std::optional<bool> &shifoushiyong,
                              const std::optional<QString> &xianshimingcheng, const std::optional<Money> &shoufeibili);
+
+    // --- dashboard reminder board (UMainDataModule_Dashboard.cpp) ---
+    // (operations of this subject follow this line)
+    // The six counts of the board, read in one transaction on the server's
+    // clock. Database errors raise EPardexaError.
+    TReminderCounts ReadReminderCounts();
 
 private:
     friend class WriteTransaction;

@@ -329,6 +329,14 @@ inline const QString _ucsvWorkManageFrm_ResetPasswordHint = QStringLiteral("重�
 inline const QString _ucsvWorkManageFrm_ResetPasswordError = QStringLiteral("密码不能超过8位,空格无效!");
 inline const QString _ucsvWorkManageFrm_ResetPasswordSuccess = QStringLiteral("密码修改成功,下次登录软件请使用新密码!");
 
+// The dashboard's reminder board.
+inline const QString _ucsvFrame_Main3D_TiShiPing_KuCunDaoQi = QStringLiteral("有 %d 个进货批次将在 %d日内到期(过期)");
+inline const QString _ucsvFrame_Main3D_TiShiPing_KuCunDiLiang = QStringLiteral("有 %d 个品种库存量不足");
+inline const QString _ucsvFrame_Main3D_TiShiPing_TeJiaHuoDong = QStringLiteral("有 %d 个品种正在执行特价");
+inline const QString _ucsvFrame_Main3D_TiShiPing_QianFeiTiShi = QStringLiteral("有 %d 张收费单累计欠费 %8.2f元");
+inline const QString _ucsvFrame_Main3D_TiShiPing_GuaHaoDan = QStringLiteral("今日有 %d 张挂号单待诊");
+inline const QString _ucsvFrame_Main3D_TiShiPing_SuiFangDaiChuLi = QStringLiteral("近 %d 日有 %d 个随访预约需要办理");
+
 // Staff and rights, departments, rule parameters, stock clearing, pictures.
 inline const QString _ucsvWorkManageFrm_SaveUserErrOr = QStringLiteral("必须输入员工的姓名,科室,才能存盘新录入的员工资料！");
 inline const QString _ucsvWorkManageFrm_ZiJiZhangHao_BuNengGuanBi = QStringLiteral("不能关闭自己正在登录使用的账号,也不能取消自己的登录软件岗位!");

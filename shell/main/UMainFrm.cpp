@@ -2,6 +2,7 @@
 
 #include "UGloResourceString.h"
 #include "UDBServerConnectConfigFrm.h"
+#include "UFrame_Main3D.h"
 #include "UIniCfgDataModule.h"
 #include "ULoginFrm.h"
 #include "UMainDataModule.h"
@@ -331,6 +332,18 @@ void TMainFrm::buildClientArea()
     m_clientLayout = new QBoxLayout(QBoxLayout::TopToBottom, Image_BeiJing);
     m_clientLayout->setContentsMargins(0, 0, 0, 0);
 
+    // The dashboard lies over the background picture, under the thumbnails.
+    Frame_Main3D1 = new TFrame_Main3D(Image_BeiJing);
+    Frame_Main3D1->setVisible(false);
+    Frame_Main3D1->setEnabled(false);
+    connect(Frame_Main3D1->Cube_GuaHaoShouFei, &TMain3DObject::MouseDown, this,
+            &TMainFrm::Frame_Main3D1Cube_GuaHaoShouFeiMouseDown);
+    connect(Frame_Main3D1->Text3D_ZuoZhenYiSheng, &TMain3DObject::MouseDown, this,
+            &TMainFrm::Frame_Main3D1Text3D_ZuoZhenYiShengMouseDown);
+    connect(Frame_Main3D1->Text3D1, &TMain3DObject::MouseDown, this, &TMainFrm::Frame_Main3D1Text3D1MouseDown);
+    connect(Frame_Main3D1->Text3D_DaoYiTai, &TMain3DObject::MouseDown, this,
+            &TMainFrm::Frame_Main3D1Text3D_DaoYiTaiMouseDown);
+
     Layout_SuoLueTu = new QWidget(Image_BeiJing);
     Layout_SuoLueTu->setObjectName(QStringLiteral("Layout_SuoLueTu"));
     GridLayout_SuoLueTu = new QWidget(Layout_SuoLueTu);
@@ -412,6 +425,8 @@ void TMainFrm::FormCreate()
 
 void TMainFrm::FormDestroy()
 {
+    if (Frame_Main3D1)
+        Frame_Main3D1->SaveDataToConFig();
     auto &bus = TMessageManager::DefaultManager();
     bus.Unsubscribe(m_loginmsglistener);
     bus.Unsubscribe(m_suoluetu_msglistener);
@@ -508,6 +523,36 @@ void TMainFrm::DengLuXiaoXiChuLi()
         return;
     }
     ShowLoggedInOperator();
+    ShowDashboard();
+}
+
+void TMainFrm::ShowDashboard()
+{
+    const bool shown = m_pUSD->XiTongGuiZeCanShuRec.LOCAL_ZHUJIEMIAN3DDAOHANG;
+    Frame_Main3D1->setVisible(shown);
+    Frame_Main3D1->setEnabled(shown);
+    if (shown)
+        Frame_Main3D1->AttachToData(m_pUSD);
+}
+
+void TMainFrm::Frame_Main3D1Cube_GuaHaoShouFeiMouseDown(const QPoint &globalPos)
+{
+    PopupMenu_3D_YaoFangShouFei->popup(globalPos);
+}
+
+void TMainFrm::Frame_Main3D1Text3D_ZuoZhenYiShengMouseDown(const QPoint &globalPos)
+{
+    PopupMenu_3D_JinRiZuoZhen->popup(globalPos);
+}
+
+void TMainFrm::Frame_Main3D1Text3D1MouseDown(const QPoint &globalPos)
+{
+    PopupMenu_3D_XinXiTiShi->popup(globalPos);
+}
+
+void TMainFrm::Frame_Main3D1Text3D_DaoYiTaiMouseDown(const QPoint &globalPos)
+{
+    PopupMenu_3D_DaoYiTai->popup(globalPos);
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 class QToolButton;
+class TFrame_Main3D;
 class TServerHeartbeat;
 
 // One window shown in the thumbnail strip.
@@ -75,6 +76,7 @@ public:
     QToolBar *FlowLayout2 = nullptr;
     QToolButton *SpeedButton_JinQiBingRen = nullptr;
     TMainBackground *Image_BeiJing = nullptr;
+    TFrame_Main3D *Frame_Main3D1 = nullptr;
     QWidget *Layout_SuoLueTu = nullptr;
     QWidget *GridLayout_SuoLueTu = nullptr;
     QLabel *Label_OrganName = nullptr;
@@ -128,6 +130,13 @@ public:
     QList<QWidget *> OpenWindows() const;
     // Fills the status line, title and background after a login.
     void ShowLoggedInOperator();
+    // Shows the dashboard, bound to the session, where the workstation wants it.
+    void ShowDashboard();
+    // The dashboard's objects open the main window's pop-up menus.
+    void Frame_Main3D1Cube_GuaHaoShouFeiMouseDown(const QPoint &globalPos);
+    void Frame_Main3D1Text3D_ZuoZhenYiShengMouseDown(const QPoint &globalPos);
+    void Frame_Main3D1Text3D1MouseDown(const QPoint &globalPos);
+    void Frame_Main3D1Text3D_DaoYiTaiMouseDown(const QPoint &globalPos);
     // Switches the skin, stores it and checks its action.
     void SwitchSkin(int index);
     // Applies a skin without storing it (start-up).

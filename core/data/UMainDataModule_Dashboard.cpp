@@ -1,0 +1,74 @@
+// The reminder counts of the dashboard. Every count is taken on the server's
+// clock (LOCALTIMESTAMP), all six in one read transaction so that the board
+// shows one state of the database.
+#include "UMainDataModule.h"
+
+#include "UGloResourceString.h"
+
+namespace {
+
+// A day difference from now to the expiry date of at most N days is an
+// expiry date on or before today + N; in that form the engine can use an
+// index on the date. Expired batches count too; batches without an expiry
+// date or without stock left do not.
+const QString kExpiringBatches = QStringLiteral(
+    "SELECT COUNT(*) FROM G_KC_R2 WHERE SHENGYUSHULIANG > 0 "
+    "AND YOUXIAORIQI <= DATEADD(%1 DAY TO CAST(LOCALTIMESTAMP AS DATE))")
+                                     .arg(kReminderExpiryDays);
+
+// Only the four stock classes carry stock; services are never low.
+const QString kLowStockItems = QStringLiteral(
+    "SELECT COUNT(*) FROM G_3MMX WHERE ISLOCKED = FALSE AND YPSLBJ > 0 AND YPSLBJ >= KCSL "
+    "AND LB_3MDLB IN (:SQLDLB_XIYAO, :SQLDLB_CAOYAO, :SQLDLB_CHENGYAO, :SQLDLB_WEICAI)");
+
+const QString kRunningSpecialPrices = QStringLiteral(
+    "SELECT COUNT(*) FROM G_3MMX_A4B1 WHERE KAISHISHIJIAN <= LOCALTIMESTAMP AND JIEZHISHIJIAN >= LOCALTIMESTAMP");
+
+// The sum comes back as text: the driver would read the decimal through a
+// double.
+const QString kArrears = QStringLiteral(
+    "SELECT COUNT(*), CAST(COALESCE(SUM(XJ_A2K2 - (XJ_A2K3 + XJ_A2K4)), 0) AS VARCHAR(32)) FROM G_AE23_A1 "
+    "WHERE XJ_A2K2 - XJ_A2K3 - XJ_A2K4 > 0");
+
+const QString kTodaysRegistrations = QStringLiteral(
+    "SELECT COUNT(*) FROM G_GUAHAO_A1 WHERE YUYUESHIJIAN = CAST(LOCALTIMESTAMP AS DATE)");
+
+// YUYUERIQI is a date already: compared as it is, the index on it serves.
+const QString kFollowUpsDue = QStringLiteral(
+    "SELECT COUNT(*) FROM G_SF_A1 WHERE YUYUERIQI BETWEEN DATEADD(-%1 DAY TO CAST(LOCALTIMESTAMP AS DATE)) "
+    "AND DATEADD(%1 DAY TO CAST(LOCALTIMESTAMP AS DATE))")
+                                  .arg(kReminderFollowUpDays);
+
+int countOf(ReadTransaction &read, const QString &sql, const TBinds &binds = {})
+{
+    QSqlQuery q = read.Query(sql, binds);
+    const int n = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    return n;
+}
+
+} // namespace
+
+TReminderCounts TMyDataModule::ReadReminderCounts()
+{
+    TReminderCounts counts;
+    ReadTransaction read(*this);
+    counts.KuCunDaoQi = countOf(read, kExpiringBatches);
+    counts.KuCunDiLiang = countOf(read, kLowStockItems,
+                                  {{QStringLiteral("SQLDLB_XIYAO"), _dbFieldValue_3MDLB_XiYao},
+                                   {QStringLiteral("SQLDLB_CAOYAO"), _dbFieldValue_3MDLB_CaoYao},
+                                   {QStringLiteral("SQLDLB_CHENGYAO"), _dbFieldValue_3MDLB_ChengYao},
+                                   {QStringLiteral("SQLDLB_WEICAI"), _dbFieldValue_3MDLB_WeiCai}});
+    counts.TeJiaHuoDong = countOf(read, kRunningSpecialPrices);
+    {
+        QSqlQuery q = read.Query(kArrears);
+        if (q.next()) {
+            counts.QianFei = q.value(0).toInt();
+            counts.QianFeiJinE = Money::fromVariant(q.value(1));
+        }
+        q.finish();
+    }
+    counts.GuaHaoDan = countOf(read, kTodaysRegistrations);
+    counts.SuiFang = countOf(read, kFollowUpsDue);
+    return counts;
+}

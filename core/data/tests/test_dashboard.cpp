@@ -1,0 +1,172 @@
+// The dashboard's reminder counts on a small clinic whose every row was
+// chosen to sit just inside or just outside one of the six rules; the
+// expected figures are counted by hand from the fixture.
+#include "ClinicTestKit.h"
+#include "StockFixture.h"
+#include "UGloResourceString.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReminderCounts : public StockTest
+{
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        today = dm().DBExecProc_GetDBServerDateTime().date();
+        patient = int(NewPatient(dm(), QStringLiteral("王芳")));
+    }
+
+    qint64 item(const QString &name, const QString &cls, int threshold, bool locked = false)
+    {
+        const qint64 mlsn = newItem(name, cls);
+        _T3MLRec rec;
+        rec.MLSN = mlsn;
+        rec.LB_3MDLB = cls;
+        rec.MC = name;
+        rec.DW = QStringLiteral("盒");
+        rec.DJ_JJ = Money::fromInt(2);
+        rec.DJ_SJ = Money::fromInt(3);
+        rec.YPSLBJ = threshold;
+        rec.ISLOCKED = locked;
+        EXPECT_TRUE(dm().SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(&usd, rec));
+        return mlsn;
+    }
+
+    // Draws a whole batch, so that it has no stock left.
+    void drawAll(qint64 mlsn, qint64 batchId, int quantity)
+    {
+        TWuPinChuKuDict dict;
+        dict.insert(1, request(mlsn, quantity, batchId));
+        ASSERT_TRUE(dm().WuPinChuKu_DengJi(&usd, dict, true, _dbFieldValue_ChuKuDanLeiXing_ShiWuBaoSun, false, false,
+                                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true));
+        ASSERT_EQ(remainder(batchId), 0);
+    }
+
+    // A charge document with the patient's share due, paid and written off.
+    void chargeDocument(int number, const char *due, const char *paid, const char *writtenOff)
+    {
+        exec(QStringLiteral("INSERT INTO G_AE23_A1 (SHOUFEIDANJUHAO, BINGRENSN, SHOUFEISHIJIAN, XJ_A2K1, XJ_A2K2, "
+                            "XJ_A2K3, XJ_A2K4) VALUES (%1, %2, LOCALTIMESTAMP, %3, %3, %4, %5)")
+                 .arg(number)
+                 .arg(patient)
+                 .arg(QLatin1String(due), QLatin1String(paid), QLatin1String(writtenOff)));
+    }
+
+    int registration(const QDate &day)
+    {
+        _TGuaHaoDanDengJiRec r;
+        r.YUYUESHIJIAN = QDateTime(day, QTime(0, 0));
+        r.YUYUEYISHENGSN = 1;
+        r.BINGRENSN = patient;
+        r.JIUZHENYOUXIANJIBIE = QStringLiteral("A");
+        r.JIUZHENSHIJIANDUAN = _dbFieldValue_GuaHaoJiuZhenShiJianDuan_ShangWu;
+        r.YINGSHOUJINE = Yuan("8.00");
+        const int n = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO")));
+        EXPECT_TRUE(dm().GuaHaoDan_DengJi(n, &usd, r));
+        return n;
+    }
+
+    qint64 followUp(const QDate &day)
+    {
+        const qint64 n = dm().MenZhenSuiFang_YuYueDengJi(&usd, patient, 1, day, QStringLiteral("电话"),
+                                                         QStringLiteral("复查"), QString());
+        EXPECT_GT(n, 0);
+        return n;
+    }
+
+    QDate today;
+    int patient = -1;
+};
+
+} // namespace
+
+TEST_F(ReminderCounts, AnEmptyClinicCountsNothing)
+{
+    const TReminderCounts counts = dm().ReadReminderCounts();
+    EXPECT_EQ(counts.KuCunDaoQi, 0);
+    EXPECT_EQ(counts.KuCunDiLiang, 0);
+    EXPECT_EQ(counts.TeJiaHuoDong, 0);
+    EXPECT_EQ(counts.QianFei, 0);
+    EXPECT_EQ(counts.QianFeiJinE, Money());
+    EXPECT_EQ(counts.GuaHaoDan, 0);
+    EXPECT_EQ(counts.SuiFang, 0);
+}
+
+TEST_F(ReminderCounts, EachCountTakesTheRowsOnItsSideOfTheLine)
+{
+    // Expiring batches: expired yesterday and due in exactly 30 days count;
+    // due in 31 days, without an expiry date, or used up do not.
+    const qint64 xiyao = item(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao, 10);
+    batch(xiyao, 10, today.addDays(-1));
+    const qint64 caoyao = item(QStringLiteral("黄芪"), _dbFieldValue_3MDLB_CaoYao, 5);
+    batch(caoyao, 6, today.addDays(31));
+    const qint64 chengyao = item(QStringLiteral("六味地黄丸"), _dbFieldValue_3MDLB_ChengYao, 0);
+    batch(chengyao, 2, QDate());
+    const qint64 spare = item(QStringLiteral("布洛芬片"), _dbFieldValue_3MDLB_XiYao, 0);
+    batch(spare, 3, today.addDays(30));
+    drawAll(spare, batch(spare, 4, today.addDays(5)), 4);
+
+    // Low stock: at the threshold (10 of 10) and below it (0 of 3) count;
+    // above it (6 of 5), no threshold, a locked item and a service do not.
+    item(QStringLiteral("医用纱布"), _dbFieldValue_3MDLB_WeiCai, 3);
+    item(QStringLiteral("停用药"), _dbFieldValue_3MDLB_XiYao, 10, true);
+    item(QStringLiteral("针灸"), _dbFieldValue_3MDLB_ZhenLiao, 5);
+
+    // Special prices: one running, one not begun, one over.
+    const QDateTime now = dm().DBExecProc_GetDBServerDateTime();
+    auto special = [&](qint64 mlsn, const QDateTime &from, const QDateTime &to) {
+        const qint64 id = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        EXPECT_TRUE(dm().SanDaMulu_TeJiaZengJia(&usd, id, mlsn, from, to, Yuan("3"), Yuan("2"), QString()));
+    };
+    special(xiyao, now.addDays(-1), now.addDays(1));
+    special(caoyao, now.addSecs(3600), now.addDays(2));
+    special(chengyao, now.addDays(-2), now.addSecs(-3600));
+
+    // Arrears: 40 + 20.25 + 0.0001 owed; paid up, overpaid and written off
+    // documents owe nothing.
+    chargeDocument(9001, "100", "60", "0");
+    chargeDocument(9002, "50.5", "20", "10.25");
+    chargeDocument(9003, "10.0001", "10", "0");
+    chargeDocument(9004, "80", "80", "0");
+    chargeDocument(9005, "30", "40", "0");
+    chargeDocument(9006, "30", "10", "20");
+
+    // Today's waiting slips: one; yesterday's, tomorrow's and an accepted
+    // one of today do not count.
+    registration(today);
+    registration(today.addDays(-1));
+    registration(today.addDays(1));
+    TmyUserSecurityData doctor;
+    doctor.UserSN = 1;
+    ASSERT_TRUE(dm().GuaHaoDan_QueRenJieZhen(registration(today), &doctor));
+
+    // Follow-ups from 3 days before to 3 days after today, both ends in; a
+    // carried-out one of today no longer waits.
+    for (int offset : {-4, -3, 0, 3, 4})
+        followUp(today.addDays(offset));
+    ASSERT_TRUE(dm().MenZhenSuiFang_YuYueZhiXing(&usd, followUp(today), 1, 1, today, QStringLiteral("好转"),
+                                                 QStringLiteral("电话")));
+
+    const TReminderCounts counts = dm().ReadReminderCounts();
+    EXPECT_EQ(counts.KuCunDaoQi, 2);
+    EXPECT_EQ(counts.KuCunDiLiang, 2);
+    EXPECT_EQ(counts.TeJiaHuoDong, 1);
+    EXPECT_EQ(counts.QianFei, 3);
+    EXPECT_EQ(counts.QianFeiJinE, Yuan("60.2501"));
+    EXPECT_EQ(counts.GuaHaoDan, 1);
+    EXPECT_EQ(counts.SuiFang, 3);
+    EXPECT_FALSE(dm().InTransaction()) << "the counts leave no transaction open";
+}
+
+TEST_F(ReminderCounts, ArrearsBeyondTheDoubleRangeSumToTheLastTenThousandth)
+{
+    // Two documents whose sum a double could not hold to 1/10000.
+    chargeDocument(9101, "987654321012.3456", "0", "0");
+    chargeDocument(9102, "12345678.0001", "0", "0");
+    const TReminderCounts counts = dm().ReadReminderCounts();
+    EXPECT_EQ(counts.QianFei, 2);
+    EXPECT_EQ(counts.QianFeiJinE.toDecimalText(), QStringLiteral("987666666690.3457"));
+}
