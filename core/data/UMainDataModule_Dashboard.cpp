@@ -1,20 +1,23 @@
 // The reminder counts of the dashboard. Every count is taken on the server's
-// clock (LOCALTIMESTAMP), all six in one read transaction so that the board
-// shows one state of the database.
+// clock, all six in one read transaction so that the board shows one state of
+// the database.
 #include "UMainDataModule.h"
 
 #include "UGloResourceString.h"
 
 namespace {
 
+// Today on the server's clock: the date limits below are bound from it, so
+// that the engine compares each row with a value instead of working the date
+// out again for every row.
+const QString kToday = QStringLiteral("SELECT CAST(LOCALTIMESTAMP AS DATE) FROM RDB$DATABASE");
+
 // A day difference from now to the expiry date of at most N days is an
-// expiry date on or before today + N; in that form the engine can use an
-// index on the date. Expired batches count too; batches without an expiry
-// date or without stock left do not.
+// expiry date on or before today + N. Expired batches count too; batches
+// without an expiry date or without stock left do not. The expression is the
+// one an index of the database holds (NULL for a used-up batch).
 const QString kExpiringBatches = QStringLiteral(
-    "SELECT COUNT(*) FROM G_KC_R2 WHERE SHENGYUSHULIANG > 0 "
-    "AND YOUXIAORIQI <= DATEADD(%1 DAY TO CAST(LOCALTIMESTAMP AS DATE))")
-                                     .arg(kReminderExpiryDays);
+    "SELECT COUNT(*) FROM G_KC_R2 WHERE IIF(SHENGYUSHULIANG > 0, YOUXIAORIQI, NULL) <= :ZUIWANYOUXIAORIQI");
 
 // Only the four stock classes carry stock; services are never low.
 const QString kLowStockItems = QStringLiteral(
@@ -24,20 +27,17 @@ const QString kLowStockItems = QStringLiteral(
 const QString kRunningSpecialPrices = QStringLiteral(
     "SELECT COUNT(*) FROM G_3MMX_A4B1 WHERE KAISHISHIJIAN <= LOCALTIMESTAMP AND JIEZHISHIJIAN >= LOCALTIMESTAMP");
 
-// The sum comes back as text: the driver would read the decimal through a
-// double.
+// The condition is the expression an index of the database holds. The sum
+// comes back as text: the driver would read the decimal through a double.
 const QString kArrears = QStringLiteral(
     "SELECT COUNT(*), CAST(COALESCE(SUM(XJ_A2K2 - (XJ_A2K3 + XJ_A2K4)), 0) AS VARCHAR(32)) FROM G_AE23_A1 "
     "WHERE XJ_A2K2 - XJ_A2K3 - XJ_A2K4 > 0");
 
-const QString kTodaysRegistrations = QStringLiteral(
-    "SELECT COUNT(*) FROM G_GUAHAO_A1 WHERE YUYUESHIJIAN = CAST(LOCALTIMESTAMP AS DATE)");
+const QString kTodaysRegistrations =
+    QStringLiteral("SELECT COUNT(*) FROM G_GUAHAO_A1 WHERE YUYUESHIJIAN = :JINTIAN");
 
-// YUYUERIQI is a date already: compared as it is, the index on it serves.
-const QString kFollowUpsDue = QStringLiteral(
-    "SELECT COUNT(*) FROM G_SF_A1 WHERE YUYUERIQI BETWEEN DATEADD(-%1 DAY TO CAST(LOCALTIMESTAMP AS DATE)) "
-    "AND DATEADD(%1 DAY TO CAST(LOCALTIMESTAMP AS DATE))")
-                                  .arg(kReminderFollowUpDays);
+const QString kFollowUpsDue =
+    QStringLiteral("SELECT COUNT(*) FROM G_SF_A1 WHERE YUYUERIQI BETWEEN :KAISHIRIQI AND :JIESHURIQI");
 
 int countOf(ReadTransaction &read, const QString &sql, const TBinds &binds = {})
 {
@@ -53,7 +53,15 @@ TReminderCounts TMyDataModule::ReadReminderCounts()
 {
     TReminderCounts counts;
     ReadTransaction read(*this);
-    counts.KuCunDaoQi = countOf(read, kExpiringBatches);
+    QDate today;
+    {
+        QSqlQuery q = read.Query(kToday);
+        if (q.next())
+            today = q.value(0).toDate();
+        q.finish();
+    }
+    counts.KuCunDaoQi =
+        countOf(read, kExpiringBatches, {{QStringLiteral("ZUIWANYOUXIAORIQI"), today.addDays(kReminderExpiryDays)}});
     counts.KuCunDiLiang = countOf(read, kLowStockItems,
                                   {{QStringLiteral("SQLDLB_XIYAO"), _dbFieldValue_3MDLB_XiYao},
                                    {QStringLiteral("SQLDLB_CAOYAO"), _dbFieldValue_3MDLB_CaoYao},
@@ -68,7 +76,9 @@ TReminderCounts TMyDataModule::ReadReminderCounts()
         }
         q.finish();
     }
-    counts.GuaHaoDan = countOf(read, kTodaysRegistrations);
-    counts.SuiFang = countOf(read, kFollowUpsDue);
+    counts.GuaHaoDan = countOf(read, kTodaysRegistrations, {{QStringLiteral("JINTIAN"), today}});
+    counts.SuiFang = countOf(read, kFollowUpsDue,
+                             {{QStringLiteral("KAISHIRIQI"), today.addDays(-kReminderFollowUpDays)},
+                              {QStringLiteral("JIESHURIQI"), today.addDays(kReminderFollowUpDays)}});
     return counts;
 }
