@@ -79,6 +79,11 @@ int main(int argc, char **argv)
         frm.Frame_Main3D1->Dummy_House->SetPose(pose);
     }
     frm.show();
+    // A window in the thumbnail strip, which lies over the dashboard.
+    QWidget registration;
+    registration.setWindowTitle(QStringLiteral("挂号登记"));
+    registration.resize(900, 600);
+    TUserWM_ZhuChuangKou_SuoLueTu::SuoLueTu_FaSongXiaoXi(&registration, TUserWM_ZhuChuangKou_SuoLueTu::WM_ZengJia);
     QTest::qWait(1500);
     QImage picture;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
@@ -89,6 +94,7 @@ int main(int argc, char **argv)
     const bool saved = picture.save(QString::fromLocal8Bit(argv[1]));
     std::printf("%s: %s view, %dx%d\n", argv[1], frm.Frame_Main3D1->UsesOpenGL() ? "OpenGL" : "painted",
                 picture.width(), picture.height());
+    TUserWM_ZhuChuangKou_SuoLueTu::SuoLueTu_FaSongXiaoXi(&registration, TUserWM_ZhuChuangKou_SuoLueTu::WM_ShanChu);
     TMainFrm::SetLoginDialogRunner(nullptr);
     return saved ? 0 : 1;
 }
