@@ -45,14 +45,25 @@ protected:
         ASSERT_EQ(remainder(batchId), 0);
     }
 
-    // A charge document with the patient's share due, paid and written off.
-    void chargeDocument(int number, const char *due, const char *paid, const char *writtenOff)
+    // A charge document without lines of a walk-in's own share: due, paid
+    // at the desk. Its number.
+    int chargeDocument(const char *due, const char *paid)
     {
-        exec(QStringLiteral("INSERT INTO G_AE23_A1 (SHOUFEIDANJUHAO, BINGRENSN, SHOUFEISHIJIAN, XJ_A2K1, XJ_A2K2, "
-                            "XJ_A2K3, XJ_A2K4) VALUES (%1, %2, LOCALTIMESTAMP, %3, %3, %4, %5)")
-                 .arg(number)
-                 .arg(patient)
-                 .arg(QLatin1String(due), QLatin1String(paid), QLatin1String(writtenOff)));
+        _TShouFeiDanJuTempRec d;
+        d.SHOUFEIDANJUHAO = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")));
+        d.SHOUFEIDANPICIHAO = d.SHOUFEIDANJUHAO;
+        d.SHOUFEIYUANSN = usd.UserSN;
+        d.BINGRENSN = patient;
+        d.XM = QStringLiteral("王芳");
+        d.XB = _dbFieldValue_SEX_Female;
+        d.FUKUAN_A1 = _dbFieldValue_FuKuan_A1_WuDiSanFang;
+        d.FUKUAN_A2 = _dbFieldValue_FuKuan_A2_XianJin;
+        d.XJ_A2K1 = d.XJ_A2K2 = Yuan(due);
+        d.XJ_A2K3 = Yuan(paid);
+        d.YAOPINCAILIAOCHUKU = _dbFieldValue_ShouFeiChuKu_BuChuKu;
+        d.SHOUFEIFANGSHI = _dbFieldValue_ShouFeiFangShi_JiDongShouFei;
+        EXPECT_TRUE(dm().ShouFeiDan_XieShouFeiDan(d, {}, 0, 0, 0)) << due << " " << paid;
+        return d.SHOUFEIDANJUHAO;
     }
 
     int registration(const QDate &day)
@@ -125,14 +136,18 @@ TEST_F(ReminderCounts, EachCountTakesTheRowsOnItsSideOfTheLine)
     special(caoyao, now.addSecs(3600), now.addDays(2));
     special(chengyao, now.addDays(-2), now.addSecs(-3600));
 
-    // Arrears: 40 + 20.25 + 0.0001 owed; paid up, overpaid and written off
-    // documents owe nothing.
-    chargeDocument(9001, "100", "60", "0");
-    chargeDocument(9002, "50.5", "20", "10.25");
-    chargeDocument(9003, "10.0001", "10", "0");
-    chargeDocument(9004, "80", "80", "0");
-    chargeDocument(9005, "30", "40", "0");
-    chargeDocument(9006, "30", "10", "20");
+    // Arrears: 40 + 20.25 + 0.01 owed; a paid-up document, one whose
+    // arrears were written off and one repaid in full owe nothing.
+    chargeDocument("100", "60");
+    const int partlyRepaid = chargeDocument("50.50", "20");
+    ASSERT_TRUE(dm().ShouFeiDan_GeRenQianFeiHuiKuan(&usd, patient, partlyRepaid, Yuan("30.50"), Yuan("10.25"),
+                                                    _dbFieldValue_FuKuan_A2_XianJin));
+    chargeDocument("0.01", "0");
+    chargeDocument("80", "80");
+    ASSERT_TRUE(dm().ShouFeiDan_GeRenQianFeiHeXiao(&usd, chargeDocument("30", "10"), Yuan("20")));
+    const int repaid = chargeDocument("12", "2");
+    ASSERT_TRUE(dm().ShouFeiDan_GeRenQianFeiHuiKuan(&usd, patient, repaid, Yuan("10"), Yuan("10"),
+                                                    _dbFieldValue_FuKuan_A2_XianJin));
 
     // Today's waiting slips: one; yesterday's, tomorrow's and an accepted
     // one of today do not count.
@@ -155,18 +170,19 @@ TEST_F(ReminderCounts, EachCountTakesTheRowsOnItsSideOfTheLine)
     EXPECT_EQ(counts.KuCunDiLiang, 2);
     EXPECT_EQ(counts.TeJiaHuoDong, 1);
     EXPECT_EQ(counts.QianFei, 3);
-    EXPECT_EQ(counts.QianFeiJinE, Yuan("60.2501"));
+    EXPECT_EQ(counts.QianFeiJinE, Yuan("60.26"));
     EXPECT_EQ(counts.GuaHaoDan, 1);
     EXPECT_EQ(counts.SuiFang, 3);
     EXPECT_FALSE(dm().InTransaction()) << "the counts leave no transaction open";
 }
 
-TEST_F(ReminderCounts, ArrearsBeyondTheDoubleRangeSumToTheLastTenThousandth)
+TEST_F(ReminderCounts, ArrearsBeyondWhatADoubleHoldsSumToTheCent)
 {
-    // Two documents whose sum a double could not hold to 1/10000.
-    chargeDocument(9101, "987654321012.3456", "0", "0");
-    chargeDocument(9102, "12345678.0001", "0", "0");
+    // Near 4.5 x 10^13 a double steps by 1/128: read through one, the sum
+    // would come back as ...0.0312.
+    chargeDocument("45000000000000.01", "0");
+    chargeDocument("0.02", "0");
     const TReminderCounts counts = dm().ReadReminderCounts();
     EXPECT_EQ(counts.QianFei, 2);
-    EXPECT_EQ(counts.QianFeiJinE.toDecimalText(), QStringLiteral("987666666690.3457"));
+    EXPECT_EQ(counts.QianFeiJinE.toDecimalText().toStdString(), "45000000000000.0300");
 }
