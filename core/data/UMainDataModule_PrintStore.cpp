@@ -140,8 +140,11 @@ qint64 TMyDataModule::DaYinMuBan_ZengJia(TmyUserSecurityData *, const QString &m
     });
 }
 
+// The kind the caller passes is not used: the other preferred templates are
+// cleared in the row's own kind, which the caller cannot get wrong.
 bool TMyDataModule::DaYinMuBan_XiuGai(TmyUserSecurityData *, qint64 liushuisn, const QString &mingcheng,
-                                      const QString &fenlei, const QString &dayinji, bool shifoushouxuan, bool shifouneizhi)
+                                      const QString & /*fenlei*/, const QString &dayinji, bool shifoushouxuan,
+                                      bool shifouneizhi)
 {
     return RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("UPDATE G_AC02 SET R_LASTMODIFYTIME = LOCALTIMESTAMP, MUBANMINGCHENG = :MUBANMINGCHENG, "

@@ -149,9 +149,10 @@ TEST_F(SqlHelpers, MoneyKeepsEveryTenThousandthThroughANumericColumn)
         const QVariant exact = scalar(QStringLiteral("SELECT CAST(AMT AS VARCHAR(32)) FROM T_LOOKUP WHERE ID = %1").arg(id));
         EXPECT_EQ(exact.toString(), m.toDecimalText());
         EXPECT_EQ(Money::fromVariant(exact), m) << m.toDecimalText().toStdString();
-        if (m.raw() < 2250000000000000 && m.raw() > -2250000000000000)
+        if (m.raw() < 2250000000000000 && m.raw() > -2250000000000000) {
             EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT AMT FROM T_LOOKUP WHERE ID = %1").arg(id))), m)
                 << m.toDecimalText().toStdString();
+        }
         ++id;
     }
     // Money in a guard and in arithmetic: exact as well.

@@ -68,9 +68,11 @@ TEST(GlowEffect, TwoCallsMakeOneGlowAndTheSecondDurationCountsFromTheSecondCall)
 
     // Part of the first second runs out, then the second call comes.
     ASSERT_TRUE(waitFor([&] { return timer->remainingTime() <= 700; }, 30000));
-    TjzqFunPack::AppendGlowEffect(edit, 1.0, 0xFFFF0000);
+    // Started before the call: a thread descheduled between the call and the
+    // start would otherwise measure a glow that looks too short.
     QElapsedTimer sinceSecondCall;
     sinceSecondCall.start();
+    TjzqFunPack::AppendGlowEffect(edit, 1.0, 0xFFFF0000);
     EXPECT_EQ(named<TGlowEffect>(edit, "__GlobalGlowEffectSpecail_").size(), 1);
     EXPECT_EQ(named<QTimer>(edit, "__GlobalGlowEffectTimerSpecail_").size(), 1);
     EXPECT_EQ(glow->GlowColor(), QColor::fromRgba(0xFFFF0000));
