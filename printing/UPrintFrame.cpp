@@ -17,7 +17,7 @@ QStringList TPrintTable::AliasLines() const
     QStringList lines;
     for (const TPrintField &f : Fields)
         if (!f.Alias.isEmpty())
-            lines << f.Name + QLatin1Char('=') + f.Alias;
+            lines << (f.AliasSpelling.isEmpty() ? f.Name : f.AliasSpelling) + QLatin1Char('=') + f.Alias;
     return lines;
 }
 
@@ -43,7 +43,7 @@ namespace PrintField {
 namespace {
 TPrintField field(const QString &name, TReportFieldKind kind, int size, const QString &format, const QString &alias)
 {
-    return {name, kind, size, format, alias};
+    return {name, kind, size, format, alias, QString()};
 }
 } // namespace
 
@@ -82,6 +82,12 @@ TPrintField Boolean(const QString &name, const QString &alias)
 TPrintField Picture(const QString &name, const QString &alias)
 {
     return field(name, TReportFieldKind::Blob, 0, QString(), alias);
+}
+
+TPrintField SpelledAs(TPrintField field, const QString &aliasSpelling)
+{
+    field.AliasSpelling = aliasSpelling;
+    return field;
 }
 
 TPrintField JIGOUMINGCHENG() { return Text(QStringLiteral("JIGOUMINGCHENG"), 50, QStringLiteral("机构名称")); }

@@ -46,6 +46,10 @@ struct TPrintField {
     int Size = 20;         // characters of a text field (declared only: values are never cut)
     QString DisplayFormat; // e.g. "#0.00", "yyyy-MM-dd"
     QString Alias;         // empty: the field is not published
+    // The field as its alias line spells it, where the stored templates know
+    // it in another letter case than the declaration (empty: Name). The
+    // engine matches the two without regard to case.
+    QString AliasSpelling;
 };
 
 // One table of a document as templates see it.
@@ -76,6 +80,8 @@ TPrintField Currency(const QString &name, const QString &format, const QString &
 TPrintField Decimal(const QString &name, const QString &format, const QString &alias);
 TPrintField Boolean(const QString &name, const QString &alias);
 TPrintField Picture(const QString &name, const QString &alias);
+// The same field published under another spelling of its name.
+TPrintField SpelledAs(TPrintField field, const QString &aliasSpelling);
 
 // The header fields the documents share.
 TPrintField JIGOUMINGCHENG();
