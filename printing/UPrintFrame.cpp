@@ -131,6 +131,11 @@ QVariant PrintDateTime(const QDateTime &value)
     return value.isValid() ? QVariant(value) : QVariant();
 }
 
+QVariant PrintDate(const QDate &value)
+{
+    return value.isValid() ? QVariant(value) : QVariant();
+}
+
 QVariant PrintMoney(const Money &value)
 {
     return QVariant::fromValue(value);

@@ -102,6 +102,7 @@ void SetDeclared(TReportTable &table, const QString &fieldName, const QVariant &
 // Values as the documents put them into their tables.
 // A date-time not on file prints empty (never as a made-up day).
 QVariant PrintDateTime(const QDateTime &value);
+QVariant PrintDate(const QDate &value);
 QVariant PrintMoney(const Money &value);
 // The age at a moment as the documents print it: empty without a birth date
 // or when the birth date lies after that moment.
