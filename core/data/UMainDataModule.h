@@ -14,6 +14,7 @@
 #include "UMainDataModule_Patient.h"
 #include "UMainDataModule_Prepayment.h"
 #include "UMainDataModule_Print.h"
+#include "UMainDataModule_PrintDocuments.h"
 #include "UMainDataModule_PrintStore.h"
 #include "UMainDataModule_Records.h"
 #include "UMainDataModule_Registers.h"
@@ -447,6 +448,33 @@ public:
     // Stores all records or none.
     bool XiaoDuMieJun_ZengJia(TmyUserSecurityData *usd, const QVector<_XiaoDuMieJunRec> &shujubiao);
     bool XiaoDuMieJun_ShanChu(TmyUserSecurityData *usd, qint64 mingxijilusn);
+
+    // --- print frames: records, certificates, slips, grouped sheets and stock documents as printed (UMainDataModule_PrintDocuments.cpp) ---
+    // (operations of this subject follow this line)
+    // Each answers no value (or no rows) for a document that is not on file;
+    // database errors raise.
+    std::optional<TPrintVisitRecord> ReadPrintVisitRecord(qint64 menzhenjilusn);
+    std::optional<TPrintCertificate> ReadPrintCertificate(qint64 wenshujiluhao);
+    // The clinic's service QR picture alone; no value when none is stored.
+    std::optional<QByteArray> ReadServicePicture();
+    // A waiting slip only: a received or returned one answers no value.
+    std::optional<TPrintRegistrationSlip> ReadPrintRegistrationSlip(qint64 danjuhao);
+    // The patient's orders that are not waiting in the backlog, newest first.
+    QVector<TPrintableOrderRow> ReadPrintableOrders(qint64 bingrensn);
+    std::optional<TPrintStockInHeader> ReadPrintStockInHeader(qint64 rukudanjuhao);
+    // Purchase price x quantity received over the document's batches (0 without any).
+    Money ReadPrintStockInTotal(qint64 rukudanjuhao);
+    QVector<TPrintStockInLine> ReadPrintStockInLines(qint64 rukudanjuhao);
+    std::optional<TPrintStockOutHeader> ReadPrintStockOutHeader(qint64 chukudanjuhao);
+    // Quantity x selling price over the document's lines (0 without any).
+    Money ReadPrintStockOutTotal(qint64 chukudanjuhao);
+    QVector<TPrintStockOutLine> ReadPrintStockOutLines(qint64 chukudanjuhao);
+    // The lines with their header's values; none for a document without lines.
+    QVector<TPrintPriceAdjustmentLine> ReadPrintPriceAdjustment(qint64 tiaojiadanjuhao);
+    std::optional<TPrintMaintenanceHeader> ReadPrintMaintenanceHeader(qint64 yanghudanjuhao);
+    QVector<TPrintMaintenanceLine> ReadPrintMaintenanceLines(qint64 yanghudanjuhao);
+    // The lines with their header's values; none for a document without lines.
+    QVector<TPrintStocktakingLine> ReadPrintStocktaking(qint64 pandiandanjuhao);
 
     // --- backlog (UMainDataModule_Backlog.cpp) ---
     // (operations of this subject follow this line)

@@ -206,6 +206,11 @@ inline const QString _ucsvSQLGetSeqNextValueException = QStringLiteral("执行SQ
 inline const QString _ucsvWuPinChuKuDengJi_ChuKu_KuCunBuZu = QStringLiteral("库存少 %d < %s >");
 inline const QString _ucsvWuPinRuKuDengJi_TiaoJiaDanBeiZhu = QStringLiteral("物品入库同步调价");
 
+// The grouped order-sheet print dialogs.
+inline const QString _ucsvShuYeDanDaYin_FenZuMingCheng = QStringLiteral("===== 第 %d 组, 用法: %s x %d天 =====");
+inline const QString _ucsvZhiLiaoDanDaYin_FenZuMingCheng = QStringLiteral("===== 第 %d 组, 用法: %s,共 %d次 =====");
+inline const QString _ucsvJianChaJianYanDanDaYin_FenZuMingCheng = QStringLiteral("===== 第 %d 组检查检验, 医嘱: %s =====");
+
 // Rule parameters store.
 inline const QString _ucsvGuiZeCanShu_WuJiLu = QStringLiteral("数据库中没有业务规则参数记录,无法保存业务规则参数!");
 
