@@ -53,11 +53,12 @@ const TPrintContract &TFrame_PRN_ChuKuDan::FrameContract()
 
 bool TFrame_PRN_ChuKuDan::DaYinChuKuDan(TmyUserSecurityData *usd, qint64 chukudanjuhao)
 {
-    const std::optional<TPrintStockOutHeader> h = MyDataModule->ReadPrintStockOutHeader(chukudanjuhao);
-    if (!h)
+    const std::optional<TPrintStockOut> doc = MyDataModule->ReadPrintStockOut(chukudanjuhao);
+    if (!doc)
         return false;
+    const TPrintStockOutHeader *h = &doc->Header;
     return RunPrint(usd, [&] {
-        const Money total = MyDataModule->ReadPrintStockOutTotal(chukudanjuhao);
+        const Money total = doc->Total;
         FR_MT_A.SetValue(0, QStringLiteral("CHUKUDANJUHAO"), chukudanjuhao);
         FR_MT_A.SetValue(0, QStringLiteral("CHUKUDANLEIXING"), TrimBlanks(h->CHUKUDANLEIXING));
         FR_MT_A.SetValue(0, QStringLiteral("CHUKUSHIJIAN"), PrintDateTime(h->HUAJIASHIJIAN));
@@ -67,7 +68,7 @@ bool TFrame_PRN_ChuKuDan::DaYinChuKuDan(TmyUserSecurityData *usd, qint64 chukuda
         FR_MT_A.SetValue(0, QStringLiteral("KEHUSN"), h->BINGRENSN);
         FR_MT_A.SetValue(0, QStringLiteral("KEHUXINGMING"), TrimBlanks(h->XM));
         FR_MT_A.SetValue(0, QStringLiteral("KEHUXINGBIE"), TrimBlanks(h->XB));
-        for (const TPrintStockOutLine &l : MyDataModule->ReadPrintStockOutLines(chukudanjuhao)) {
+        for (const TPrintStockOutLine &l : doc->Lines) {
             AppendItemLine(FR_MT_B, l);
             FR_MT_B.SetValue(QStringLiteral("JJ"), PrintMoney(l.JJ));
             FR_MT_B.SetValue(QStringLiteral("SJ"), PrintMoney(l.SJ));

@@ -41,9 +41,10 @@ const TPrintContract &TFrame_PRN_RUKUDAN::FrameContract()
 
 bool TFrame_PRN_RUKUDAN::DaYinRuKuDan(TmyUserSecurityData *usd, qint64 rukudanjuhao)
 {
-    const std::optional<TPrintStockInHeader> h = MyDataModule->ReadPrintStockInHeader(rukudanjuhao);
-    if (!h)
+    const std::optional<TPrintStockIn> doc = MyDataModule->ReadPrintStockIn(rukudanjuhao);
+    if (!doc)
         return false;
+    const TPrintStockInHeader *h = &doc->Header;
     return RunPrint(usd, [&] {
         FR_MT_A.SetValue(0, QStringLiteral("RUKUDANJUHAO"), rukudanjuhao);
         FR_MT_A.SetValue(0, QStringLiteral("RUKULEIXING"), TrimBlanks(h->RUKUDANLEIXING));
@@ -51,8 +52,8 @@ bool TFrame_PRN_RUKUDAN::DaYinRuKuDan(TmyUserSecurityData *usd, qint64 rukudanju
         FR_MT_A.SetValue(0, QStringLiteral("RUKUYUAN"), TrimBlanks(h->CAOZUOYUANXINGMING));
         FR_MT_A.SetValue(0, QStringLiteral("GONGHUOSHANGMINGCHENG"), TrimBlanks(h->GONGHUOSHANGMINGCHENG));
         FR_MT_A.SetValue(0, QStringLiteral("DENGJISHIJIAN"), PrintDateTime(h->DENGJISHIJIAN));
-        FR_MT_A.SetValue(0, QStringLiteral("RUKUZONGJINE"), PrintMoney(MyDataModule->ReadPrintStockInTotal(rukudanjuhao)));
-        for (const TPrintStockInLine &l : MyDataModule->ReadPrintStockInLines(rukudanjuhao)) {
+        FR_MT_A.SetValue(0, QStringLiteral("RUKUZONGJINE"), PrintMoney(doc->Total));
+        for (const TPrintStockInLine &l : doc->Lines) {
             AppendItemLine(FR_MT_B, l);
             FR_MT_B.SetValue(QStringLiteral("RUKUSHULIANG"), l.RUKUSHULIANG);
             FR_MT_B.SetValue(QStringLiteral("DJ_JJ"), PrintMoney(l.JJ));

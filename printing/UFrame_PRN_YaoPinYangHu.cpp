@@ -36,19 +36,17 @@ const TPrintContract &TFrame_PRN_YaoPinYangHu::FrameContract()
 
 bool TFrame_PRN_YaoPinYangHu::DaYinYangHuDengJiBiao(TmyUserSecurityData *usd, qint64 yanghudanjuhao)
 {
-    const std::optional<TPrintMaintenanceHeader> h = MyDataModule->ReadPrintMaintenanceHeader(yanghudanjuhao);
-    if (!h)
+    const std::optional<TPrintMaintenance> doc = MyDataModule->ReadPrintMaintenance(yanghudanjuhao);
+    if (!doc || doc->Lines.isEmpty())
         return false;
-    const QVector<TPrintMaintenanceLine> lines = MyDataModule->ReadPrintMaintenanceLines(yanghudanjuhao);
-    if (lines.isEmpty())
-        return false;
+    const TPrintMaintenanceHeader *h = &doc->Header;
     // A temperature or humidity not measured prints empty: 0.0 would read
     // as a reading taken.
     auto measured = [](const std::optional<Money> &v) { return v ? PrintMoney(*v) : QVariant(); };
     return RunPrint(usd, [&] {
         FR_MT_A.SetValue(0, QStringLiteral("YangHuShiJian"), PrintDateTime(h->YANGHUSHIJIAN));
         FR_MT_A.SetValue(0, QStringLiteral("CauoZuoYuanMingCheng"), TrimBlanks(h->CAOZUOYUANMINGCHENG));
-        for (const TPrintMaintenanceLine &l : lines) {
+        for (const TPrintMaintenanceLine &l : doc->Lines) {
             AppendItemLine(FR_MT_B, l);
             FR_MT_B.SetValue(QStringLiteral("CUNFANGWEIZHI"), TrimBlanks(l.CUNFANGWEIZHI));
             FR_MT_B.SetValue(QStringLiteral("WENDU"), measured(l.WENDU));

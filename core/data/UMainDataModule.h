@@ -461,18 +461,13 @@ public:
     std::optional<TPrintRegistrationSlip> ReadPrintRegistrationSlip(qint64 danjuhao);
     // The patient's orders that are not waiting in the backlog, newest first.
     QVector<TPrintableOrderRow> ReadPrintableOrders(qint64 bingrensn);
-    std::optional<TPrintStockInHeader> ReadPrintStockInHeader(qint64 rukudanjuhao);
-    // Purchase price x quantity received over the document's batches (0 without any).
-    Money ReadPrintStockInTotal(qint64 rukudanjuhao);
-    QVector<TPrintStockInLine> ReadPrintStockInLines(qint64 rukudanjuhao);
-    std::optional<TPrintStockOutHeader> ReadPrintStockOutHeader(qint64 chukudanjuhao);
-    // Quantity x selling price over the document's lines (0 without any).
-    Money ReadPrintStockOutTotal(qint64 chukudanjuhao);
-    QVector<TPrintStockOutLine> ReadPrintStockOutLines(qint64 chukudanjuhao);
+    // A whole document, read as one state of the database.
+    std::optional<TPrintStockIn> ReadPrintStockIn(qint64 rukudanjuhao);
+    std::optional<TPrintStockOut> ReadPrintStockOut(qint64 chukudanjuhao);
     // The lines with their header's values; none for a document without lines.
     QVector<TPrintPriceAdjustmentLine> ReadPrintPriceAdjustment(qint64 tiaojiadanjuhao);
-    std::optional<TPrintMaintenanceHeader> ReadPrintMaintenanceHeader(qint64 yanghudanjuhao);
-    QVector<TPrintMaintenanceLine> ReadPrintMaintenanceLines(qint64 yanghudanjuhao);
+    // A register with its lines (none for a register without lines).
+    std::optional<TPrintMaintenance> ReadPrintMaintenance(qint64 yanghudanjuhao);
     // The lines with their header's values; none for a document without lines.
     QVector<TPrintStocktakingLine> ReadPrintStocktaking(qint64 pandiandanjuhao);
 

@@ -286,12 +286,15 @@ QVector<TPrintableOrderRow> TMyDataModule::ReadPrintableOrders(qint64 bingrensn)
     return rows;
 }
 
-std::optional<TPrintStockInHeader> TMyDataModule::ReadPrintStockInHeader(qint64 rukudanjuhao)
+std::optional<TPrintStockIn> TMyDataModule::ReadPrintStockIn(qint64 rukudanjuhao)
 {
-    QSqlQuery q = OpenQuery(kStockInHeader, {{QStringLiteral("SQLRUKUDANJUHAO"), rukudanjuhao}});
+    ReadTransaction read(*this);
+    const TBinds key{{QStringLiteral("SQLRUKUDANJUHAO"), rukudanjuhao}};
+    QSqlQuery q = OpenQuery(kStockInHeader, key);
     if (!q.next())
         return std::nullopt;
-    TPrintStockInHeader h;
+    TPrintStockIn doc;
+    TPrintStockInHeader &h = doc.Header;
     h.RUKUDANJUHAO = q.value(0).toLongLong();
     h.CAOZUOYUANSN = q.value(1).toLongLong();
     h.RUKUSHIJIAN = dateTimeOrNull(q.value(2));
@@ -301,19 +304,8 @@ std::optional<TPrintStockInHeader> TMyDataModule::ReadPrintStockInHeader(qint64 
     h.CAOZUOYUANXINGMING = q.value(6).toString();
     h.GONGHUOSHANGMINGCHENG = q.value(7).toString();
     q.finish();
-    return h;
-}
-
-Money TMyDataModule::ReadPrintStockInTotal(qint64 rukudanjuhao)
-{
-    return amountOf(DBExecProc_LookupSingleton(kStockInTotal, {{QStringLiteral("SQLRUKUDANJUHAO"), rukudanjuhao}},
-                                               QStringLiteral("VARCHAR")));
-}
-
-QVector<TPrintStockInLine> TMyDataModule::ReadPrintStockInLines(qint64 rukudanjuhao)
-{
-    QVector<TPrintStockInLine> lines;
-    QSqlQuery q = OpenQuery(kStockInLines, {{QStringLiteral("SQLRUKUDANJUHAO"), rukudanjuhao}});
+    doc.Total = amountOf(DBExecProc_LookupSingleton(kStockInTotal, key, QStringLiteral("VARCHAR")));
+    q = OpenQuery(kStockInLines, key);
     while (q.next()) {
         TPrintStockInLine l;
         readItem(q, l);
@@ -324,18 +316,21 @@ QVector<TPrintStockInLine> TMyDataModule::ReadPrintStockInLines(qint64 rukudanju
         l.CHANPINPIHAO = q.value(11).toString();
         l.SHENGCHANRIQI = dateOrNull(q.value(12));
         l.YOUXIAORIQI = dateOrNull(q.value(13));
-        lines.append(l);
+        doc.Lines.append(l);
     }
     q.finish();
-    return lines;
+    return doc;
 }
 
-std::optional<TPrintStockOutHeader> TMyDataModule::ReadPrintStockOutHeader(qint64 chukudanjuhao)
+std::optional<TPrintStockOut> TMyDataModule::ReadPrintStockOut(qint64 chukudanjuhao)
 {
-    QSqlQuery q = OpenQuery(kStockOutHeader, {{QStringLiteral("SQLCHUKUDANJUHAO"), chukudanjuhao}});
+    ReadTransaction read(*this);
+    const TBinds key{{QStringLiteral("SQLCHUKUDANJUHAO"), chukudanjuhao}};
+    QSqlQuery q = OpenQuery(kStockOutHeader, key);
     if (!q.next())
         return std::nullopt;
-    TPrintStockOutHeader h;
+    TPrintStockOut doc;
+    TPrintStockOutHeader &h = doc.Header;
     h.CAOZUOYUANXINGMING = q.value(0).toString();
     h.CHUKUDANJUHAO = q.value(1).toLongLong();
     h.CAOZUOYUANSN = q.value(2).toLongLong();
@@ -345,19 +340,8 @@ std::optional<TPrintStockOutHeader> TMyDataModule::ReadPrintStockOutHeader(qint6
     h.XM = q.value(6).toString();
     h.XB = q.value(7).toString();
     q.finish();
-    return h;
-}
-
-Money TMyDataModule::ReadPrintStockOutTotal(qint64 chukudanjuhao)
-{
-    return amountOf(DBExecProc_LookupSingleton(kStockOutTotal, {{QStringLiteral("SQLCHUKUDANJUHAO"), chukudanjuhao}},
-                                               QStringLiteral("VARCHAR")));
-}
-
-QVector<TPrintStockOutLine> TMyDataModule::ReadPrintStockOutLines(qint64 chukudanjuhao)
-{
-    QVector<TPrintStockOutLine> lines;
-    QSqlQuery q = OpenQuery(kStockOutLines, {{QStringLiteral("SQLCHUKUDANJUHAO"), chukudanjuhao}});
+    doc.Total = amountOf(DBExecProc_LookupSingleton(kStockOutTotal, key, QStringLiteral("VARCHAR")));
+    q = OpenQuery(kStockOutLines, key);
     while (q.next()) {
         TPrintStockOutLine l;
         readItem(q, l);
@@ -374,10 +358,10 @@ QVector<TPrintStockOutLine> TMyDataModule::ReadPrintStockOutLines(qint64 chukuda
         l.CHANPINPIHAO = q.value(17).toString();
         l.SHENGCHANRIQI = dateOrNull(q.value(18));
         l.YOUXIAORIQI = dateOrNull(q.value(19));
-        lines.append(l);
+        doc.Lines.append(l);
     }
     q.finish();
-    return lines;
+    return doc;
 }
 
 QVector<TPrintPriceAdjustmentLine> TMyDataModule::ReadPrintPriceAdjustment(qint64 tiaojiadanjuhao)
@@ -402,24 +386,21 @@ QVector<TPrintPriceAdjustmentLine> TMyDataModule::ReadPrintPriceAdjustment(qint6
     return lines;
 }
 
-std::optional<TPrintMaintenanceHeader> TMyDataModule::ReadPrintMaintenanceHeader(qint64 yanghudanjuhao)
+std::optional<TPrintMaintenance> TMyDataModule::ReadPrintMaintenance(qint64 yanghudanjuhao)
 {
-    QSqlQuery q = OpenQuery(kMaintenanceHeader, {{QStringLiteral("SQLYANGHUDANJUHAO"), yanghudanjuhao}});
+    ReadTransaction read(*this);
+    const TBinds key{{QStringLiteral("SQLYANGHUDANJUHAO"), yanghudanjuhao}};
+    QSqlQuery q = OpenQuery(kMaintenanceHeader, key);
     if (!q.next())
         return std::nullopt;
-    TPrintMaintenanceHeader h;
+    TPrintMaintenance doc;
+    TPrintMaintenanceHeader &h = doc.Header;
     h.YANGHUDANJUHAO = q.value(0).toLongLong();
     h.CAOZUOYUANSN = q.value(1).toLongLong();
     h.YANGHUSHIJIAN = dateTimeOrNull(q.value(2));
     h.CAOZUOYUANMINGCHENG = q.value(3).toString();
     q.finish();
-    return h;
-}
-
-QVector<TPrintMaintenanceLine> TMyDataModule::ReadPrintMaintenanceLines(qint64 yanghudanjuhao)
-{
-    QVector<TPrintMaintenanceLine> lines;
-    QSqlQuery q = OpenQuery(kMaintenanceLines, {{QStringLiteral("SQLYANGHUDANJUHAO"), yanghudanjuhao}});
+    q = OpenQuery(kMaintenanceLines, key);
     while (q.next()) {
         TPrintMaintenanceLine l;
         readItem(q, l);
@@ -431,10 +412,10 @@ QVector<TPrintMaintenanceLine> TMyDataModule::ReadPrintMaintenanceLines(qint64 y
         l.YANGHUJIELUN = q.value(12).toString();
         l.WENDU = measuredValue(q.value(13));
         l.SHIDU = measuredValue(q.value(14));
-        lines.append(l);
+        doc.Lines.append(l);
     }
     q.finish();
-    return lines;
+    return doc;
 }
 
 QVector<TPrintStocktakingLine> TMyDataModule::ReadPrintStocktaking(qint64 pandiandanjuhao)

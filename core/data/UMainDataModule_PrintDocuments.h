@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVector>
 #include <optional>
 
 // An outpatient record with its writer's name, as the visit record prints it.
@@ -130,6 +131,14 @@ struct TPrintStockInLine : TPrintItemColumns {
     QDate YOUXIAORIQI;
 };
 
+// A stock-in document as its slip prints it; Total is purchase price x
+// quantity received over its batches (0 without any).
+struct TPrintStockIn {
+    TPrintStockInHeader Header;
+    Money Total;
+    QVector<TPrintStockInLine> Lines; // by line id
+};
+
 struct TPrintStockOutHeader {
     QString CAOZUOYUANXINGMING;
     qint64 CHUKUDANJUHAO = -1;
@@ -157,6 +166,14 @@ struct TPrintStockOutLine : TPrintItemColumns {
     QString CHANPINPIHAO;
     QDate SHENGCHANRIQI;
     QDate YOUXIAORIQI;
+};
+
+// A stock-out document as its slip prints it; Total is quantity x selling
+// price over its lines (0 without any).
+struct TPrintStockOut {
+    TPrintStockOutHeader Header;
+    Money Total;
+    QVector<TPrintStockOutLine> Lines; // by line id
 };
 
 // A line of a selling-price adjustment with its document's header values.
@@ -188,6 +205,11 @@ struct TPrintMaintenanceLine : TPrintItemColumns {
     QString YANGHUJIELUN;
     std::optional<Money> WENDU; // no value: not measured
     std::optional<Money> SHIDU;
+};
+
+struct TPrintMaintenance {
+    TPrintMaintenanceHeader Header;
+    QVector<TPrintMaintenanceLine> Lines; // by line id
 };
 
 // A stocktaking line with its document's header values; the difference and
