@@ -153,8 +153,8 @@ TGroupedSheetPrintDialog::TGroupedSheetPrintDialog(QWidget *Owner, TmyUserSecuri
     right->addWidget(TreeView1, 1);
 
     auto *body = new QHBoxLayout;
-    body->addWidget(Layout_YiZhuLieBiao, 1);
-    body->addLayout(right, 1);
+    body->addWidget(Layout_YiZhuLieBiao, 5);
+    body->addLayout(right, 4);
 
     // The patient, as a status row.
     Label_XingMing = patientLabel(QStringLiteral("Label_XingMing"), QStringLiteral("姓名"), this);

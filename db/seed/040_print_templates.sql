@@ -104,10 +104,10 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '门诊登记日志', '系统内置-门诊登�
       <text x="126.667" y="12" width="62.3333" height="6" wrap="no">自定码2: [F_A.自定码2]</text>
       <text x="0" y="18" width="62.3333" height="6" wrap="no">医生姓名: [F_A.医生姓名]</text>
       <text x="63.3333" y="18" width="62.3333" height="6" wrap="no">门诊登记号: [F_A.门诊登记号]</text>
-      <text x="126.667" y="18" width="62.3333" height="6" wrap="no">发病时间: [F_A.发病时间]</text>
+      <text x="126.667" y="18" width="62.3333" height="6" wrap="no">发病时间: [F_A.发病时间|yyyy-MM-dd HH:mm]</text>
       <text x="0" y="24" width="62.3333" height="6" wrap="no">门诊时间: [F_A.门诊时间]</text>
-      <text x="63.3333" y="24" widt' AS BLOB SUB_TYPE BINARY)
-  || 'h="62.3333" height="6" wrap="no">门诊类型: [F_A.门诊类型]</text>
+      <text x="63.' AS BLOB SUB_TYPE BINARY)
+  || '3333" y="24" width="62.3333" height="6" wrap="no">门诊类型: [F_A.门诊类型]</text>
       <text x="126.667" y="24" width="62.3333" height="6" wrap="no">出诊复诊: [F_A.出诊复诊]</text>
       <text x="0" y="30" width="62.3333" height="6" wrap="no">治疗效果: [F_A.治疗效果]</text>
       <text x="63.3333" y="30" width="62.3333" height="6" wrap="no">收缩压: [F_A.收缩压]</text>
@@ -720,7 +720,7 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '挂号单', '系统内置-挂号单',
       <text x="65" y="14" width="62" height="6">科室: [F_B.科室名称]</text>
       <text x="128" y="14" width="62" height="6">医生: [F_B.医生名称]</text>
       <text x="65" y="20" width="62" height="6">诊断室: [F_B.诊断室]</text>
-      <text x="128" y="20" width="62" height="6">预约时间: [F_B.预约时间|yyyy-MM-dd HH:mm]</text>
+      <text x="128" y="20" width="62" height="6">预约时间: [F_B.预约时间|yyyy-MM-dd]</text>
       <text x="65" y="26" width="62" height="6">单据号: [F_B.单据号]</text>
       <text x="128" y="26" width="62" height="6">挂号单号码: [F_B.挂号单统一号码]</text>
       <text x="65" y="32" width="125" height="6" stretch="yes">预约备注: [F_B.预约备注]</text>
@@ -728,8 +728,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '挂号单', '系统内置-挂号单',
       <text x="0" y="42" width="125" height="5" font-size="8" color="#444444">[F_A.机构地址]  [F_A.机构电话]</text>
       <text x="0" y="48" width="125" height="5" font-size="8" color="#444444">操作时间: [F_B.操作时间|yyyy-MM-dd HH:mm]  打印次数: [F_B.打印次数]</text>
       <image x="130" y="42" width="18" height="18" field="F_A.微信支付二维码图片"/>
-      <image x="15' AS BLOB SUB_TYPE BINARY)
-  || '1" y="42" width="18" height="18" field="F_A.支付宝支付二维码图片"/>
+      <image x="151" y="' AS BLOB SUB_TYPE BINARY)
+  || '42" width="18" height="18" field="F_A.支付宝支付二维码图片"/>
       <image x="172" y="42" width="18" height="18" field="F_A.机构咨询服务二维码图片"/>
     </data>
   </dataset>

@@ -1,12 +1,17 @@
 // The stock documents on paper: stock-in, stock-out, price adjustment,
 // maintenance register and stocktaking, printed from a fresh database and
 // read back from the PDF.
+#include "ClinicTestKit.h"
 #include "PrintDocumentFixture.h"
 #include "UFrame_PRN_ChuKuDan.h"
 #include "UFrame_PRN_PanDianDan.h"
 #include "UFrame_PRN_PinMuTiaoJiaBiao.h"
 #include "UFrame_PRN_RUKUDAN.h"
 #include "UFrame_PRN_YaoPinYangHu.h"
+#include "UReportDesigner.h"
+
+#include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -260,4 +265,53 @@ TEST_F(StockPrint, AStockDocumentNotOnFileIsFalseBeforeAnyTableIsTouched)
     EXPECT_EQ(chooserCalls, 0);
     EXPECT_FALSE(printed());
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// The designer opens on each document's sample: the institution's name, an
+// empty line where the document has lines, and the sample values its
+// document names; nothing is stored.
+TEST_F(StockPrint, DesignOpensEachDocumentsSampleAndStoresNothing)
+{
+    const QStringList before = TableFingerprint(dm(), QStringLiteral("G_AC02"));
+    TPrintFrame::SetTemplateChooser(nullptr);
+    TFrame_PRN_RUKUDAN rukudan;
+    TFrame_PRN_ChuKuDan chukudan;
+    TFrame_PRN_PinMuTiaoJiaBiao tiaojia;
+    TFrame_PRN_YaoPinYangHu yanghu;
+    TFrame_PRN_PanDianDan pandian;
+    auto value = [](const TReportTable &t, const char *field) {
+        return t.RowCount() > 0 ? t.Value(0, t.FieldIndex(QLatin1String(field))) : QVariant(QStringLiteral("none"));
+    };
+    const struct {
+        const char *what;
+        TPrintFrame *frame;
+        std::function<bool()> design;
+        const char *field; // of FR_MT_B unless it is a header field below
+        QVariant sample;
+    } cases[] = {
+        {"stock-in", &rukudan, [&] { return rukudan.SheJiRuKuDan(&usd); }, "LB_3MDLB", QString()},
+        {"stock-out", &chukudan, [&] { return chukudan.SheJiChuKuDan(&usd); }, "LB_3MDLB", QString()},
+        {"price adjustment", &tiaojia, [&] { return tiaojia.SheJiTiaoJiaDan(&usd); }, "LB_3MDLB", QString()},
+        {"maintenance", &yanghu, [&] { return yanghu.SheJiYangHuDengJiBiao(&usd); }, "MLSN", -1},
+        {"stocktaking", &pandian, [&] { return pandian.SheJiDanDianDan(&usd); }, "LB_3MDLB", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool designerShown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *designer = qobject_cast<TReportDesignerDialog *>(QApplication::activeModalWidget())) {
+                designerShown = true;
+                designer->reject();
+            }
+        });
+        ASSERT_TRUE(c.design());
+        EXPECT_TRUE(designerShown);
+        EXPECT_EQ(c.frame->FR_MT_A.RowCount(), 1);
+        EXPECT_EQ(value(c.frame->FR_MT_A, "JIGOUMINGCHENG"), QVariant(usd.XiTongGuiZeCanShuRec.GLO_JIGOUMINGCHENG));
+        EXPECT_FALSE(value(c.frame->FR_MT_A, "JIGOUDIANHUA").isValid()) << "the institution's name alone";
+        ASSERT_EQ(c.frame->FR_MT_B.RowCount(), 1);
+        EXPECT_EQ(value(c.frame->FR_MT_B, c.field), c.sample);
+    }
+    EXPECT_EQ(value(rukudan.FR_MT_A, "RUKUDANJUHAO"), QVariant(-1));
+    EXPECT_EQ(TableFingerprint(dm(), QStringLiteral("G_AC02")), before);
 }
