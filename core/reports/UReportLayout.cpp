@@ -248,6 +248,18 @@ public:
         return *it;
     }
 
+    // A text broken into lines at a width: broken once, for every pass over
+    // the report (the page-counting pass lays out every text that grows).
+    template <class Make>
+    const TextLines &wrapped(const FontInfo &fi, const QString &key, Make make)
+    {
+        const auto k = qMakePair(&fi, key);
+        auto it = m_wrapped.find(k);
+        if (it == m_wrapped.end())
+            it = m_wrapped.insert(k, make());
+        return *it;
+    }
+
     // The glyph runs of a laid-out line, from the line's start on its baseline.
     static QVector<QGlyphRun> glyphsOf(const QTextLine &line)
     {
@@ -354,6 +366,7 @@ private:
     QHash<QString, std::shared_ptr<FontInfo>> m_fonts;
     QHash<const TReportFont *, const FontInfo *> m_fontsByAddress;
     QHash<QPair<const FontInfo *, QString>, ShapedLine> m_lines;
+    QHash<QPair<const FontInfo *, QString>, TextLines> m_wrapped;
 };
 
 class Builder
@@ -577,6 +590,17 @@ private:
             }
         }
         text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        const QString key = QString::number(width, 'g', 17) + QLatin1Char('|') + QString::number(int(wrap))
+            + QLatin1Char('|') + QString::number(int(align)) + QLatin1Char('|') + text;
+        return m_shaper.wrapped(fi, key, [&] { return breakIntoLines(text, fi, width, wrap, offset); });
+    }
+
+    template <class Offset>
+    static TextLines breakIntoLines(const QString &text, const TextShaper::FontInfo &fi, double width, bool wrap,
+                                    Offset offset)
+    {
+        const double unit = ReportFontUnitsPerMM;
+        TextLines out;
         QTextLayout layout(text, fi.Font);
         QTextOption option;
         option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
