@@ -289,10 +289,12 @@ TMain3DOpenGLView::TMain3DOpenGLView(TMain3DScene *scene, QWidget *parent) : QOp
 
 TMain3DOpenGLView::~TMain3DOpenGLView()
 {
-    if (context() && context()->isValid()) {
-        makeCurrent();
-        releaseTextures();
-        doneCurrent();
+    // The base class destroys the context after this object's members are
+    // gone: release the GL objects now and stop listening to the context.
+    if (QOpenGLContext *ctx = context()) {
+        disconnect(ctx, nullptr, this, nullptr);
+        if (ctx->isValid())
+            contextAboutToBeDestroyed();
     }
 }
 
@@ -363,12 +365,16 @@ void TMain3DOpenGLView::initializeGL()
     white.fill(Qt::white);
     m_white = upload(white);
     m_backdropDirty = true;
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        makeCurrent();
-        releaseTextures();
-        m_program.reset();
-        doneCurrent();
-    }, Qt::UniqueConnection);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TMain3DOpenGLView::contextAboutToBeDestroyed,
+            Qt::UniqueConnection);
+}
+
+void TMain3DOpenGLView::contextAboutToBeDestroyed()
+{
+    makeCurrent();
+    releaseTextures();
+    m_program.reset();
+    doneCurrent();
 }
 
 void TMain3DOpenGLView::releaseTextures()

@@ -70,6 +70,7 @@ private:
     void drawBatch(const QVector<float> &vertices, QOpenGLTexture *texture);
     void fail();
     void releaseTextures();
+    void contextAboutToBeDestroyed();
 
     TMain3DScene *m_scene;
     std::unique_ptr<QOpenGLShaderProgram> m_program;

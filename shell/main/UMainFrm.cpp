@@ -351,7 +351,10 @@ void TMainFrm::buildClientArea()
     auto *stripHolder = new QBoxLayout(QBoxLayout::LeftToRight, Layout_SuoLueTu);
     stripHolder->setContentsMargins(0, 0, 0, 0);
     stripHolder->addWidget(GridLayout_SuoLueTu);
-    new QBoxLayout(QBoxLayout::LeftToRight, GridLayout_SuoLueTu);
+    // No margins: the strip is exactly one thumbnail high (or two wide), and
+    // the default margins would cut the thumbnails off.
+    auto *cells = new QBoxLayout(QBoxLayout::LeftToRight, GridLayout_SuoLueTu);
+    cells->setContentsMargins(0, 0, 0, 0);
     // The strip lies over the background picture: only its thumbnails show.
     Layout_SuoLueTu->setStyleSheet(QStringLiteral(
         "QWidget#Layout_SuoLueTu, QWidget#GridLayout_SuoLueTu { background: transparent; }"));
