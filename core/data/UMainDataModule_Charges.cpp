@@ -196,9 +196,12 @@ bool TMyDataModule::ShouFeiDan_XieShouFeiDan(const _TShouFeiDanJuTempRec &djrec,
                         {QStringLiteral("MINGXIJILUHAO"), guanlian_kouyufufeimingxijiluhao},
                         {QStringLiteral("KOUFEIFANGSHI"), _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei}},
                        TRowGuard::ExactlyOne);
-        // A payer who is no open member fails on his own nested level only.
+        // The payer's points count this document. A payer who is no open
+        // member has none to refresh; a refresh that fails (another desk
+        // refreshed him since this charge began) fails the charge rather
+        // than leave his points without it.
         if (djrec.BINGRENSN > 0)
-            HuiYuan_ShuaXinJiFen(djrec.BINGRENSN);
+            RefreshMemberPoints(tx, djrec.BINGRENSN);
     });
 }
 
@@ -362,8 +365,9 @@ bool TMyDataModule::ShouFeiDan_CheXiaoShouFeiDan(TmyUserSecurityData *usd, int s
         // Revoked on another workstation meanwhile: this one stores nothing.
         tx.Execute(kDeleteHeader, document, TRowGuard::ExactlyOne);
 
-        // The revoked amounts leave the member's current points.
+        // The revoked amounts leave the member's current points, or the
+        // revocation fails as a whole.
         if (payer > 0)
-            HuiYuan_ShuaXinJiFen(payer);
+            RefreshMemberPoints(tx, payer);
     });
 }

@@ -111,12 +111,17 @@ bool TMyDataModule::HuiYuan_XiuGaiXinXi(TmyUserSecurityData *, int aac001,
     });
 }
 
+int RefreshMemberPoints(WriteTransaction &tx, int aac001)
+{
+    return tx.Execute(kRefreshPoints, {{QStringLiteral("AAC001"), aac001}});
+}
+
 bool TMyDataModule::HuiYuan_ShuaXinJiFen(int aac001)
 {
     return RunWriteOperation([&](WriteTransaction &tx) {
-        // No open membership: nothing to refresh, and the caller's charge
-        // goes on without it.
-        tx.Execute(kRefreshPoints, {{QStringLiteral("AAC001"), aac001}}, TRowGuard::AtLeastOne);
+        // No open membership: nothing to refresh.
+        if (RefreshMemberPoints(tx, aac001) < 1)
+            throw EGuardFailed();
     });
 }
 

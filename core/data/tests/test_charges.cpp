@@ -315,6 +315,73 @@ TEST_F(ChargeDocuments, RepaymentFromPrepaymentIsOneTransactionWithItsDeduction)
     EXPECT_EQ(Money::fromVariant(deduction["JINE_K2"]), Yuan("3"));
 }
 
+TEST_F(ChargeDocuments, AMembersPointsNeverMissAChargeOrRevocationMadeOnAnotherDeskAtTheSameTime)
+{
+    ASSERT_TRUE(dm().HuiYuan_XinDengJiHuoDaKai(&cashier, patient, QStringLiteral("01"), QString()));
+    // Every document of the member, everything that counts for his points.
+    auto documentsDue = [&] {
+        return Money::fromVariant(scalar(QStringLiteral("SELECT COALESCE(SUM(XJ_A1K2 + XJ_A2K2), 0) FROM G_AE23_A1 "
+                                                        "WHERE BINGRENSN = %1").arg(patient)));
+    };
+    auto points = [&] {
+        return scalar(QStringLiteral("SELECT DANGQIANJIFEN FROM G_JCXXB_A3 WHERE AAC001 = %1").arg(patient)).toInt();
+    };
+    struct Bill {
+        _TShouFeiDanJuTempRec header;
+        TShouFeiDanMingXiDic lines;
+    };
+    auto bill = [&](const char *price) {
+        Bill b;
+        const int n = nextDocument();
+        const auto l = line(n, price, price, 1);
+        b.lines.insert(l.MINGXIJILUSN, l);
+        b.header = header(n, b.lines, Money(), Yuan(price));
+        return b;
+    };
+    const Bill earlier = bill("7.00");
+    ASSERT_TRUE(dm().ShouFeiDan_XieShouFeiDan(earlier.header, earlier.lines, 0, 0, 0));
+
+    // This desk's transaction has begun when the other desk charges the same
+    // member and commits; then this desk charges him, or revokes his earlier
+    // document. Failing is allowed (the cashier tries again); leaving his
+    // points without one of the two is not.
+    struct Case {
+        const char *what;
+        bool revoke;
+    } cases[] = {{"a charge", false}, {"a revocation", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bill there = bill("20.00");
+        const Bill here = bill("100.00");
+        std::promise<void> begun, charged;
+        std::future<void> begunSignal = begun.get_future(), chargedSignal = charged.get_future();
+        bool otherOk = false, thisOk = false;
+        RunOnTwoWorkstations(
+            dm(),
+            [&](TMyDataModule &other) {
+                begunSignal.wait();
+                otherOk = other.ShouFeiDan_XieShouFeiDan(there.header, there.lines, 0, 0, 0);
+                charged.set_value();
+            },
+            [&] {
+                thisOk = dm().RunWriteOperation([&](WriteTransaction &) {
+                    begun.set_value();
+                    chargedSignal.wait();
+                    const bool done = c.revoke
+                        ? dm().ShouFeiDan_CheXiaoShouFeiDan(&cashier, earlier.header.SHOUFEIDANJUHAO, QString())
+                        : dm().ShouFeiDan_XieShouFeiDan(here.header, here.lines, 0, 0, 0);
+                    if (!done)
+                        throw EGuardFailed();
+                });
+            });
+        ASSERT_TRUE(otherOk);
+        const Money due = documentsDue();
+        EXPECT_EQ(points(), int(due.roundedTo(0).raw() / Money::kScale))
+            << "this desk " << (thisOk ? "succeeded" : "failed") << "; the documents are due " << due.toDouble();
+        EXPECT_EQ(dm().TransactionDepth(), 0);
+    }
+}
+
 TEST_F(ChargeDocuments, AThousandRandomBillsAddUpToTheCent)
 {
     // Members of three types; bills of one to six lines at list or member
