@@ -655,14 +655,17 @@ public:
     // caller's transaction): header money in whole cents and, with lines,
     // dues that make up the lines' total; every line under the header's
     // number. Each link given (> 0) must name one row not yet linked to a
-    // charge. Refreshes the payer's member points.
+    // charge. Refreshes the payer's member points: a payer who is no open
+    // member has none, a refresh that fails (another workstation refreshed
+    // him since the caller's transaction began) fails the document.
     bool ShouFeiDan_XieShouFeiDan(const _TShouFeiDanJuTempRec &djrec, const TShouFeiDanMingXiDic &mxdic,
                                   qint64 guanlian_chukudanjuhao, qint64 guanlian_yizhujiluhao,
                                   qint64 guanlian_kouyufufeimingxijiluhao);
     // Revokes a document: its stock-outs go back to their batches, its
     // order is uncharged, its prepayment deductions (of the charge and of
     // its repayments) are deleted, its repayments and write-offs go, and the
-    // header and lines move into the history tables with who, when and why.
+    // header and lines move into the history tables with who, when and why,
+    // and the payer's member points are refreshed (as when writing).
     // False for an unknown or revoked document; nothing half done.
     bool ShouFeiDan_CheXiaoShouFeiDan(TmyUserSecurityData *usd, int shoufeidanjuhao, const QString &beizhuxinxi);
     // Writes off the whole open arrears of a document; hexiaojine (in whole
