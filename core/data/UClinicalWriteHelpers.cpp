@@ -23,6 +23,34 @@ QVariant DecimalValue(Money value)
     return value.toVariant();
 }
 
+_YiZhuMingXiRec OrderLineFromQuery(const QSqlQuery &q, int first)
+{
+    auto v = [&](int i) { return q.value(first + i); };
+    _YiZhuMingXiRec l;
+    l.MINGXIJILUSN = v(0).toLongLong();
+    l.MLSN = v(1).toLongLong();
+    l.MC = v(2).toString();
+    l.GG = v(3).toString();
+    l.DW = v(4).toString();
+    l.FENLEI = v(5).toString();
+    l.YONGLIANG = v(6).toInt();
+    l.PINDU = v(7).toInt();
+    l.TIANSHU = v(8).toInt();
+    l.LINCHUANGYONGLIANG = v(9).toString();
+    l.YONGFA = v(10).toString();
+    l.FENZUDADANHAO = v(11).toLongLong();
+    l.ZUNEIPAIXUHAO = v(12).toLongLong();
+    l.SHIFOUZIBEI = v(13).toBool();
+    l.CAOYAOPAOZHI = v(14).toString();
+    l.SHIFOUZHENGDAN = v(15).toBool();
+    l.ZHENGDANLEIXINGSN = v(16).toLongLong();
+    l.YPSFJY = v(17).toBool();
+    l.YBLB = v(18).toString();
+    l.DANJIA_K1 = Money::fromVariant(v(19));
+    l.DANJIA_K2 = Money::fromVariant(v(20));
+    return l;
+}
+
 QVariant DateTimeOrNull(const QDateTime &value)
 {
     return value.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<QDateTime>());

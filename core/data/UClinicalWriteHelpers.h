@@ -31,6 +31,13 @@ void StampLastVisit(WriteTransaction &tx, qint64 bingrensn);
 // Fails the write when no archive has this number.
 void RequirePatient(WriteTransaction &tx, qint64 bingrensn);
 
+// An order line read from a query whose columns, from `first` on, are
+// MINGXIJILUSN, MLSN, MC, GG, DW, FENLEI, YONGLIANG, PINDU, TIANSHU,
+// LINCHUANGYONGLIANG, YONGFA, FENZUDADANHAO, ZUNEIPAIXUHAO, SHIFOUZIBEI,
+// CAOYAOPAOZHI, SHIFOUZHENGDAN, ZHENGDANLEIXINGSN, YPSFJY, YBLB, DANJIA_K1,
+// DANJIA_K2 (21 columns).
+_YiZhuMingXiRec OrderLineFromQuery(const QSqlQuery &q, int first = 0);
+
 // Revokes every open backlog item of these kinds that points at the
 // document, each as a nested write of the caller's transaction. False when
 // one of them could not be revoked; the caller then fails as a whole.

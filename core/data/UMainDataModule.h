@@ -10,6 +10,7 @@
 #include "UMainDataModule_Family.h"
 #include "UMainDataModule_Membership.h"
 #include "UMainDataModule_OrderCharge.h"
+#include "UMainDataModule_OrderSheet.h"
 #include "UMainDataModule_Orders.h"
 #include "UMainDataModule_Patient.h"
 #include "UMainDataModule_Prepayment.h"
@@ -530,6 +531,32 @@ public:
     // order the sheet shows them. Database errors raise.
     QVector<TOrderListRow> ReadPatientOrders(qint64 bingrensn);
     QVector<_YiZhuMingXiRec> ReadOrderLines(qint64 yizhujilusn);
+
+    // --- order sheet: rows, header, catalogue, templates and records as the order-writing frame reads them (UMainDataModule_OrderSheet.cpp) ---
+    // (operations of this subject follow this line)
+    // Database errors raise EPardexaError.
+    // The rows of an order or a collected whole order as the source gives
+    // them (see TOrderSheetSource), in no particular order.
+    QVector<TOrderSheetRow> ReadOrderSheetRows(TOrderSheetSource source, qint64 id);
+    // The stored order's header, if the order exists.
+    std::optional<TOrderSheetHeader> ReadOrderSheetHeader(qint64 yizhujilusn);
+    // How many backlog items point at the order.
+    int CountOrderBacklogItems(qint64 yizhujilusn);
+    // Every listed catalogue item; with stockOnly drugs, herbs and supplies
+    // only while they are in stock.
+    QVector<TOrderCatalogueItem> ReadOrderCatalogue(bool stockOnly);
+    // The catalogue's sub-categories by name.
+    QVector<TCatalogueSubCategory> ReadCatalogueSubCategories();
+    // The lines of a proven prescription or common item whose item is still
+    // listed, in their order.
+    QVector<TOrderTemplateLine> ReadOrderTemplateLines(qint64 liushuisn);
+    // The diagnosis of the patient's latest record of today (server's day).
+    std::optional<TRecordDiagnosis> ReadTodayRecordDiagnosis(qint64 bingrensn);
+    // The patient's records, newest visit first.
+    QVector<TPatientRecordRow> ReadPatientRecords(qint64 bingrensn);
+    // The common order items of the operator and the shared ones, by kind,
+    // category and name.
+    QVector<TCommonItemMenuRow> ReadCommonItemMenu(int usersn);
 
     // --- families, attachments, health monitoring (UMainDataModule_Family.cpp) ---
     // (operations of this subject follow this line)

@@ -294,31 +294,8 @@ QVector<_YiZhuMingXiRec> TMyDataModule::ReadOrderLines(qint64 yizhujilusn)
 {
     QVector<_YiZhuMingXiRec> lines;
     QSqlQuery q = OpenQuery(kReadOrderLines, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
-    while (q.next()) {
-        _YiZhuMingXiRec l;
-        l.MINGXIJILUSN = q.value(0).toLongLong();
-        l.MLSN = q.value(1).toLongLong();
-        l.MC = q.value(2).toString();
-        l.GG = q.value(3).toString();
-        l.DW = q.value(4).toString();
-        l.FENLEI = q.value(5).toString();
-        l.YONGLIANG = q.value(6).toInt();
-        l.PINDU = q.value(7).toInt();
-        l.TIANSHU = q.value(8).toInt();
-        l.LINCHUANGYONGLIANG = q.value(9).toString();
-        l.YONGFA = q.value(10).toString();
-        l.FENZUDADANHAO = q.value(11).toLongLong();
-        l.ZUNEIPAIXUHAO = q.value(12).toLongLong();
-        l.SHIFOUZIBEI = q.value(13).toBool();
-        l.CAOYAOPAOZHI = q.value(14).toString();
-        l.SHIFOUZHENGDAN = q.value(15).toBool();
-        l.ZHENGDANLEIXINGSN = q.value(16).toLongLong();
-        l.YPSFJY = q.value(17).toBool();
-        l.YBLB = q.value(18).toString();
-        l.DANJIA_K1 = Money::fromVariant(q.value(19));
-        l.DANJIA_K2 = Money::fromVariant(q.value(20));
-        lines.append(l);
-    }
+    while (q.next())
+        lines.append(OrderLineFromQuery(q));
     q.finish();
     return lines;
 }

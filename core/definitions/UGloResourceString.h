@@ -316,6 +316,61 @@ inline const QString _ucsvShouFeiDanJuChaXun_CheXiao_ChaoGuoTianShu = QStringLit
 inline const QString _ucsvShouFeiDanJuChaXun_CheXiao_ShuRuBeiZhuXinXi = QStringLiteral("请输入单据撤销备注信息（可选）");
 inline const QString _ucsvShouFeiDanJuChaXun_CheXiao_TiShi = QStringLiteral("确认撤销该收费单据吗?\r\n\r\n收费日期: %s\r\n总金额: %8.2f\r\n客户名:%s\r\n\r\n撤销后，该单据对应的药品材料出库单(若有)一并撤销，对应医嘱(若有)恢复为未收费状态，如果使用预付费支付(若有)则恢复预付费账户，收费单对应的欠费回款和欠费核销记录(若有)也将撤销");
 
+// The order sheet and the order writing window.
+inline const QString _ucsvYiZhuShuXie_YiZhuDanHuiZongXinXi = QStringLiteral("单药%d项,小计%6.2f元; 组药%d项,小计%6.2f元; 草药%d项,小计%6.2f元\r\n诊疗%d项,小计%6.2f元; 检查%d项,小计%6.2f元; 检验%d项,小计%6.2f元; 合计%d项,共%6.2f元(不计自备)");
+inline const QString _ucsvYiZhuShuXie_ShanChuAnNiuTiShi = QStringLiteral("删除 <%s> 项目");
+inline const QString _ucsvYiZhuShuXie_TiaoJiaAnNiuTiShi = QStringLiteral(" <%s> 单价 %8.3f,执行价%8.3f");
+inline const QString _ucsvYiZhuShuXie_ZiBeiAnNiuTiShi = QStringLiteral("设置病人自备 <%s> ,不计收费");
+inline const QString _ucsvYiZhuShuXie_ChaiFenAnNiuTiShi = QStringLiteral("将 <%s> 从当前组拆分出去,组建新的分组");
+inline const QString _ucsvYiZhuShuXie_ZhengDanShanChuQueRen = QStringLiteral("将删除这个分组的所有项目,确认删除吗?");
+inline const QString _ucsvYiZhuShuXie_ShanChuQueRen = QStringLiteral("确认删除该医嘱项目吗?\r\n名称: %s\r\n数量: %s\r\n单位: %s");
+inline const QString _ucsvYiZhuShuXie_ZhengDanChaiSanCuoWu = QStringLiteral("< %s >所在的分组是整单,不允许拆散!");
+inline const QString _ucsvYiZhuShuXie_DaiBan = QStringLiteral("医嘱书写");
+inline const QString _ucsvYiZhuShuXie_LuRuChongFuCuoWu = QStringLiteral("医嘱中已经有< %s >项目,不能重复。你可以修改它或者删除上次录入后再重新录入");
+inline const QString _ucsvYiZhuShuXie_LuRuDanYaoShuLiang = QStringLiteral("输入< %s >总用量,单位< %s >");
+inline const QString _ucsvYiZhuShuXie_LuRuZuYaoShuLiang = QStringLiteral("输入< %s >组内单次用量,单位< %s >");
+inline const QString _ucsvYiZhuShuXie_LuRuZhongYaoShuLiang = QStringLiteral("输入< %s >单副用量,单位< %s >");
+inline const QString _ucsvYiZhuShuXie_LuRuZhenLiaoJianChaJianYanShuLiang = QStringLiteral("输入< %s >数量,单位< %s >");
+inline const QString _ucsvYiZhuShuXie_LuRuShuLiangCuoWu = QStringLiteral("输入< %s >数量错误,必须大于 0 ");
+// The amount boxes of the sheet go up to 5000: a larger amount could not be shown.
+inline const QString _ucsvYiZhuShuXie_LuRuShuLiangChaoXian = QStringLiteral("输入< %s >数量错误,不能大于 %d ");
+// An item whose class the chosen kind of row cannot hold.
+inline const QString _ucsvYiZhuShuXie_LuRuFenLeiCuoWu = QStringLiteral("< %s >属于< %s >类,不能作为< %s >录入,请选择相符的医嘱类别后再录入");
+inline const QString _ucsvTeJiaGuanHu_JinZhiZheKouTiXing = QStringLiteral("< %s > 当前属于特价品目,不能进行折扣操作");
+inline const QString _ucsvYiZhuShuXie_TiaoJia_DanGeShuRu = QStringLiteral("输入 %s 新的价格,必须大于0");
+inline const QString _ucsvYiZhuShuXie_TiaoJia_DanGeShuRuCuoWu = QStringLiteral("输入新的价格错误,必须大于0");
+inline const QString _ucsvHuaJiaShouFei_TiaoJia_Trackbar_TiShi = QStringLiteral("原价");
+inline const QString _ucsvYiZhuShuXie_TiaoJia_ShuRuZongJinE = QStringLiteral("请直接输入优惠后的总金额(不计自备)");
+inline const QString _ucsvYiZhuShuXie_TiaoJia_ZongJinECuoWu1 = QStringLiteral("输入错误,优惠后的总金额必须大于0");
+inline const QString _ucsvYiZhuShuXie_TiaoJia_ZongJinECuoWu2 = QStringLiteral("输入错误,因本医嘱含特价品目(不能折扣),所以优惠后的总金额必须大于 %8.3f元");
+// Nothing of the order can take a share of the total.
+inline const QString _ucsvYiZhuShuXie_TiaoJia_ZongJinECuoWu3 = QStringLiteral("本医嘱没有可以按比例优惠的品目(都是特价品目、自备项目或原价为0),不能输入优惠后的总金额");
+inline const QString _ucsvYanFangChangYongYao_KuaiJieCaiDan_BiaoTi = QStringLiteral("医嘱");
+
+// The earlier-record text of the record and order windows.
+inline const QString _ucsvMenZhenRiZhi_T_MENZHENLIUSHUIHAO = QStringLiteral("门诊流水ID:");
+inline const QString _ucsvMenZhenRiZhi_T_MENZHENLEIXING = QStringLiteral("门诊类型:");
+inline const QString _ucsvMenZhenRiZhi_T_CHUZHENFUZHEN = QStringLiteral("初/复诊:");
+inline const QString _ucsvMenZhenRiZhi_T_MENZHENYISHI = QStringLiteral("门诊医师:");
+inline const QString _ucsvMenZhenRiZhi_T_JIUZHENSHIJIAN = QStringLiteral("就诊时间:");
+inline const QString _ucsvMenZhenRiZhi_T_ZHILIAOXIAOGUO = QStringLiteral("治疗效果:");
+inline const QString _ucsvMenZhenRiZhi_T_TIWEN = QStringLiteral("【体温】:");
+inline const QString _ucsvMenZhenRiZhi_T_TiWen_DanWei = QStringLiteral("℃");
+inline const QString _ucsvMenZhenRiZhi_T_XUEYA = QStringLiteral("【血压】:");
+inline const QString _ucsvMenZhenRiZhi_T_XUETANG = QStringLiteral("【血糖】:");
+inline const QString _ucsvMenZhenRiZhi_T_TIZHONG = QStringLiteral("【体重】:");
+inline const QString _ucsvMenZhenRiZhi_T_ZHUSHU = QStringLiteral("【主诉】:");
+inline const QString _ucsvMenZhenRiZhi_T_XIANBINGSHI = QStringLiteral("【病史】:");
+inline const QString _ucsvMenZhenRiZhi_T_WANGWENZHENQIE = QStringLiteral("【望闻诊切】:");
+inline const QString _ucsvMenZhenRiZhi_T_TIGEJIANCHA = QStringLiteral("【体格检查】:");
+inline const QString _ucsvMenZhenRiZhi_T_FUZHUJIANCHA = QStringLiteral("【辅助检查】:");
+inline const QString _ucsvMenZhenRiZhi_T_ZHONGYIZHENDUAN = QStringLiteral("【中医诊断】:");
+inline const QString _ucsvMenZhenRiZhi_T_MENZHENZHENDUAN = QStringLiteral("【门诊诊断】:");
+inline const QString _ucsvMenZhenRiZhi_T_BIANZHENGFENXI = QStringLiteral("【辩证分析】:");
+inline const QString _ucsvMenZhenRiZhi_T_ZHONGYIZHIFA = QStringLiteral("【中医治法】:");
+inline const QString _ucsvMenZhenRiZhi_T_MENZHENCHULI = QStringLiteral("【门诊处理】:");
+inline const QString _ucsvMenZhenRiZhi_T_MENZHENYIZHU = QStringLiteral("【门诊医嘱】:");
+
 // Main window, login window and the operator's own password.
 inline const QString _ucsvMainFrm_QuitConfirm = QStringLiteral("确认退出软件吗?");
 inline const QString _ucsvMainFrm_Logout_NotPermitted = QStringLiteral("请先关闭所有已打开的子窗口模块，再注销登录!");

@@ -1,0 +1,318 @@
+// What the order-writing frame reads: the rows of an order, of an earlier
+// order or of a collected whole order; the order's header and backlog
+// state; the catalogue its search lists; the lines of a template it
+// inserts; the patient's records of today and of the past; the menu of
+// common order items.
+#include "UMainDataModule.h"
+
+#include "UClinicalWriteHelpers.h"
+#include "UGloResourceString.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// The sheet's rows, from an order or a collected whole order. The four
+// sources differ only in these fixed pieces; nothing typed ever enters the
+// text, the source's number is bound.
+struct SheetStatementPieces {
+    const char *table;     // order lines or collected lines
+    const char *lineId;    // the stored line id or a new one
+    const char *prices;    // the recorded prices or today's list price
+    const char *flags;     // the stored flags or today's catalogue's
+    const char *condition; // every line, or only those whose item is listed
+};
+
+QString sheetStatement(const SheetStatementPieces &p)
+{
+    // The line's columns in the order OrderLineFromQuery reads them, then
+    // the sheet's own.
+    return QStringLiteral(
+               "SELECT %1, A.MLSN, A.MC, A.GG, A.DW, A.FENLEI, A.YONGLIANG, A.PINDU, A.TIANSHU, A.LINCHUANGYONGLIANG, "
+               "A.YONGFA, A.FENZUDADANHAO, A.ZUNEIPAIXUHAO, A.SHIFOUZIBEI, A.CAOYAOPAOZHI, A.SHIFOUZHENGDAN, "
+               "A.ZHENGDANLEIXINGSN, %2, %3, A.YIZHUJILUSN, B.LB_3MDLB, B.YPCFYF1 AS QT_YONGFA1, "
+               "B.YPCFYF2 AS QT_YONGFA2 FROM %4 A LEFT JOIN G_3MMX B ON A.MLSN = B.MLSN "
+               "WHERE A.YIZHUJILUSN = :SQLYIZHUJILUSN%5")
+        .arg(QLatin1String(p.lineId), QLatin1String(p.flags), QLatin1String(p.prices), QLatin1String(p.table),
+             QLatin1String(p.condition));
+}
+
+const char *const kOrderLines = "G_YIZHU_A2";
+const char *const kCollectedLines = "G_GERENDINGZHI_A4_B2";
+const char *const kStoredLineId = "A.MINGXIJILUSN";
+const char *const kNewLineId = "CAST(NEXT VALUE FOR SEQ_KB02 AS INTEGER) AS MINGXIJILUSN";
+const char *const kRecordedPrices = "A.DANJIA_K1, A.DANJIA_K2";
+const char *const kLatestPrices = "B.DJ_SJ AS DANJIA_K1, B.DJ_SJ AS DANJIA_K2";
+const char *const kStoredFlags = "A.YPSFJY, A.YBLB";
+const char *const kCatalogueFlags = "B.YPSFJY, B.YBLB";
+const char *const kEveryLine = "";
+// A delisted item, or one no longer in the catalogue, is not taken over.
+const char *const kListedLines = " AND (NOT B.ISLOCKED)";
+
+const QString &sheetStatementFor(TOrderSheetSource source)
+{
+    static const QString own = sheetStatement({kOrderLines, kStoredLineId, kRecordedPrices, kStoredFlags, kEveryLine});
+    static const QString latest = sheetStatement({kOrderLines, kNewLineId, kLatestPrices, kCatalogueFlags, kListedLines});
+    static const QString recorded =
+        sheetStatement({kOrderLines, kNewLineId, kRecordedPrices, kCatalogueFlags, kListedLines});
+    static const QString collected =
+        sheetStatement({kCollectedLines, kNewLineId, kLatestPrices, kCatalogueFlags, kListedLines});
+    switch (source) {
+    case TOrderSheetSource::OwnOrder:
+        return own;
+    case TOrderSheetSource::EarlierOrderLatestPrice:
+        return latest;
+    case TOrderSheetSource::EarlierOrderRecordedPrice:
+        return recorded;
+    case TOrderSheetSource::CollectedOrder:
+        break;
+    }
+    return collected;
+}
+
+const QString kReadHeader = QStringLiteral(
+    "SELECT ICDBIANMA, YONGYAOYIZHU, YONGYAOLEIXING, LINCHUANGZHENDUAN, YIZHUSHIJIAN, SHOUFEIBIAOZHI "
+    "FROM G_YIZHU_A1 WHERE YIZHUJILUSN = :YIZHUJILUSN");
+
+const QString kCountBacklogItems = QStringLiteral(
+    "SELECT COUNT(*) AS SL FROM G_DAIBAN_A1 WHERE GUANLIANDANJUHAO = :GUANLIANDANJUHAO AND LEIXING = :LEIXING");
+
+const QString kCatalogue = QStringLiteral(
+    "SELECT B.LBMC, A.MLSN, A.MC, A.GG, A.DW, A.DJ_JJ, A.DJ_SJ, A.YBLB, A.JSM, A.LB_3MDLB, A.SCDWDZ, A.YPSFCFY, "
+    "A.YPSFJY, A.BZXX, A.YPCFYF1, A.YPCFYF2, A.KCSL, A.JX, A.MRYL, A.LBSN "
+    "FROM G_3MMX A LEFT JOIN G_3MLB B ON A.LBSN = B.LBSN WHERE (NOT A.ISLOCKED)");
+// Drugs, herbs and supplies only while in stock; every other class always.
+const QString kCatalogueStockOnly = kCatalogue + QStringLiteral(
+    " AND ((TRIM(A.LB_3MDLB) IN (:SQLDLB_XIYAO1, :SQLDLB_CAOYAO1, :SQLDLB_CHENGYAO1, :SQLDLB_WEICAI1) AND A.KCSL > 0) "
+    "OR TRIM(A.LB_3MDLB) NOT IN (:SQLDLB_XIYAO2, :SQLDLB_CAOYAO2, :SQLDLB_CHENGYAO2, :SQLDLB_WEICAI2))");
+
+const QString kSubCategories = QStringLiteral("SELECT LBSN, LBMC FROM G_3MLB ORDER BY LBMC ASC");
+
+const QString kTemplateLines = QStringLiteral(
+    "SELECT C.LB_3MDLB, C.DJ_SJ, C.YPSFJY, C.YBLB, C.YPCFYF1, C.YPCFYF2, B.LIUSHUISN, B.YONGFA, B.YIZHUFENLEI, "
+    "A.MINGXIJILUSN, A.MLSN, A.MC, A.GG, A.DW, A.YONGLIANG, A.ZUNEIPAIXUHAO, A.CAOYAOPAOZHI "
+    "FROM G_GERENDINGZHI_A2_B2 A INNER JOIN G_GERENDINGZHI_A2_B1 B ON A.LIUSHUISN = B.LIUSHUISN "
+    "LEFT JOIN G_3MMX C ON A.MLSN = C.MLSN WHERE (NOT C.ISLOCKED) AND A.LIUSHUISN = :LIUSHUISN "
+    "ORDER BY A.ZUNEIPAIXUHAO ASC, A.MINGXIJILUSN ASC");
+
+// Today by the database server's clock; the latest record of the day wins.
+const QString kTodayRecordDiagnosis = QStringLiteral(
+    "SELECT A.ICDBIANMA, A.MENZHENZHENDUAN FROM G_MR_A1 A WHERE A.BINGRENSN = :BINGRENSN "
+    "AND CAST(A.MENZHENSHIJIAN AS DATE) = CAST(LOCALTIMESTAMP AS DATE) "
+    "ORDER BY A.MENZHENJILUSN DESC FETCH FIRST 1 ROWS ONLY");
+
+const QString kPatientRecords = QStringLiteral(
+    "SELECT A.MENZHENJILUSN, A.SHUXIEZHESN, A.MENZHENSHIJIAN, A.BINGRENSN, A.MENZHENLEIXING, A.CHUZHENFUZHEN, "
+    "A.FABINGSHIJIAN, A.ZHILIAOXIAOGUO, A.ZHUSHU, A.BINGSHI, A.TIGEJIANCHA, A.FUZHUJIANCHA, A.MENZHENZHENDUAN, "
+    "A.MENZHENCHULI, A.TIWEN, A.XUEYA1, A.XUEYA2, A.XUETANG, A.TIZHONG, A.MENZHENYIZHU, A.SHUXIESHIJIAN, "
+    "A.SHENQIANZHESN, A.SHENQIANSHIJIAN, A.SHIFOUDAIBAN, A.SHIFOUZHONGYI, A.BIANZHENGFENXI, A.R_GUID, A.ICDBIANMA, "
+    "B.USERNAME AS SHUXIEZHE FROM G_MR_A1 A LEFT JOIN G_AE01_A1 B ON A.SHUXIEZHESN = B.USERSN "
+    "WHERE A.BINGRENSN = :BINGRENSN ORDER BY A.MENZHENSHIJIAN DESC, A.MENZHENJILUSN DESC");
+
+// The menu text is cut to its 132 characters rather than refused; a missing
+// part leaves it empty.
+const QString kCommonItemMenu = QStringLiteral(
+    "SELECT A.LIUSHUISN, A.ZIDINGFENLEI, A.MINGCHENG, A.YIZHUFENLEI, "
+    "SUBSTRING(A.MINGCHENG || '[' || B.YONGLIANG || B.DW || ']-- (' || A.YONGFA || ')' FROM 1 FOR 132) AS XIANSHIMC "
+    "FROM G_GERENDINGZHI_A2_B1 A INNER JOIN G_GERENDINGZHI_A2_B2 B ON A.LIUSHUISN = B.LIUSHUISN "
+    "WHERE A.SHIFOUZHONGYAO = FALSE AND (A.GONGXIANG OR A.USERSN = :SQLUSERSN) "
+    "ORDER BY A.YIZHUFENLEI ASC, A.ZIDINGFENLEI ASC, A.MINGCHENG ASC");
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 number(const QVariant &v, qint64 whenNull = -1)
+{
+    return v.isNull() ? whenNull : v.toLongLong();
+}
+
+double measured(const QVariant &v)
+{
+    return v.isNull() ? -1 : v.toDouble();
+}
+
+} // namespace
+
+QVector<TOrderSheetRow> TMyDataModule::ReadOrderSheetRows(TOrderSheetSource source, qint64 id)
+{
+    QVector<TOrderSheetRow> rows;
+    QSqlQuery q = OpenQuery(sheetStatementFor(source), {{QStringLiteral("SQLYIZHUJILUSN"), id}});
+    while (q.next()) {
+        TOrderSheetRow r;
+        static_cast<_YiZhuMingXiRec &>(r) = OrderLineFromQuery(q);
+        r.YIZHUJILUSN = number(q.value(21));
+        r.LB_3MDLB = text(q.value(22));
+        r.QT_YONGFA1 = text(q.value(23));
+        r.QT_YONGFA2 = text(q.value(24));
+        rows.append(r);
+    }
+    q.finish();
+    return rows;
+}
+
+std::optional<TOrderSheetHeader> TMyDataModule::ReadOrderSheetHeader(qint64 yizhujilusn)
+{
+    QSqlQuery q = OpenQuery(kReadHeader, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
+    if (!q.next())
+        return std::nullopt;
+    TOrderSheetHeader h;
+    h.ICDBIANMA = text(q.value(0));
+    h.YONGYAOYIZHU = text(q.value(1));
+    h.YONGYAOLEIXING = text(q.value(2));
+    h.LINCHUANGZHENDUAN = text(q.value(3));
+    h.YIZHUSHIJIAN = q.value(4).toDateTime();
+    h.SHOUFEIBIAOZHI = q.value(5).toBool();
+    q.finish();
+    return h;
+}
+
+int TMyDataModule::CountOrderBacklogItems(qint64 yizhujilusn)
+{
+    return DBExecProc_LookupSingleton(kCountBacklogItems,
+                                      {{QStringLiteral("GUANLIANDANJUHAO"), yizhujilusn},
+                                       {QStringLiteral("LEIXING"), _dbFieldValue_DaiBanLeiXing_MenZhenYiZhu}},
+                                      QStringLiteral("INTEGER"))
+        .toInt();
+}
+
+QVector<TOrderCatalogueItem> TMyDataModule::ReadOrderCatalogue(bool stockOnly)
+{
+    TBinds binds;
+    if (stockOnly)
+        for (const char *n : {"1", "2"})
+            binds << qMakePair(QStringLiteral("SQLDLB_XIYAO") + QLatin1String(n), QVariant(_dbFieldValue_3MDLB_XiYao))
+                  << qMakePair(QStringLiteral("SQLDLB_CAOYAO") + QLatin1String(n), QVariant(_dbFieldValue_3MDLB_CaoYao))
+                  << qMakePair(QStringLiteral("SQLDLB_CHENGYAO") + QLatin1String(n),
+                               QVariant(_dbFieldValue_3MDLB_ChengYao))
+                  << qMakePair(QStringLiteral("SQLDLB_WEICAI") + QLatin1String(n), QVariant(_dbFieldValue_3MDLB_WeiCai));
+    QVector<TOrderCatalogueItem> items;
+    QSqlQuery q = OpenQuery(stockOnly ? kCatalogueStockOnly : kCatalogue, binds);
+    while (q.next()) {
+        TOrderCatalogueItem i;
+        i.LBMC = text(q.value(0));
+        i.MLSN = number(q.value(1));
+        i.MC = text(q.value(2));
+        i.GG = text(q.value(3));
+        i.DW = text(q.value(4));
+        i.DJ_JJ = Money::fromVariant(q.value(5));
+        i.DJ_SJ = Money::fromVariant(q.value(6));
+        i.YBLB = text(q.value(7));
+        i.JSM = text(q.value(8));
+        i.LB_3MDLB = text(q.value(9));
+        i.SCDWDZ = text(q.value(10));
+        i.YPSFCFY = q.value(11).toBool();
+        i.YPSFJY = q.value(12).toBool();
+        i.BZXX = text(q.value(13));
+        i.YPCFYF1 = text(q.value(14));
+        i.YPCFYF2 = text(q.value(15));
+        i.KCSL = q.value(16).toInt();
+        i.JX = text(q.value(17));
+        i.MRYL = q.value(18).toInt();
+        i.LBSN = number(q.value(19));
+        items.append(i);
+    }
+    q.finish();
+    return items;
+}
+
+QVector<TCatalogueSubCategory> TMyDataModule::ReadCatalogueSubCategories()
+{
+    QVector<TCatalogueSubCategory> list;
+    QSqlQuery q = OpenQuery(kSubCategories);
+    while (q.next())
+        list.append({number(q.value(0)), text(q.value(1))});
+    q.finish();
+    return list;
+}
+
+QVector<TOrderTemplateLine> TMyDataModule::ReadOrderTemplateLines(qint64 liushuisn)
+{
+    QVector<TOrderTemplateLine> lines;
+    QSqlQuery q = OpenQuery(kTemplateLines, {{QStringLiteral("LIUSHUISN"), liushuisn}});
+    while (q.next()) {
+        TOrderTemplateLine l;
+        l.LB_3MDLB = text(q.value(0));
+        l.DJ_SJ = Money::fromVariant(q.value(1));
+        l.YPSFJY = q.value(2).toBool();
+        l.YBLB = text(q.value(3));
+        l.YPCFYF1 = text(q.value(4));
+        l.YPCFYF2 = text(q.value(5));
+        l.LIUSHUISN = number(q.value(6));
+        l.YONGFA = text(q.value(7));
+        l.YIZHUFENLEI = text(q.value(8));
+        l.MINGXIJILUSN = number(q.value(9));
+        l.MLSN = number(q.value(10));
+        l.MC = text(q.value(11));
+        l.GG = text(q.value(12));
+        l.DW = text(q.value(13));
+        l.YONGLIANG = q.value(14).toInt();
+        l.ZUNEIPAIXUHAO = number(q.value(15));
+        l.CAOYAOPAOZHI = text(q.value(16));
+        lines.append(l);
+    }
+    q.finish();
+    return lines;
+}
+
+std::optional<TRecordDiagnosis> TMyDataModule::ReadTodayRecordDiagnosis(qint64 bingrensn)
+{
+    QSqlQuery q = OpenQuery(kTodayRecordDiagnosis, {{QStringLiteral("BINGRENSN"), bingrensn}});
+    if (!q.next())
+        return std::nullopt;
+    TRecordDiagnosis d{text(q.value(1)), text(q.value(0))};
+    q.finish();
+    return d;
+}
+
+QVector<TPatientRecordRow> TMyDataModule::ReadPatientRecords(qint64 bingrensn)
+{
+    QVector<TPatientRecordRow> rows;
+    QSqlQuery q = OpenQuery(kPatientRecords, {{QStringLiteral("BINGRENSN"), bingrensn}});
+    while (q.next()) {
+        TPatientRecordRow r;
+        r.MENZHENJILUSN = number(q.value(0));
+        r.SHUXIEZHESN = number(q.value(1));
+        r.MENZHENSHIJIAN = q.value(2).isNull() ? QDateTime() : q.value(2).toDateTime();
+        r.BINGRENSN = number(q.value(3));
+        r.MENZHENLEIXING = text(q.value(4));
+        r.CHUZHENFUZHEN = text(q.value(5));
+        r.FABINGSHIJIAN = q.value(6).isNull() ? QDateTime() : q.value(6).toDateTime();
+        r.ZHILIAOXIAOGUO = text(q.value(7));
+        r.ZHUSHU = text(q.value(8));
+        r.BINGSHI = text(q.value(9));
+        r.TIGEJIANCHA = text(q.value(10));
+        r.FUZHUJIANCHA = text(q.value(11));
+        r.MENZHENZHENDUAN = text(q.value(12));
+        r.MENZHENCHULI = text(q.value(13));
+        r.TIWEN = measured(q.value(14));
+        r.XUEYA1 = measured(q.value(15));
+        r.XUEYA2 = measured(q.value(16));
+        r.XUETANG = measured(q.value(17));
+        r.TIZHONG = measured(q.value(18));
+        r.MENZHENYIZHU = text(q.value(19));
+        r.SHUXIESHIJIAN = q.value(20).isNull() ? QDateTime() : q.value(20).toDateTime();
+        r.SHENQIANZHESN = number(q.value(21));
+        r.SHENQIANSHIJIAN = q.value(22).isNull() ? QDateTime() : q.value(22).toDateTime();
+        r.SHIFOUDAIBAN = q.value(23).toBool();
+        r.SHIFOUZHONGYI = q.value(24).toBool();
+        r.BIANZHENGFENXI = text(q.value(25));
+        r.R_GUID = text(q.value(26));
+        r.ICDBIANMA = text(q.value(27));
+        r.SHUXIEZHE = text(q.value(28));
+        rows.append(r);
+    }
+    q.finish();
+    return rows;
+}
+
+QVector<TCommonItemMenuRow> TMyDataModule::ReadCommonItemMenu(int usersn)
+{
+    QVector<TCommonItemMenuRow> rows;
+    QSqlQuery q = OpenQuery(kCommonItemMenu, {{QStringLiteral("SQLUSERSN"), usersn}});
+    while (q.next())
+        rows.append({number(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
+    q.finish();
+    return rows;
+}
