@@ -65,6 +65,7 @@ void TMemDataSet::SetFields(const QVector<TMemField> &fields)
     beginResetModel();
     m_fields = fields;
     m_rows.clear();
+    m_indexed.clear();
     m_order.clear();
     m_recNo = -1;
     m_indexFieldNames.clear();
@@ -83,10 +84,14 @@ void TMemDataSet::AppendRecord(const QVector<QVariant> &values)
 {
     QVector<QVariant> row = values;
     row.resize(m_fields.size());
+    m_rows.push_back(std::move(row));
+    const int arrival = int(m_rows.size()) - 1;
+    m_indexed.push_back(arrival);
+    if (!shown(arrival))
+        return;
     const int at = int(m_order.size());
     beginInsertRows(QModelIndex(), at, at);
-    m_rows.push_back(std::move(row));
-    m_order.push_back(int(m_rows.size()) - 1);
+    m_order.push_back(arrival);
     endInsertRows();
     if (m_recNo < 0)
         SetRecNo(0);
@@ -96,6 +101,7 @@ void TMemDataSet::EmptyDataSet()
 {
     beginResetModel();
     m_rows.clear();
+    m_indexed.clear();
     m_order.clear();
     m_recNo = -1;
     endResetModel();
@@ -222,9 +228,9 @@ void TMemDataSet::applyIndex(const std::vector<SortKey> &keys)
     const QModelIndexList before = persistentIndexList();
     std::vector<int> oldOrder = m_order;
     if (keys.empty()) {
-        std::iota(m_order.begin(), m_order.end(), 0);
+        std::iota(m_indexed.begin(), m_indexed.end(), 0);
     } else {
-        std::stable_sort(m_order.begin(), m_order.end(), [&](int x, int y) {
+        std::stable_sort(m_indexed.begin(), m_indexed.end(), [&](int x, int y) {
             for (const SortKey &k : keys) {
                 int c = compareValues(m_rows[size_t(x)][k.field], m_rows[size_t(y)][k.field], k.caseInsensitive);
                 if (k.descending)
@@ -235,6 +241,11 @@ void TMemDataSet::applyIndex(const std::vector<SortKey> &keys)
             return false;
         });
     }
+    // The same rows stay shown, in the new order.
+    m_order.clear();
+    for (int arrival : m_indexed)
+        if (shown(arrival))
+            m_order.push_back(arrival);
     std::vector<int> newRowOf(m_rows.size());
     for (size_t i = 0; i < m_order.size(); ++i)
         newRowOf[size_t(m_order[i])] = int(i);
@@ -252,6 +263,27 @@ void TMemDataSet::SetIndexFieldNames(const QString &names)
     const std::vector<SortKey> keys = parseIndex(names); // refuses before anything changes
     m_indexFieldNames = names;
     applyIndex(keys);
+}
+
+void TMemDataSet::SetFilter(FilterProc filter)
+{
+    m_filter = std::move(filter);
+    showFiltered();
+}
+
+void TMemDataSet::showFiltered()
+{
+    beginResetModel();
+    m_order.clear();
+    for (int arrival : m_indexed)
+        if (shown(arrival))
+            m_order.push_back(arrival);
+    m_recNo = m_order.empty() ? -1 : 0;
+    endResetModel();
+    if (ControlsDisabled())
+        m_recNoMovedWhileDisabled = true;
+    else
+        emit RecNoChanged(m_recNo);
 }
 
 int TMemDataSet::rowCount(const QModelIndex &parent) const

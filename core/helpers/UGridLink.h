@@ -75,6 +75,14 @@ public:
     QString IndexFieldNames() const { return m_indexFieldNames; }
     void SetIndexFieldNames(const QString &names);
 
+    // --- filter ------------------------------------------------------------
+    // Shows only the rows the filter accepts (every row without one), in the
+    // index's order, and makes the first of them current. The grids are
+    // reset once, however many rows the change hides or shows.
+    using FilterProc = std::function<bool(const QVector<QVariant> &row)>;
+    void SetFilter(FilterProc filter);
+    bool Filtered() const { return bool(m_filter); }
+
     // --- model -------------------------------------------------------------
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -92,15 +100,19 @@ private:
     };
     std::vector<SortKey> parseIndex(const QString &names) const;
     void applyIndex(const std::vector<SortKey> &keys);
+    bool shown(int arrivalRow) const { return !m_filter || m_filter(m_rows[size_t(arrivalRow)]); }
+    void showFiltered();
 
     QVector<TMemField> m_fields;
     std::vector<QVector<QVariant>> m_rows; // in arrival order
-    std::vector<int> m_order;              // display row -> arrival row
+    std::vector<int> m_indexed;            // every row in the index's order -> arrival row
+    std::vector<int> m_order;              // display row -> arrival row (the rows the filter shows)
     bool m_active = false;
     int m_recNo = -1;
     int m_disabled = 0;
     bool m_recNoMovedWhileDisabled = false;
     QString m_indexFieldNames;
+    FilterProc m_filter;
     FetchProc m_fetch;
     bool m_moreToFetch = false;
 };

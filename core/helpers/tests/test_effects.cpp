@@ -357,3 +357,27 @@ TEST(GridLink, TheGridShowsTheBoundColumnsAndFollowsTheCurrentRecord)
     EXPECT_EQ(grid.currentIndex().row(), list.data.RecNo());
     EXPECT_EQ(list.link.data(list.link.index(0, 0)).toString(), QStringLiteral("李四"));
 }
+
+TEST(GridLink, AFilterShowsItsRowsInTheIndexsOrderAndKeepsTheOthers)
+{
+    PatientList list;
+    QTableView grid;
+    list.link.SetGridControl(&grid);
+    list.data.SetIndexFieldNames(QStringLiteral("NL:D"));
+    list.data.SetFilter([](const QVector<QVariant> &row) { return row[0].toString() != QStringLiteral("李四"); });
+    EXPECT_EQ(list.names(), (QStringList{QStringLiteral("王五"), QStringLiteral("张三")}));
+    EXPECT_EQ(list.link.rowCount(), 2);
+    EXPECT_EQ(list.data.RecNo(), 0);
+    // Sorting sorts the shown rows; a new row shows only when the filter takes it.
+    list.data.SetIndexFieldNames(QStringLiteral("NL:A"));
+    EXPECT_EQ(list.names(), (QStringList{QStringLiteral("张三"), QStringLiteral("王五")}));
+    list.data.AppendRecord({QStringLiteral("李四"), 1, QDate(2020, 1, 1)});
+    list.data.AppendRecord({QStringLiteral("赵六"), 2, QDate(2020, 1, 1)});
+    EXPECT_EQ(list.names(), (QStringList{QStringLiteral("张三"), QStringLiteral("王五"), QStringLiteral("赵六")}));
+    list.data.SetFilter([](const QVector<QVariant> &) { return false; });
+    EXPECT_EQ(list.data.RecordCount(), 0);
+    EXPECT_EQ(list.data.RecNo(), -1);
+    list.data.SetFilter({});
+    EXPECT_EQ(list.data.RecordCount(), 5);
+    EXPECT_TRUE(list.names().contains(QStringLiteral("李四")));
+}
