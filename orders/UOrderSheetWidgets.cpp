@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
 
 void SetTag(QObject *control, qint64 tag)
 {
@@ -273,4 +275,45 @@ void TAmountBox::focusInEvent(QFocusEvent *event)
     QSpinBox::focusInEvent(event);
     if (Entered)
         Entered();
+}
+
+// ---------------------------------------------------------------------------
+
+TTitleRectangle::TTitleRectangle(QRgb from1, QRgb to1, QRgb from2, QRgb to2, QWidget *parent)
+    : QWidget(parent), m_from1(from1), m_to1(to1), m_from2(from2), m_to2(to2)
+{
+    auto *there = new QPropertyAnimation(this, "Phase", this);
+    there->setStartValue(0.0);
+    there->setEndValue(1.0);
+    there->setDuration(3000);
+    auto *back = new QPropertyAnimation(this, "Phase", this);
+    back->setStartValue(1.0);
+    back->setEndValue(0.0);
+    back->setDuration(3000);
+    auto *sway = new QSequentialAnimationGroup(this);
+    sway->addAnimation(there);
+    sway->addAnimation(back);
+    sway->setLoopCount(-1);
+    sway->start();
+}
+
+void TTitleRectangle::SetPhase(double phase)
+{
+    m_phase = phase;
+    update();
+}
+
+void TTitleRectangle::paintEvent(QPaintEvent *)
+{
+    auto mix = [this](QRgb a, QRgb b) {
+        const QColor x = QColor::fromRgba(a), y = QColor::fromRgba(b);
+        return QColor::fromRgbF(float(x.redF() + (y.redF() - x.redF()) * m_phase),
+                                float(x.greenF() + (y.greenF() - x.greenF()) * m_phase),
+                                float(x.blueF() + (y.blueF() - x.blueF()) * m_phase));
+    };
+    QLinearGradient g(0, 0, width(), 0);
+    g.setColorAt(0, mix(m_from1, m_from2));
+    g.setColorAt(1, mix(m_to1, m_to2));
+    QPainter p(this);
+    p.fillRect(rect(), g);
 }

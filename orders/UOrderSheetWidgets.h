@@ -127,3 +127,22 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
 };
+
+// The title band of the order windows: a gradient that sways back and forth
+// every three seconds between two pairs of colours.
+class TTitleRectangle : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(double Phase READ Phase WRITE SetPhase)
+public:
+    TTitleRectangle(QRgb from1, QRgb to1, QRgb from2, QRgb to2, QWidget *parent = nullptr);
+    double Phase() const { return m_phase; }
+    void SetPhase(double phase);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRgb m_from1, m_to1, m_from2, m_to2;
+    double m_phase = 0;
+};

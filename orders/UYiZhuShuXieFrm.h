@@ -1,0 +1,84 @@
+#pragma once
+// The order writing window: one outpatient order written, changed or viewed
+// in the order-writing frame, with the patient's key data below it and the
+// patient's earlier orders and records at hand. Shown modally; its result
+// is 1 (saved), 4 (saved and pushed to the backlog) or 2 (cancelled).
+
+#include "UGloDefinition.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QWidget;
+class TFrame_YiZhuShuXie;
+class TLinkGridToDataSource;
+class TMemDataSet;
+
+class TYiZhuShuXieFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    // yizhujilusn below 1 asks for a new order; liulanmoshi for a read-only view.
+    TYiZhuShuXieFrm(QWidget *Owner, TmyUserSecurityData *usd, const TPatientData &pd, qint64 yizhujilusn,
+                    bool liulanmoshi);
+    ~TYiZhuShuXieFrm() override;
+
+    static constexpr int kSaved = 1;
+    static constexpr int kSavedAndPushed = 4;
+    static constexpr int kCancelled = 2;
+
+    TmyUserSecurityData *m_pUSD = nullptr;
+    TPatientData m_CurrentPatientData;
+    qint64 m_YiZHuJiLuSN = -1;
+    bool m_IfBrowseMode = false;
+
+    QWidget *Layout_TopTitle = nullptr;
+    QLabel *Label_MainTitle = nullptr;
+    QWidget *Layout4 = nullptr;
+    QPushButton *Button_JiWangZhenLiao = nullptr;
+    QPushButton *Button_Save = nullptr;
+    QPushButton *Button_PushBacklog = nullptr;
+    QPushButton *Button_Cancel = nullptr;
+    TFrame_YiZhuShuXie *Frame_YiZhuShuXie1 = nullptr;
+    QWidget *MainStatusBar = nullptr;
+    QLabel *Label_XingMing = nullptr;
+    QLabel *Label_XingBie = nullptr;
+    QLabel *Label_NianLing = nullptr;
+    QLabel *Label_HuiYuan = nullptr;
+    QLabel *Label_TongXunDiZhi = nullptr;
+    QLabel *Label_JiWangShi = nullptr;
+    QLabel *Label_GuoMinShi = nullptr;
+
+    // The earlier orders and records.
+    QWidget *Popup_JiWangZhenLiao = nullptr;
+    QTabWidget *TabControl_JiWangZhenLiao = nullptr;
+    QTableView *StringGrid_JiWangYiZhuDanJu = nullptr;
+    QTableView *StringGrid_JiWangYiZhuMingXI = nullptr;
+    QTableView *StringGrid_JiWangMZRZ = nullptr;
+    QPlainTextEdit *Memo_JiWangRiZhiNeiRong = nullptr;
+    TMemDataSet *FDQuery_JiWangYiZhuDanJu = nullptr;
+    TMemDataSet *FDQuery_JiWangYiZhuDanJuMingXi = nullptr;
+    TMemDataSet *FDQuery_JiWangMZRZ = nullptr;
+
+public slots:
+    void Button_SaveClick();
+    void Button_PushBacklogClick();
+    void Button_CancelClick();
+    void Button_JiWangZhenLiaoClick();
+    void BindSourceDB_JiWangYiZhuDanJuSubDataSourceDataChange();
+    void BindSourceDB_MZRZSubDataSourceDataChange();
+    // Closing the window cancels.
+    void reject() override;
+
+private:
+    void buildPopup();
+    void save(bool push);
+
+    TLinkGridToDataSource *m_ordersLink = nullptr;
+    TLinkGridToDataSource *m_linesLink = nullptr;
+    TLinkGridToDataSource *m_recordsLink = nullptr;
+};
