@@ -69,8 +69,9 @@ TEST_F(OrderFrameTest, TheSheetDrawsEveryKindWithItsTitleAndReadsItBack)
     open(order, true);
     for (TSheetRectangle *r : frame->SheetRectangles())
         for (int tag : {91, 92, 93}) {
-            if (QWidget *w = TFrame_YiZhuShuXie::FindChildControlByTag(r, tag))
+            if (QWidget *w = TFrame_YiZhuShuXie::FindChildControlByTag(r, tag)) {
                 EXPECT_TRUE(w->isHidden()) << tag;
+            }
         }
     EXPECT_FALSE(frame->Layout_Title->isEnabled());
     EXPECT_FALSE(frame->FlowLayout_YiZhuMingXi->isEnabled());

@@ -300,8 +300,9 @@ TEST_F(OrderModel, EachClassBecomesTheKindItsButtonAllowsOrIsRefused)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(TOrderSheetModel::KindForItem(QStringLiteral(" ") + *c.cls, c.button), c.kind) << c.cls->toStdString();
-        if (c.prompt)
+        if (c.prompt) {
             EXPECT_EQ(TOrderSheetModel::AmountPrompt(*c.cls, c.button), *c.prompt) << c.cls->toStdString();
+        }
     }
     EXPECT_EQ(TOrderSheetModel::KindForItem(QStringLiteral("未知"), K::ZhenLiao), K::None);
 }
