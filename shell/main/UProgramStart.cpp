@@ -18,6 +18,8 @@
 #include "UUserManageFrm.h"
 #include "UXiTongGuiZeCanShuFrm.h"
 #include "UXueXiYuanDiFrm.h"
+// Printing and export.
+#include "UDaYinMuBanGuanLiFrm.h"
 
 #include <QTimer>
 
@@ -105,4 +107,8 @@ void TProgramModules::RegisterFeatureWindows()
         return new TShuJuBeiFenYuHuiFuFrm(owner, usd);
     });
     TLoginFrm::SetMaintenanceConsoleOpener(ShowMaintenanceConsole);
+    // Printing and export.
+    registry.Register(QStringLiteral("TDaYinMuBanGuanLiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return DaYinMuBanGuanLiFrm = new TDaYinMuBanGuanLiFrm(owner, usd);
+    });
 }

@@ -1,6 +1,7 @@
 // The administration windows as the program registers them: their actions
 // are enabled and open them the way the action table says.
 #include "TestProgramFolder.h"
+#include "UDaYinMuBanGuanLiFrm.h"
 #include "UMainFrm.h"
 #include "UProgramStart.h"
 #include "UWindowRegistry.h"
@@ -86,4 +87,32 @@ TEST_F(AdminActions, EachActionOpensItsAdministrationWindow)
     first->close();
     EXPECT_TRUE(QTest::qWaitFor([] { return XueXiYuanDiFrm == nullptr; }, 5000));
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TXueXiYuanDiFrm")), nullptr);
+}
+
+TEST_F(AdminActions, ThePrintTemplateManagerOpensOnceBehindItsRight)
+{
+    QAction *manager = frm->Action(QStringLiteral("Action_DaYinMuBanGuanLi"));
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->isEnabled());
+    manager->trigger();
+    QWidget *first = TWindowRegistry::Instance().OpenInstance(QStringLiteral("TDaYinMuBanGuanLiFrm"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, DaYinMuBanGuanLiFrm);
+    EXPECT_STREQ(first->metaObject()->className(), "TDaYinMuBanGuanLiFrm");
+    manager->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TDaYinMuBanGuanLiFrm")), first);
+    first->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return DaYinMuBanGuanLiFrm == nullptr; }, 5000));
+
+    // With rights control on, an operator without the right is refused.
+    jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
+    jzqCurrentUserUSD->ClearRightList();
+    QStringList refusals;
+    TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) {
+        refusals << msg;
+        return mrOk;
+    });
+    manager->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TDaYinMuBanGuanLiFrm")), nullptr);
+    EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::DaYinYangShiMuBanGuanHu)});
 }
