@@ -89,8 +89,8 @@ void PrintFrameTest::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     m_reports = std::make_unique<TFRDataModule>();
     FRDataModule = m_reports.get();
-    usd.UserSN = 1;
-    usd.UserName = QStringLiteral("系统管理员");
+    // Logged in as the first administrator, who holds every right.
+    ASSERT_TRUE(dm().FillLoginSession(1, &usd));
     reloadRules();
     TReport::SetPrintCaptureFile(capturePath());
     TjzqFunPack::SetDialogResponder([this](TMessageBoxKind kind, const QString &msg) {
