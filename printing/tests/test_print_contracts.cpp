@@ -10,6 +10,7 @@
 #include "UFrame_PRN_PanDianDan.h"
 #include "UFrame_PRN_PinMuTiaoJiaBiao.h"
 #include "UFrame_PRN_RUKUDAN.h"
+#include "UFrame_PRN_ShouFeiDan.h"
 #include "UFrame_PRN_ShuYeDan.h"
 #include "UFrame_PRN_TuPianDaYin.h"
 #include "UFrame_PRN_YaoPinYangHu.h"
@@ -174,6 +175,25 @@ const QVector<ContractRow> &contractTable()
                 "MC=名称", "GG=规格", "DW=单位", "YPSFJY=药品是否基药", "YBLB=医保类别", "SL_ZHANGMIAN=账面数量",
                 "SL_SHIJI=实际数量", "YINGKUILEIXING=盈亏", "YINGKUISHULIANG=盈亏数量", "YINGKUIYUANYIN=盈亏原因",
                 "JINJIA_YINGKUIJINE=按进价盈亏金额", "SHOUJIA_YINGKUIJINE=按售价盈亏金额", "BEIZHUXINXI=品目备注",
+                "SCDWDZ=生产单位地址", "JX=剂型"})},
+        {TFrame_PRN_ShouFeiDan::FrameContract(), _dbFieldValue_DaYinMuBanFenLei_MenZhenShouFeiDan, QStringLiteral("F_A"),
+         lines({"JIGOUMINGCHENG=机构名称", "JIGOUDIANHUA=机构电话", "JIGOUDIZHI=机构地址",
+                "JIGOUERWEIMA_FUWU=机构咨询服务二维码图片", "BINGRENXINGMING=病人姓名", "BINGRENXINGBIE=病人性别",
+                "BINGRENNIANLING=病人年龄", "BINGRENBIANHAO=病人编号", "BM1=自定码1", "BM2=自定码2",
+                "SANFANG_FUKUANFANGSSHI=第三方付款方式", "SANFANG_JINE=第三方付款金额",
+                "GEREN_FUKUANFANGSHI=个人付款方式", "GEREN_JINE=个人付款金额", "ZONGJINE_XIAOXIE=总金额_小写",
+                "ZONGJINE_DAXIE=总金额_大写", "SHEBAOKAHAO=社保卡号", "SHOUFEIRIQI=收费日期",
+                "SHOUFEIYUANXINGMING=收费员", "YISHENGXINGMING=开单医生", "KESHIMINGCHENG=开单科室",
+                "SHOUFEIDANJUHAO=收费单据号", "DAYINRIQI=打印日期", "YaoPinJiYaoXiaoJi=基药药品小计",
+                "YaoPinFeiJiYaoXiaoJi=非基药药品小计", "YiBaoJiaLeiXiaoJi=医保甲类小计",
+                "YiBaoYiLeiXiaoJi=医保乙类小计", "YiBaoFeiJiaYiLeiXiaoJi=医保非甲乙类小计",
+                "JIGOUERWEIMA_WEIXINZHIFU=微信支付二维码图片", "JIGOUERWEIMA_ZHIFUBAOZHIFU=支付宝支付二维码图片",
+                "JIGOUERWEIMA_QITAZHIFU=其他支付二维码图片"})},
+        {TFrame_PRN_ShouFeiDan::FrameContract(), _dbFieldValue_DaYinMuBanFenLei_MenZhenShouFeiDan, QStringLiteral("F_B"),
+         lines({"LB_3MDLB=大类别名称", "LB_3MDLB_XJ_K2=大类别小计"})},
+        {TFrame_PRN_ShouFeiDan::FrameContract(), _dbFieldValue_DaYinMuBanFenLei_MenZhenShouFeiDan, QStringLiteral("F_C"),
+         lines({"LB_3MDLB=大类别名称", "LBMC=小类别名称", "MLSN=目录ID", "MC=明细项目名称", "GG=规格", "DW=单位",
+                "SL=数量", "DJ_K2=单价", "XJ_K2=明细项目小计", "YPSFJY=药品基药标志", "YBLB=医保类别",
                 "SCDWDZ=生产单位地址", "JX=剂型"})},
     };
     return rows;
