@@ -170,7 +170,10 @@ void TFrame_ShuJuDaoChu::CornerButton_ChongZhiClick()
 
 void TFrame_ShuJuDaoChu::CornerButton_DaoChuClick()
 {
-    if (m_pUSD && !m_pUSD->HasRight(_TQuanXian_Rec::ChaXunJieGuoDaoChuDianZiBiao)) {
+    // Without an operator there is nobody whose right allows the export.
+    if (!m_pUSD)
+        return;
+    if (!m_pUSD->HasRight(_TQuanXian_Rec::ChaXunJieGuoDaoChuDianZiBiao)) {
         TjzqFunPack::MessageBox_Error(m_pUSD->NoPermitWarning(_TQuanXian_Rec::ChaXunJieGuoDaoChuDianZiBiao));
         return;
     }

@@ -208,6 +208,12 @@ TEST_F(ExportChooser, NoColumnOrNoRightExportsNothing)
     chooser()->CornerButton_DaoChuClick();
     EXPECT_EQ(boxes, QStringList{usd.NoPermitWarning(_TQuanXian_Rec::ChaXunJieGuoDaoChuDianZiBiao)});
     EXPECT_EQ(saveDialogs, 0);
+
+    // A chooser attached without an operator exports nothing either.
+    TFrame_ShuJuDaoChu anonymous(&window);
+    anonymous.AttachToTLinkGridToDataSource(nullptr, window.link);
+    anonymous.CornerButton_DaoChuClick();
+    EXPECT_EQ(saveDialogs, 0);
 }
 
 TEST_F(ExportChooser, AFormatOfThreeColumnsComesBackWithThoseThreeInTheirOrder)
