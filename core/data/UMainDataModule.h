@@ -531,6 +531,10 @@ public:
     // order the sheet shows them. Database errors raise.
     QVector<TOrderListRow> ReadPatientOrders(qint64 bingrensn);
     QVector<_YiZhuMingXiRec> ReadOrderLines(qint64 yizhujilusn);
+    // Pushes an uncharged order that is not pushed yet to the backlog of the
+    // operator: the order's pending mark and its backlog item ("门诊医嘱",
+    // "医嘱书写") are stored together or not at all.
+    TOrderPush PushOrderToBacklog(TmyUserSecurityData *usd, qint64 yizhujilusn);
 
     // --- order sheet: rows, header, catalogue, templates and records as the order-writing frame reads them (UMainDataModule_OrderSheet.cpp) ---
     // (operations of this subject follow this line)

@@ -83,9 +83,15 @@ const QString kSetRequestSummary = QStringLiteral(
 
 const QString kReadPatientOrders = QStringLiteral(
     "SELECT A.YIZHUJILUSN, A.BINGRENSN, A.YIZHUZHESN, B.USERNAME, A.YIZHUSHIJIAN, A.YONGYAOYIZHU, A.LINCHUANGZHENDUAN, "
-    "A.ICDBIANMA, A.YONGYAOLEIXING, A.SHOUFEIBIAOZHI, A.SHOUFEIDANJUHAO, A.SHIFOUDAIBAN "
-    "FROM G_YIZHU_A1 A LEFT JOIN G_AE01_A1 B ON A.YIZHUZHESN = B.USERSN WHERE A.BINGRENSN = :BINGRENSN "
+    "A.ICDBIANMA, A.YONGYAOLEIXING, A.SHOUFEIBIAOZHI, A.SHOUFEIDANJUHAO, A.SHIFOUDAIBAN, C.YAOPINCAILIAOCHUKU "
+    "FROM G_YIZHU_A1 A LEFT JOIN G_AE01_A1 B ON A.YIZHUZHESN = B.USERSN "
+    "LEFT JOIN G_AE23_A1 C ON A.SHOUFEIDANJUHAO = C.SHOUFEIDANJUHAO WHERE A.BINGRENSN = :BINGRENSN "
     "ORDER BY A.YIZHUSHIJIAN DESC, A.YIZHUJILUSN DESC");
+
+// Only an order that is neither pushed nor charged is pushed.
+const QString kMarkOrderPushed = QStringLiteral(
+    "UPDATE G_YIZHU_A1 SET SHIFOUDAIBAN = TRUE, R_LASTMODIFYTIME = LOCALTIMESTAMP "
+    "WHERE YIZHUJILUSN = :YIZHUJILUSN AND SHIFOUDAIBAN = FALSE AND SHOUFEIBIAOZHI = FALSE");
 
 const QString kReadOrderLines = QStringLiteral(
     "SELECT MINGXIJILUSN, MLSN, MC, GG, DW, FENLEI, YONGLIANG, PINDU, TIANSHU, LINCHUANGYONGLIANG, YONGFA, "
@@ -284,6 +290,7 @@ QVector<TOrderListRow> TMyDataModule::ReadPatientOrders(qint64 bingrensn)
         r.SHOUFEIBIAOZHI = q.value(9).toBool();
         r.SHOUFEIDANJUHAO = q.value(10).isNull() ? -1 : q.value(10).toLongLong();
         r.SHIFOUDAIBAN = q.value(11).toBool();
+        r.YAOPINCAILIAOCHUKU = q.value(12).toString();
         rows.append(r);
     }
     q.finish();
@@ -298,4 +305,32 @@ QVector<_YiZhuMingXiRec> TMyDataModule::ReadOrderLines(qint64 yizhujilusn)
         lines.append(OrderLineFromQuery(q));
     q.finish();
     return lines;
+}
+
+TOrderPush TMyDataModule::PushOrderToBacklog(TmyUserSecurityData *usd, qint64 yizhujilusn)
+{
+    if (!usd)
+        return TOrderPush::Failed;
+    try {
+        WriteTransaction tx(*this);
+        // Pushed or charged meanwhile (also while another workstation holds
+        // the order in a push of its own): nothing to push.
+        int marked = 0;
+        try {
+            marked = tx.Execute(kMarkOrderPushed, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
+        } catch (const EPardexaError &) {
+            return TOrderPush::NotPushable;
+        }
+        if (marked != 1)
+            return TOrderPush::NotPushable;
+        // A pending mark without its backlog item would hold the order with
+        // nothing to release it.
+        if (!DaiBan_TuiSong(yizhujilusn, usd->UserSN, usd->UserSN, _dbFieldValue_DaiBanLeiXing_MenZhenYiZhu,
+                            _ucsvYiZhuShuXie_DaiBan, QString()))
+            return TOrderPush::Failed;
+        tx.Commit();
+        return TOrderPush::Pushed;
+    } catch (const std::exception &) {
+        return TOrderPush::Failed;
+    }
 }

@@ -47,4 +47,12 @@ struct TOrderListRow {
     bool SHOUFEIBIAOZHI = false;
     qint64 SHOUFEIDANJUHAO = -1;
     bool SHIFOUDAIBAN = false;
+    QString YAOPINCAILIAOCHUKU; // the stock-out mode of its charge document (empty when uncharged)
+};
+
+// What pushing an order to its doctor's backlog came to.
+enum class TOrderPush {
+    Pushed,
+    NotPushable, // pushed already, charged, or gone (also by another workstation at this moment)
+    Failed,      // the backlog item could not be stored: nothing was changed
 };

@@ -275,6 +275,25 @@ inline const QString _ucsvMenZhenRiZhi_ShenQianShiBai = QStringLiteral("门诊�
 inline const QString _ucsvMenZhenYiZhu_ShanChu_YiShouFeiCuoWu = QStringLiteral("当前门诊医嘱已经收费，不能删除。如果需要删除，请先退费后再删除!");
 inline const QString _ucsvMenZhenYiZhu_ShanChu_DaiBanCuoWu = QStringLiteral("这张门诊医嘱的待办事项无法撤销，医嘱没有删除，请稍后再试!");
 inline const QString _ucsvFuJianTuPian_TaiDa = QStringLiteral("附件文件太大(%s 字节)，单个附件最大允许 %s 字节(20 MB)，请缩小后再导入!");
+inline const QString _ucsvMenZhenYiZhu_BianGengError_YiShouFei = QStringLiteral("该医嘱已收费,不能更改!");
+inline const QString _ucsvMenZhenYiZhu_BianGengError_WuQuanXian = QStringLiteral("该医嘱是他人开具,你不能更改!\r\n\r\n医嘱者: %s");
+inline const QString _ucsvMenZhenYiZhu_PushBackLogError_YiShouFei = QStringLiteral("该医嘱已收费,不能推送待办!");
+inline const QString _ucsvMenZhenYiZhu_PushBackLogError_WuQuanXian = QStringLiteral("禁止将他人写的门诊医嘱推送到待办!\r\n\r\n医嘱者: %s");
+inline const QString _ucsvMenZhenYiZhu_PushBackLog_QueRen = QStringLiteral("确认将该医嘱推送待办吗?\r\n\r\n医嘱者: %s   医嘱时间: %s");
+inline const QString _ucsvMenZhenYiZhu_PushBackLogError_ChongFu = QStringLiteral("该门诊医嘱已推送待办,请不要重复推送!");
+inline const QString _ucsvMenZhenYiZhu_ShanChuBeiZhuXinXi_TiShi = QStringLiteral("输入删除备注信息(可选)");
+inline const QString _ucsvMenZhenYiZhu_ShanChu_TiShi = QStringLiteral("确认删除该门诊医嘱吗?\r\n\r\n医嘱时间: %s\r\n\r\n临床诊断: %s");
+inline const QString _ucsvMenZhenYiZhu_DaYinCuoWu_PushBack = QStringLiteral("该医嘱已推送待办,期间不能打印!");
+inline const QString _ucsvMenZhenYiZhu_JianYaoKaDaYin_ShuRuBiaoTi = QStringLiteral("输入煎药卡的总药液袋数");
+inline const QString _ucsvMenZhenYiZhu_JianYaoKaDaYin_ShuRuCuoWu = QStringLiteral("煎药卡的总药液袋鼠输入错误");
+inline const QString _ucsvYanFangChangYongYao_YanFang_JianLiTiShi_A1 = QStringLiteral("输入验方名称和自动分类");
+inline const QString _ucsvYanFangChangYongYao_YanFang_JianLiTiShi_A1_1 = QStringLiteral("验方名称(必录)");
+inline const QString _ucsvYanFangChangYongYao_YanFang_JianLiTiShi_A1_2 = QStringLiteral("验方分类(可选)");
+inline const QString _ucsvYanFangChangYongYao_YanFang_JianLiTiShi_A12 = QStringLiteral("必须输入验方的名称");
+inline const QString _ucsvYanFangChangYongYao_ZhengDanYiZhu_JianLiTiShi_A1 = QStringLiteral("输入收藏的整单医嘱名称和自定分类");
+inline const QString _ucsvYanFangChangYongYao_ZhengDanYiZhu_JianLiTiShi_A1_1 = QStringLiteral("整单医嘱名称(必录)");
+inline const QString _ucsvYanFangChangYongYao_ZhengDanYiZhu_JianLiTiShi_A1_2 = QStringLiteral("医嘱自定分类(可选)");
+inline const QString _ucsvYanFangChangYongYao_ZhengDanYiZhu_JianLiTiShi_A12 = QStringLiteral("必须输入收藏的整单医嘱名称");
 inline const QString _ucsvYanFangChangYongYao_YanFang_FuZhiYiZhu_CuoWu = QStringLiteral("你选择的医嘱处方不包含草药方剂，无法复制为验方方剂!");
 
 // Database backup and restore.

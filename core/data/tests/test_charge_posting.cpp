@@ -563,6 +563,55 @@ TEST(OrderCharging, TheDecoctionCardCountsTheDosesThePrescriptionPrints)
               7);
 }
 
+TEST_F(Posting, PushingAnOrderStoresItsMarkAndItsBacklogItemTogether)
+{
+    const qint64 order = newOrder({row(drug, 1, 1, 1, "12.35")});
+    auto items = [&] { return count(QStringLiteral("G_DAIBAN_A1"), QStringLiteral("GUANLIANDANJUHAO = %1").arg(order)); };
+
+    // The backlog refuses the item: the order is not marked either.
+    exec(QStringLiteral("CREATE EXCEPTION E_TEST_REFUSED 'refused by the test'"));
+    exec(QStringLiteral("CREATE TRIGGER T_TEST_REFUSE_ITEM FOR G_DAIBAN_A1 BEFORE INSERT AS BEGIN "
+                        "EXCEPTION E_TEST_REFUSED; END"));
+    EXPECT_EQ(dm().PushOrderToBacklog(&usd, order), TOrderPush::Failed);
+    EXPECT_FALSE(dm().ReadOrderState(order).SHIFOUDAIBAN);
+    EXPECT_EQ(items(), 0);
+    exec(QStringLiteral("DROP TRIGGER T_TEST_REFUSE_ITEM"));
+
+    ASSERT_EQ(dm().PushOrderToBacklog(&usd, order), TOrderPush::Pushed);
+    EXPECT_TRUE(dm().ReadOrderState(order).SHIFOUDAIBAN);
+    const auto item = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_DAIBAN_A1 WHERE GUANLIANDANJUHAO = %1").arg(order));
+    EXPECT_EQ(item["LEIXING"], QStringLiteral("门诊医嘱"));
+    EXPECT_EQ(item["ZHAIYAO"], QStringLiteral("医嘱书写"));
+    EXPECT_EQ(item["FASONGZHESN"], QString::number(usd.UserSN));
+    EXPECT_EQ(item["JIESHOUZHESN"], QString::number(usd.UserSN));
+    // Pushed already, charged or gone: nothing to push.
+    EXPECT_EQ(dm().PushOrderToBacklog(&usd, order), TOrderPush::NotPushable);
+    const qint64 charged = newOrder({row(service, 1, 1, 1, "15")});
+    ASSERT_TRUE(ChargePosting::Post(dm(), usd, orderBill(charged, _dbFieldValue_FuKuan_A2_XianJin)).Succeeded());
+    EXPECT_EQ(dm().PushOrderToBacklog(&usd, charged), TOrderPush::NotPushable);
+    EXPECT_EQ(dm().PushOrderToBacklog(&usd, 987654), TOrderPush::NotPushable);
+    EXPECT_EQ(items(), 1);
+    // A pushed order is not charged until the backlog releases it.
+    const ChargeOutcome out = ChargePosting::Post(dm(), usd, orderBill(order, _dbFieldValue_FuKuan_A2_XianJin));
+    EXPECT_EQ(out.reason, _ucsvHuaJiaShouFei_CunPan_YiZhuWuXiao);
+    // The list shows the charge document's stock-out mode.
+    for (const TOrderListRow &r : dm().ReadPatientOrders(patient))
+        EXPECT_EQ(r.YAOPINCAILIAOCHUKU, r.YIZHUJILUSN == charged ? _dbFieldValue_ShouFeiChuKu_ChuKu : QString());
+
+    // Two workstations pushing one order: one item.
+    const qint64 both = newOrder({row(service, 1, 1, 1, "15")});
+    std::atomic<int> pushed{0};
+    auto push = [&](TMyDataModule &station) {
+        TmyUserSecurityData who;
+        who.UserSN = usd.UserSN;
+        if (station.PushOrderToBacklog(&who, both) == TOrderPush::Pushed)
+            ++pushed;
+    };
+    RunOnTwoWorkstations(dm(), push, [&] { push(dm()); });
+    EXPECT_EQ(pushed.load(), 1);
+    EXPECT_EQ(count(QStringLiteral("G_DAIBAN_A1"), QStringLiteral("GUANLIANDANJUHAO = %1").arg(both)), 1);
+}
+
 // Amounts in thousandths of a yuan: the order prices' own precision.
 qint64 centsHalfUp(qint64 thousandths)
 {
