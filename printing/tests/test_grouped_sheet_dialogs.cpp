@@ -277,6 +277,16 @@ TEST_F(GroupedSheets, DoubleClickingAGroupOffersTheMoveMenu)
     dlg.MenuItem_XiangQianYiDongDaYinShunXu->trigger();
     dlg.PopupMenu_TiaoZhengZuShunXu->hide();
     EXPECT_EQ(titles(dlg.TreeView1).value(1), infusionTitle(2, "静滴", 3));
+
+    // The sheet's rows follow the tree.
+    useContractTemplate(dlg.Frame_PRN_ShuYeDan1->Contract());
+    dlg.Button_DaYin->click();
+    const TPrintedValues v = printedValues();
+    ASSERT_EQ(v.B.size(), 3);
+    QStringList printedGroups;
+    for (const auto &row : v.B)
+        printedGroups << row.value(QStringLiteral("组顺序号")) + row.value(QStringLiteral("组用法"));
+    EXPECT_EQ(printedGroups, QStringList({QStringLiteral("1静推"), QStringLiteral("2静滴"), QStringLiteral("3静推")}));
 }
 
 // The sheets' frames on their own: the order and its patient come from the
@@ -294,6 +304,9 @@ TEST_F(GroupedSheets, ASheetOfAnOrderWhosePatientIsGoneIsNoPrint)
     EXPECT_EQ(printedValues().B.size(), 1) << "the host's rows print";
     EXPECT_EQ(infusion.FR_MT_B.RowCount(), 1);
 
+    // An order moved to the history is no sheet either.
+    const qint64 revoked = infusionOrder();
+    ASSERT_TRUE(dm().MenZhenYiZhu_ShanChu(&usd, revoked, QStringLiteral("开错了")));
     exec(QStringLiteral("DELETE FROM G_JCXXB WHERE AAC001 = %1").arg(patient));
     QFile::remove(capturePath());
     const int asked = chooserCalls;
@@ -301,7 +314,7 @@ TEST_F(GroupedSheets, ASheetOfAnOrderWhosePatientIsGoneIsNoPrint)
     EXPECT_EQ(infusion.FR_MT_B.RowCount(), 1) << "nothing touched";
     EXPECT_FALSE(treatment.DaYinZhiLiaoDan(&usd, order, QString(), Money()));
     EXPECT_FALSE(exam.DaYinJianChaJianYanShenQingDan(&usd, order, QString(), QString(), Money()));
-    for (qint64 key : {qint64(0), qint64(-2)}) {
+    for (qint64 key : {qint64(0), qint64(-2), revoked}) {
         EXPECT_FALSE(infusion.DaYinShuYeDan(&usd, key, pd, QString()));
         EXPECT_FALSE(treatment.DaYinZhiLiaoDan(&usd, key, QString(), Money()));
         EXPECT_FALSE(exam.DaYinJianChaJianYanShenQingDan(&usd, key, QString(), QString(), Money()));
