@@ -423,7 +423,7 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '进货入库单', '系统内置-进货入库�
       <text x="232.798" y="0" width="44.2021" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.生产单位地址]</text>
     </data>
     <footer height="8">
-      <text x="0" y="1" width="277" height="6" align="right" bold="yes">进货数量合计: [SUM(F_B.进货数量)|#0.00]</text>
+      <text x="0" y="1" width="277" height="6" align="right" bold="yes">进货数量合计: [SUM(F_B.进货数量)|#0]</text>
     </footer>
   </dataset>
   <page-footer height="7">

@@ -226,7 +226,7 @@ TEST_F(StockPrint, TheBuiltInTemplatesPrintTheStockDocumentsWithTheirSums)
         std::function<bool()> print;
         const char *shows;
     } cases[] = {
-        {"stock-in", [&] { return rukudan.DaYinRuKuDan(&usd, in); }, "10.00"},
+        {"stock-in", [&] { return rukudan.DaYinRuKuDan(&usd, in); }, "进货数量合计: 5\n"},
         {"stock-out", [&] { return chukudan.DaYinChuKuDan(&usd, out); }, "陆圆整"},
         {"price adjustment", [&] { return tiaojia.DaYinTiaoJiaDan(&usd, adjustment); }, "4.00"},
         {"maintenance", [&] { return yanghu.DaYinYangHuDengJiBiao(&usd, register_); }, "甘草片"},
