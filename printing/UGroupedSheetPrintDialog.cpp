@@ -45,6 +45,8 @@ QLineEdit *readOnlyEdit(const QString &name, QWidget *parent)
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(true);
+    // Shown for reading and copying; the keyboard starts on the lists.
+    e->setFocusPolicy(Qt::ClickFocus);
     return e;
 }
 
