@@ -13,6 +13,7 @@
 #include "UMainDataModule_OrderSheet.h"
 #include "UMainDataModule_Orders.h"
 #include "UMainDataModule_Patient.h"
+#include "UMainDataModule_Pickers.h"
 #include "UMainDataModule_Prepayment.h"
 #include "UMainDataModule_Print.h"
 #include "UMainDataModule_PrintDocuments.h"
@@ -766,6 +767,71 @@ public:
     // The six counts of the board, read in one transaction on the server's
     // clock. Database errors raise EPardexaError.
     TReminderCounts ReadReminderCounts();
+
+    // --- pickers, picture viewer, record-content presets (UMainDataModule_Pickers.cpp) ---
+    // (operations of this subject follow this line)
+    // Each search takes the text as typed: trimmed, cut to
+    // kPickerSearchTextMax characters, matched anywhere in the searched
+    // columns with "%" and "_" as themselves; an empty text adds no
+    // condition. Database errors raise EPardexaError.
+    // Patients: the 100 seen most recently; or up to 200 by name whose
+    // identity or card number, name, codes or search code (any case) hold
+    // the text. Sealed patients only with sealedToo.
+    TQueryRows ReadRecentPatientPicks(bool sealedToo);
+    TQueryRows SearchPatientPicks(bool sealedToo, const QString &text);
+    // Up to 200 catalogue items (listed ones unless delistedToo, of one class
+    // when lb3mdlb is given) by name or search code.
+    TQueryRows SearchItemPicks(bool delistedToo, const QString &lb3mdlb, const QString &text);
+    // Up to 200 suppliers in use by name or search code.
+    TQueryRows SearchSupplierPicks(const QString &text);
+    // Up to 200 proven prescriptions or collected orders of the operator or
+    // shared, by name, search code or category; their lines; the number of
+    // their lines whose item is delisted.
+    TQueryRows SearchProvenPrescriptionPicks(int usersn, const QString &text);
+    TQueryRows ReadProvenPrescriptionPickLines(qint64 liushuisn);
+    int CountDelistedProvenPrescriptionLines(qint64 liushuisn);
+    TQueryRows SearchCollectedOrderPicks(int usersn, const QString &text);
+    TQueryRows ReadCollectedOrderPickLines(qint64 yizhujilusn);
+    int CountDelistedCollectedOrderLines(qint64 yizhujilusn);
+    // The 200 newest orders not pending in the backlog of patients whose
+    // file is not sealed (of one patient when bingrensn > 0, uncharged only
+    // when asked), by patient name or search code; an order's lines.
+    TQueryRows SearchOrderPicks(qint64 bingrensn, bool unchargedOnly, const QString &text);
+    TQueryRows ReadOrderPickLines(qint64 yizhujilusn);
+    int CountDelistedOrderLines(qint64 yizhujilusn);
+    // Up to 300 record templates of one medicine kind, own or shared, by
+    // name or category.
+    TQueryRows SearchRecordTemplatePicks(int usersn, bool shifouzhongyi, const QString &text);
+    // ICD-10 codes: the first 200 in table order; or up to 500 by disease
+    // name whose name, search code or code hold the text.
+    TQueryRows ReadIcdCodePicks();
+    TQueryRows SearchIcdCodePicks(const QString &text);
+    // The 300 newest outpatient records not pending in the backlog of
+    // patients whose file is not sealed (of one patient, one writer when the
+    // number is > 0), by patient, search code, complaint or diagnosis.
+    TQueryRows SearchRecordPicks(qint64 bingrensn, qint64 shuxiezhesn, const QString &text);
+    // Every print template of a category, content included; the category's
+    // preferred ones.
+    TQueryRows ReadPrintTemplatesOfCategory(const QString &fenlei);
+    QVector<TPreferredPrintTemplate> ReadPreferredPrintTemplates(const QString &fenlei);
+    // A patient's attachments oldest first (without their content), and the
+    // content of one: False (stream untouched) when it cannot be read.
+    TQueryRows ReadPatientAttachmentList(qint64 bingrensn);
+    bool ReadAttachmentContent(qint64 liushuisn, QBuffer &ms);
+    // Record-content presets of one subject: the operator's own (the preset
+    // window), or his own and the shared ones (the pick menus); by the three
+    // levels, each descending.
+    TQueryRows ReadOwnRecordPresets(int usersn, const QString &kemu);
+    TQueryRows ReadRecordPresetsForMenu(int usersn, const QString &kemu);
+    // A new preset of the operator for the subject: not shared, no levels,
+    // the prompt text, a braced GUID and the server's time. Its LIUSHUISN, or -1.
+    qint64 BingLiNeiRongYuShe_ZengJia(TmyUserSecurityData *usd, const QString &kemu);
+    // Changes the given columns (texts trimmed, an empty text stored as
+    // NULL); the creation time stays. False when the preset does not exist.
+    bool BingLiNeiRongYuShe_XiuGai(qint64 liushuisn, const std::optional<bool> &gongxiang,
+                                   const std::optional<QString> &dalei, const std::optional<QString> &zhonglei,
+                                   const std::optional<QString> &xiaolei, const std::optional<QString> &neirong);
+    bool BingLiNeiRongYuShe_ShanChu(qint64 liushuisn);
 
 private:
     friend class WriteTransaction;

@@ -9,7 +9,6 @@
 #include "UPardexaError.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -102,23 +101,6 @@ const ReferenceLibrary &referenceLibrary(TReferenceTable table)
         break;
     }
     return chengYao;
-}
-
-TReferenceRows readRows(QSqlQuery &q)
-{
-    TReferenceRows rows;
-    const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i)
-        rows.Fields << record.fieldName(i).toUpper();
-    while (q.next()) {
-        QVector<QVariant> values;
-        values.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            values << q.value(i);
-        rows.Rows << values;
-    }
-    q.finish();
-    return rows;
 }
 
 } // namespace
@@ -285,7 +267,7 @@ QVector<TMemberTypeRow> TMyDataModule::ReadMemberTypes()
 TReferenceRows TMyDataModule::ReadReferenceEntries(TReferenceTable table)
 {
     QSqlQuery q = OpenQuery(referenceLibrary(table).select + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "));
-    return readRows(q);
+    return ReadQueryRows(q);
 }
 
 TReferenceRows TMyDataModule::SearchReferenceEntries(TReferenceTable table, const QString &text)
@@ -308,5 +290,5 @@ TReferenceRows TMyDataModule::SearchReferenceEntries(TReferenceTable table, cons
     }
     sql += QStringLiteral(" ORDER BY %1 ASC FETCH FIRST 300 ROWS ONLY ").arg(library.orderColumn);
     QSqlQuery q = OpenQuery(sql, binds);
-    return readRows(q);
+    return ReadQueryRows(q);
 }

@@ -3,6 +3,7 @@
 // an operator's grants, the clinic's QR pictures and the reference library.
 
 #include "UMoney.h"
+#include "UQueryRows.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -71,11 +72,7 @@ struct TRulePictures {
 enum class TReferenceTable { CaoYao, FangJi, ShuYu, ChengYao };
 
 // Rows of one reference library, with every column of its table by name.
-struct TReferenceRows {
-    QStringList Fields;
-    QVector<QVector<QVariant>> Rows;
-    int FieldIndex(const QString &name) const { return int(Fields.indexOf(name)); }
-};
+using TReferenceRows = TQueryRows;
 
 // One member type as the rule-parameter window lists it, with the number of
 // members of that type whose patient file is not sealed.

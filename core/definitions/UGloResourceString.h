@@ -186,6 +186,12 @@ inline const QString _ucsvT_CaoZuo_ChengGong = QStringLiteral("操作成功!");
 inline const QString _ucsvT_CaoZuo_ShiBai = QStringLiteral("操作失败!");
 inline const QString _ucsvT_BingLiNeiRongYuShe_KuaiJieCaiDan_BiaoTi = QStringLiteral("快捷选择");
 inline const QString _ucsvT_BingLiNeiRongYuShe_KuaiJieCaiDan_AnNiu = QStringLiteral("改");
+inline const QString _ucsvBingLiNeiRongYuShe_ShuRu_TiShi = QStringLiteral("输入内容供以后快捷选择使用");
+inline const QString _ucsvBingLiNeiRongYuShe_ShanChu_TiShi = QStringLiteral("确认删除这个设置内容吗?\r\n\r\n所属科目: %s\r\n设置内容: %s");
+inline const QString _ucsvDaYinMuBan_ZhiDingDaYinJiWuXiao_ShiYongMoRen = QStringLiteral("打印机<%s>无效,使用默认打印");
+inline const QString _ucsvTuPianChaKan_FuJianTu_MiaoSu = QStringLiteral("导入时间:%s (尺寸:%d x %d,大小%8.2f Mb),摘要: %s");
+// Shown in the picture viewer's description when an attachment cannot be read.
+inline const QString _ucsvTuPianChaKan_FuJianTu_WuFaJiaZai = QStringLiteral("(附件图片无法读取)");
 
 // Database server connection texts and the picker text.
 inline const QString _ucsvt_DanJuXiaJiaXiangMuShuLiang = QStringLiteral("本单有 %d 个项目已经下架");

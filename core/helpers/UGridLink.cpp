@@ -97,6 +97,23 @@ void TMemDataSet::AppendRecord(const QVector<QVariant> &values)
         SetRecNo(0);
 }
 
+void TMemDataSet::AppendRecords(const QVector<QVector<QVariant>> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int at = int(m_order.size());
+    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+    for (const QVector<QVariant> &values : rows) {
+        QVector<QVariant> row = values;
+        row.resize(m_fields.size());
+        m_rows.push_back(std::move(row));
+        m_order.push_back(int(m_rows.size()) - 1);
+    }
+    endInsertRows();
+    if (m_recNo < 0)
+        SetRecNo(0);
+}
+
 void TMemDataSet::EmptyDataSet()
 {
     beginResetModel();

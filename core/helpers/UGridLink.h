@@ -40,6 +40,9 @@ public:
     // The field of that name, any letter case; -1 when there is none.
     int FindField(const QString &name) const;
     void AppendRecord(const QVector<QVariant> &values);
+    // Appends many rows with one change notice (a list of hundreds of rows
+    // would otherwise make the grid lay itself out once per row).
+    void AppendRecords(const QVector<QVector<QVariant>> &rows);
     void EmptyDataSet();
 
     bool Active() const { return m_active; }

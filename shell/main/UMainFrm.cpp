@@ -8,6 +8,7 @@
 #include "UMainDataModule.h"
 #include "UMessageBus.h"
 #include "UPardexaError.h"
+#include "UPickerLaunchers.h"
 #include "UServerHeartbeat.h"
 #include "UTextFormat.h"
 #include "UWindowRegistry.h"
@@ -673,7 +674,9 @@ void TMainFrm::Action_ZhuXiaoDengLuExecute()
 
 void TMainFrm::Action_GeRenDingZhiExecute()
 {
-    // Opens the record-content presets once the picker subsystem provides them.
+    // The personal presets open on the address subject; the window's list
+    // of subjects reaches the others.
+    TPickerLaunchers::ShowBingLiNeiRongYuSheFrm(this, m_pUSD, _dbFieldValue_BingLiYuShe_KeMu_RenYuanDiZhi);
 }
 
 // ---------------------------------------------------------------------------
