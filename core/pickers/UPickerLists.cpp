@@ -2,6 +2,7 @@
 
 #include "UGloResourceString.h"
 #include "UMoney.h"
+#include "UReadTransaction.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
 
@@ -163,6 +164,11 @@ void TPickerList::RefreshDetail()
     m_hint.clear();
     if (HasRows()) {
         const qint64 key = CurrentValue(d.keyField).toLongLong();
+        // The lines and their delisted count are read from one state of the
+        // database, so the hint always counts the lines shown.
+        std::optional<ReadTransaction> read;
+        if (m_spec.dm)
+            read.emplace(*m_spec.dm);
         load(m_detail, d.load(key), d.formats, {}, d.index);
         const int delisted = d.countDelisted ? d.countDelisted(key) : 0;
         if (delisted > 0)
@@ -177,6 +183,7 @@ void TPickerList::RefreshDetail()
 TPickerSpec PatientPickerSpec(TMyDataModule &dm, bool sealedToo)
 {
     TPickerSpec s;
+    s.dm = &dm;
     s.opening = [&dm, sealedToo] { return dm.ReadRecentPatientPicks(sealedToo); };
     s.search = [&dm, sealedToo](const QString &t) { return dm.SearchPatientPicks(sealedToo, t); };
     s.index = QStringLiteral("AAC003");
@@ -194,6 +201,7 @@ TPickerSpec PatientPickerSpec(TMyDataModule &dm, bool sealedToo)
 TPickerSpec ItemPickerSpec(TMyDataModule &dm, bool delistedToo, const QString &lb3mdlb)
 {
     TPickerSpec s;
+    s.dm = &dm;
     s.search = [&dm, delistedToo, lb3mdlb](const QString &t) { return dm.SearchItemPicks(delistedToo, lb3mdlb, t); };
     s.index = QStringLiteral("MC");
     s.formats = {money(QStringLiteral("DJ_SJ"), QStringLiteral("#0.000")), check(QStringLiteral("ISLOCKED")),
@@ -209,6 +217,7 @@ TPickerSpec ItemPickerSpec(TMyDataModule &dm, bool delistedToo, const QString &l
 TPickerSpec SupplierPickerSpec(TMyDataModule &dm)
 {
     TPickerSpec s;
+    s.dm = &dm;
     s.search = [&dm](const QString &t) { return dm.SearchSupplierPicks(t); };
     s.index = QStringLiteral("MINGCHENG");
     s.outputs = {{1, QStringLiteral("GONGHUOSHANGSN"), TSlotKind::Integer},
@@ -220,6 +229,7 @@ TPickerSpec ProvenPrescriptionPickerSpec(TMyDataModule &dm, const TmyUserSecurit
 {
     const int usersn = usd.UserSN;
     TPickerSpec s;
+    s.dm = &dm;
     s.search = [&dm, usersn](const QString &t) { return dm.SearchProvenPrescriptionPicks(usersn, t); };
     s.index = QStringLiteral("ZIDINGFENLEI;MINGCHENG");
     s.outputs = {{1, QStringLiteral("LIUSHUISN"), TSlotKind::Integer},
@@ -238,6 +248,7 @@ TPickerSpec CollectedOrderPickerSpec(TMyDataModule &dm, const TmyUserSecurityDat
 {
     const int usersn = usd.UserSN;
     TPickerSpec s;
+    s.dm = &dm;
     s.search = [&dm, usersn](const QString &t) { return dm.SearchCollectedOrderPicks(usersn, t); };
     s.index = QStringLiteral("ZIDINGFENLEI;MINGCHENG");
     s.outputs = {{1, QStringLiteral("YIZHUJILUSN"), TSlotKind::Integer},
@@ -254,6 +265,7 @@ TPickerSpec CollectedOrderPickerSpec(TMyDataModule &dm, const TmyUserSecurityDat
 TPickerSpec OrderPickerSpec(TMyDataModule &dm, qint64 bingrensn, bool unchargedOnly)
 {
     TPickerSpec s;
+    s.dm = &dm;
     s.search = [&dm, bingrensn, unchargedOnly](const QString &t) {
         return dm.SearchOrderPicks(bingrensn, unchargedOnly, t);
     };
@@ -276,6 +288,7 @@ TPickerSpec RecordTemplatePickerSpec(TMyDataModule &dm, const TmyUserSecurityDat
 {
     const int usersn = usd.UserSN;
     TPickerSpec s;
+    s.dm = &dm;
     s.search = [&dm, usersn, shifouzhongyi](const QString &t) {
         return dm.SearchRecordTemplatePicks(usersn, shifouzhongyi, t);
     };
@@ -293,6 +306,7 @@ TPickerSpec RecordTemplatePickerSpec(TMyDataModule &dm, const TmyUserSecurityDat
 TPickerSpec IcdCodePickerSpec(TMyDataModule &dm)
 {
     TPickerSpec s;
+    s.dm = &dm;
     s.opening = [&dm] { return dm.ReadIcdCodePicks(); };
     s.search = [&dm](const QString &t) { return dm.SearchIcdCodePicks(t); };
     s.outputs = {{1, QStringLiteral("ICD10BIANMA"), TSlotKind::Text}, {2, QStringLiteral("MINGCHENG"), TSlotKind::Text}};
@@ -302,6 +316,7 @@ TPickerSpec IcdCodePickerSpec(TMyDataModule &dm)
 TPickerSpec RecordPickerSpec(TMyDataModule &dm, const TjzqParam &filters)
 {
     TPickerSpec s;
+    s.dm = &dm;
     // The filters stay in the caller's block and are read at every query.
     s.search = [&dm, &filters](const QString &t) {
         return dm.SearchRecordPicks(filters.val1.toLongLong(), filters.val2.toLongLong(), t);
@@ -323,6 +338,7 @@ TPickerSpec RecordPickerSpec(TMyDataModule &dm, const TjzqParam &filters)
 TPickerSpec PrintTemplateListSpec(TMyDataModule &dm, const QString &fenlei, const QStringList &printers)
 {
     TPickerSpec s;
+    s.dm = &dm;
     s.search = [&dm, fenlei](const QString &) { return dm.ReadPrintTemplatesOfCategory(fenlei); };
     s.index = QStringLiteral("MUBANMINGCHENG");
     s.formats = {TMemField{QStringLiteral("SHIFOUNEIZHI"), QMetaType::Bool, {},

@@ -41,6 +41,8 @@ struct TPickerDetailSpec {
 };
 
 struct TPickerSpec {
+    // The data module the lists come from.
+    TMyDataModule *dm = nullptr;
     // The list shown when the dialog opens; without one the dialog opens
     // with the search for an empty text.
     std::function<TQueryRows()> opening;
