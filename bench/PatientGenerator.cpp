@@ -12,6 +12,7 @@ void GeneratePatients(TMyDataModule &dm, int count, quint32 seed)
     static const QString surnames = QStringLiteral("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱严覃武戴莫孔向汤");
     static const QString given = QStringLiteral("伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超秀兰霞平刚桂英华建国文辉玲红梅鹏飞海燕雪琴志强俊峰");
     QRandomGenerator random(seed);
+    dm.GetHanZiPinYin_ByDBLookup(QStringLiteral("王")); // the dictionary, loaded before the write
     const qint64 first = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_JCXXBAAC001"));
     // Keep the sequence ahead of the keys used here.
     dm.APPExeDelUpdSQLWithouParam(QStringLiteral("ALTER SEQUENCE SEQ_G_JCXXBAAC001 RESTART WITH %1").arg(first + count));
@@ -37,7 +38,8 @@ void GeneratePatients(TMyDataModule &dm, int count, quint32 seed)
             insert.bindValue(QStringLiteral(":CSRQ"), QDateTime(QDate(1930 + random.bounded(94), 1 + random.bounded(12), 1 + random.bounded(28)), QTime()));
             insert.bindValue(QStringLiteral(":ADDR"), QStringLiteral("城关镇第%1街%2号").arg(random.bounded(60)).arg(random.bounded(300)));
             insert.bindValue(QStringLiteral(":TEL"), QStringLiteral("13%1").arg(random.bounded(1000000000), 9, 10, QLatin1Char('0')));
-            insert.bindValue(QStringLiteral(":JSM"), QString());
+            // The search code the archive stores: the name's pinyin initials.
+            insert.bindValue(QStringLiteral(":JSM"), dm.GetHanZiPinYin_ByDBLookup(name).left(10));
             if (!insert.exec())
                 throw EPardexaError(insert.lastError().text());
             portrait.bindValue(QStringLiteral(":AAC001"), id);

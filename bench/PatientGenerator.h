@@ -4,6 +4,6 @@
 #include "UMainDataModule.h"
 
 // Adds `count` patient archives (with their portrait rows) in one transaction,
-// with names, sexes, birth dates, addresses and last-visit times spread over
-// realistic ranges. Deterministic for a given seed.
+// with names and their pinyin initials, sexes, birth dates, addresses and
+// last-visit times spread over realistic ranges. Deterministic for a given seed.
 void GeneratePatients(TMyDataModule &dm, int count, quint32 seed = 20261217);
