@@ -810,10 +810,8 @@ public:
     // patients whose file is not sealed (of one patient, one writer when the
     // number is > 0), by patient, search code, complaint or diagnosis.
     TQueryRows SearchRecordPicks(qint64 bingrensn, qint64 shuxiezhesn, const QString &text);
-    // Every print template of a category, content included; the category's
-    // preferred ones.
+    // Every print template of a category, content included.
     TQueryRows ReadPrintTemplatesOfCategory(const QString &fenlei);
-    QVector<TPreferredPrintTemplate> ReadPreferredPrintTemplates(const QString &fenlei);
     // A patient's attachments oldest first (without their content), and the
     // content of one: False (stream untouched) when it cannot be read.
     TQueryRows ReadPatientAttachmentList(qint64 bingrensn);

@@ -158,8 +158,6 @@ const QString kRecordPicks = QStringLiteral(
 const QString kPrintTemplatesOfCategory = QStringLiteral(
     "SELECT LIUSHUISN, R_GUID, R_LASTMODIFYTIME, MUBANFENLEI, MUBANMINGCHENG, MUBANNEIRONG, SHIFOUNEIZHI, "
     "SHIFOUSHOUXUAN, ZHIDINGDAYINJI FROM G_AC02 WHERE MUBANFENLEI = :SQLMUBANFENLEI");
-const QString kPreferredPrintTemplates = QStringLiteral(
-    "SELECT MUBANNEIRONG, ZHIDINGDAYINJI FROM G_AC02 WHERE MUBANFENLEI = :SQLMUBANFENLEI AND SHIFOUSHOUXUAN");
 
 // --- attachments ----------------------------------------------------------------------
 
@@ -382,16 +380,6 @@ TQueryRows TMyDataModule::ReadPrintTemplatesOfCategory(const QString &fenlei)
 {
     QSqlQuery q = OpenQuery(kPrintTemplatesOfCategory, {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
     return ReadQueryRows(q);
-}
-
-QVector<TPreferredPrintTemplate> TMyDataModule::ReadPreferredPrintTemplates(const QString &fenlei)
-{
-    QSqlQuery q = OpenQuery(kPreferredPrintTemplates, {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
-    QVector<TPreferredPrintTemplate> templates;
-    while (q.next())
-        templates.append({q.value(0).toByteArray(), q.value(1).toString()});
-    q.finish();
-    return templates;
 }
 
 // ---------------------------------------------------------------------------

@@ -109,12 +109,12 @@ int TPickerLaunchers::ShowDaYinMuBanXuanZeFrm(TmyUserSecurityData *usd, const QS
                                               bool bShiYongShouXuan, TjzqParam *param)
 {
     if (bShiYongShouXuan) {
-        const QVector<TPreferredPrintTemplate> preferred = MyDataModule->ReadPreferredPrintTemplates(fenlei);
-        if (preferred.size() == 1) {
-            param->val1 = preferred.first().ZHIDINGDAYINJI.trimmed();
+        const std::optional<TPreferredPrintTemplate> preferred = MyDataModule->ReadPreferredPrintTemplate(fenlei);
+        if (preferred) {
+            param->val1 = preferred->ZHIDINGDAYINJI.trimmed();
             if (ms.isOpen())
                 ms.close();
-            ms.setData(preferred.first().MUBANNEIRONG);
+            ms.setData(preferred->MUBANNEIRONG);
             ms.open(QIODevice::ReadWrite);
             ms.seek(0);
             return 1;

@@ -6,6 +6,8 @@
 #include "UMainDataModule.h"
 #include "UMainFrm.h"
 #include "UMediaDataModule.h"
+#include "UPickerLaunchers.h"
+#include "UPrintFrame.h"
 #include "UStyleDataModule.h"
 #include "UWindowRegistry.h"
 #include "UWoDeGongZuoBiJiFrm.h"
@@ -111,4 +113,8 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TDaYinMuBanGuanLiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return DaYinMuBanGuanLiFrm = new TDaYinMuBanGuanLiFrm(owner, usd);
     });
+
+    // The print frames take their template through the template choice:
+    // the category's one preferred template, otherwise the chooser.
+    TPrintFrame::SetTemplateChooser(&TPickerLaunchers::ShowDaYinMuBanXuanZeFrm);
 }

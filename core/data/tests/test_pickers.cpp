@@ -324,20 +324,18 @@ TEST_F(PickerData, IcdCodesOpenInTableOrderAndSearchByName)
             << typed.toStdString();
 }
 
-TEST_F(PickerData, PreferredPrintTemplatesAndTheCategoryList)
+TEST_F(PickerData, TheCategoryListHoldsEveryTemplateOfItsCategory)
 {
     const QString category = _dbFieldValue_DaYinMuBanFenLei_ChuFangDan;
     const int before = dm().ReadPrintTemplatesOfCategory(category).Rows.size();
-    ASSERT_EQ(dm().ReadPreferredPrintTemplates(category).size(), 1); // the kit's built-in one
     write(QStringLiteral("INSERT INTO G_AC02 (LIUSHUISN, MUBANFENLEI, MUBANMINGCHENG, MUBANNEIRONG, SHIFOUNEIZHI, "
-                         "SHIFOUSHOUXUAN, ZHIDINGDAYINJI) VALUES (990, :F, '第二首选', :C, FALSE, TRUE, '  HP-1  ')"),
+                         "SHIFOUSHOUXUAN, ZHIDINGDAYINJI) VALUES (990, :F, '第二个', :C, FALSE, FALSE, '  HP-1  ')"),
           {{QStringLiteral("F"), category}, {QStringLiteral("C"), Bind::Blob("<report/>")}});
-    EXPECT_EQ(dm().ReadPrintTemplatesOfCategory(category).Rows.size(), before + 1);
-    const QVector<TPreferredPrintTemplate> preferred = dm().ReadPreferredPrintTemplates(category);
-    ASSERT_EQ(preferred.size(), 2);
-    EXPECT_TRUE(std::any_of(preferred.begin(), preferred.end(),
-                            [](const TPreferredPrintTemplate &t) { return t.ZHIDINGDAYINJI == QStringLiteral("  HP-1  "); }));
-    EXPECT_TRUE(dm().ReadPreferredPrintTemplates(QStringLiteral("无此分类")).isEmpty());
+    const TQueryRows rows = dm().ReadPrintTemplatesOfCategory(category);
+    ASSERT_EQ(rows.Rows.size(), before + 1);
+    for (int i = 0; i < rows.Rows.size(); ++i)
+        EXPECT_EQ(rows.Value(i, QStringLiteral("MUBANFENLEI")).toString(), category);
+    EXPECT_TRUE(dm().ReadPrintTemplatesOfCategory(QStringLiteral("无此分类")).Rows.isEmpty());
 }
 
 TEST_F(PickerData, AttachmentsOldestFirstAndTheirContent)
