@@ -127,7 +127,9 @@ void barePatientSearch(const QString &text)
         sql += QStringLiteral("AND (A.AAC002 LIKE ? ESCAPE '\\' OR A.AAC003 LIKE ? ESCAPE '\\' OR A.CARD_SBK LIKE ? "
                               "ESCAPE '\\' OR A.CARD_HYK LIKE ? ESCAPE '\\' OR A.BM1 LIKE ? ESCAPE '\\' OR A.BM2 LIKE ? "
                               "ESCAPE '\\' OR UPPER(A.JSM) LIKE ? ESCAPE '\\') ");
-    q.prepare(sql + QStringLiteral("ORDER BY A.AAC003 ASC FETCH FIRST 200 ROWS ONLY"));
+    // The same plan as the picker's: the name index for one character.
+    q.prepare(sql + (text.size() > 1 ? QStringLiteral("ORDER BY A.AAC003 || '' ASC FETCH FIRST 200 ROWS ONLY")
+                                     : QStringLiteral("ORDER BY A.AAC003 ASC FETCH FIRST 200 ROWS ONLY")));
     if (!text.isEmpty()) {
         for (int i = 0; i < 6; ++i)
             q.addBindValue(contains(text));

@@ -71,6 +71,18 @@ QString searchCondition(const QString &keyword, const QVector<SearchColumn> &col
     return QStringLiteral(" %1 ( %2 ) ").arg(keyword, terms.join(QStringLiteral(" OR ")));
 }
 
+// The order of a search's capped list by a name column that has an index.
+// No text or one character matches rows by the thousand: walking the index
+// meets the first of them at once. A longer text matches few, and the walk
+// would visit nearly every row through the index; reading the table in
+// storage order and sorting what matches takes half the time (measured on
+// 100,000 patients). The name as an expression keeps the index out of the plan.
+QString searchOrder(const QString &column, const QString &typed)
+{
+    return searchText(typed).size() > 1 ? QStringLiteral(" ORDER BY %1 || '' ASC ").arg(column)
+                                        : QStringLiteral(" ORDER BY %1 ASC ").arg(column);
+}
+
 // --- patients ---------------------------------------------------------------
 
 const QString kPatientPicks = QStringLiteral(
@@ -214,7 +226,8 @@ TQueryRows TMyDataModule::SearchPatientPicks(bool sealedToo, const QString &text
                                                {"UPPER(A.JSM)", true}},
                                               text, binds);
     QSqlQuery q = OpenQuery(kPatientPicks + patientFilter(sealedToo) + condition
-                                + QStringLiteral(" ORDER BY A.AAC003 ASC FETCH FIRST 200 ROWS ONLY "),
+                                + searchOrder(QStringLiteral("A.AAC003"), text)
+                                + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "),
                             binds);
     return ReadQueryRows(q);
 }
@@ -345,8 +358,9 @@ TQueryRows TMyDataModule::SearchIcdCodePicks(const QString &text)
     const QString condition = searchCondition(
         QStringLiteral("WHERE"),
         {{"MINGCHENG", false}, {"UPPER(PINYIN)", true}, {"UPPER(ICD10BIANMA)", true}}, text, binds);
-    QSqlQuery q =
-        OpenQuery(kIcdPicks + condition + QStringLiteral(" ORDER BY MINGCHENG ASC FETCH FIRST 500 ROWS ONLY "), binds);
+    QSqlQuery q = OpenQuery(
+        kIcdPicks + condition + searchOrder(QStringLiteral("MINGCHENG"), text) + QStringLiteral(" FETCH FIRST 500 ROWS ONLY "),
+        binds);
     return ReadQueryRows(q);
 }
 
