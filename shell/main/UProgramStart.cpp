@@ -113,7 +113,6 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TDaYinMuBanGuanLiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return DaYinMuBanGuanLiFrm = new TDaYinMuBanGuanLiFrm(owner, usd);
     });
-
     // The print frames take their template through the template choice:
     // the category's one preferred template, otherwise the chooser.
     TPrintFrame::SetTemplateChooser(&TPickerLaunchers::ShowDaYinMuBanXuanZeFrm);
