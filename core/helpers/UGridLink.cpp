@@ -99,16 +99,21 @@ void TMemDataSet::AppendRecord(const QVector<QVariant> &values)
 
 void TMemDataSet::AppendRecords(const QVector<QVector<QVariant>> &rows)
 {
-    if (rows.isEmpty())
-        return;
-    const int at = int(m_order.size());
-    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+    std::vector<int> shownRows;
     for (const QVector<QVariant> &values : rows) {
         QVector<QVariant> row = values;
         row.resize(m_fields.size());
         m_rows.push_back(std::move(row));
-        m_order.push_back(int(m_rows.size()) - 1);
+        const int arrival = int(m_rows.size()) - 1;
+        m_indexed.push_back(arrival);
+        if (shown(arrival))
+            shownRows.push_back(arrival);
     }
+    if (shownRows.empty())
+        return;
+    const int at = int(m_order.size());
+    beginInsertRows(QModelIndex(), at, at + int(shownRows.size()) - 1);
+    m_order.insert(m_order.end(), shownRows.begin(), shownRows.end());
     endInsertRows();
     if (m_recNo < 0)
         SetRecNo(0);

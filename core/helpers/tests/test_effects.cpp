@@ -377,7 +377,11 @@ TEST(GridLink, AFilterShowsItsRowsInTheIndexsOrderAndKeepsTheOthers)
     list.data.SetFilter([](const QVector<QVariant> &) { return false; });
     EXPECT_EQ(list.data.RecordCount(), 0);
     EXPECT_EQ(list.data.RecNo(), -1);
+    // Rows appended in one go under a filter are kept for when it lifts.
+    list.data.AppendRecords({{QStringLiteral("孙七"), 3, QDate(2020, 1, 1)}, {QStringLiteral("周八"), 4, QDate(2020, 1, 1)}});
+    EXPECT_EQ(list.data.RecordCount(), 0);
     list.data.SetFilter({});
-    EXPECT_EQ(list.data.RecordCount(), 5);
+    EXPECT_EQ(list.data.RecordCount(), 7);
     EXPECT_TRUE(list.names().contains(QStringLiteral("李四")));
+    EXPECT_TRUE(list.names().contains(QStringLiteral("周八")));
 }
