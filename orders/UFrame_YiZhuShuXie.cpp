@@ -275,6 +275,7 @@ void TFrame_YiZhuShuXie::buildMenus()
     // The diagnosis menu.
     PopupMenu_LinChuangZhenDuan = named(new QMenu(this), "PopupMenu_LinChuangZhenDuan");
     MenuItem1 = named(PopupMenu_LinChuangZhenDuan->addAction(QStringLiteral("提取今日门诊日志诊断(若有)")), "MenuItem1");
+    connect(MenuItem1, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem1Click);
     PopupMenu_LinChuangZhenDuan->addSeparator();
     MenuItem9 = named(PopupMenu_LinChuangZhenDuan->addAction(QStringLiteral("国际疾病统一编码选择")), "MenuItem9");
     PopupMenu_LinChuangZhenDuan->addSeparator();

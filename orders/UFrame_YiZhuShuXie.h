@@ -83,7 +83,11 @@ public:
 
     // --- adding items and templates ---------------------------------------
     void AddSelected3MLItemToYiZhu();
+    // Inserts a proven prescription or a common order item.
     void ApplyChangYongYiZhu(qint64 liushuisn);
+    // Replaces every row by an earlier order's or a collected order's (new
+    // line ids, today's catalogue flags); the header stays.
+    void ReplaceRowsFrom(TOrderSheetSource source, qint64 id);
 
     // --- state ------------------------------------------------------------------
     TOrderSheetModel &FDMT_YZNR() { return m_model; }
@@ -189,6 +193,12 @@ public slots:
     // Medication advice.
     void Button_YongYaoYiZhuClick();
     void Button_GuanBiYongYaoYiZhuClick();
+
+    // Diagnosis, advice and template sources.
+    void MenuItem1Click();
+    void OnLinChuangZhenDuanYuSheMenuItemClick(QAction *item);
+    void OnYongYaoYiZhuKuaiXuanMenuItemClick(QAction *item);
+    void OnChangYongYiZhuMenuItemClick(QAction *item);
 
 public:
     // Key handlers of the search box (Qt key codes; 0 re-filters).

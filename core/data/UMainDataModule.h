@@ -15,6 +15,7 @@
 #include "UMainDataModule_Patient.h"
 #include "UMainDataModule_Pickers.h"
 #include "UMainDataModule_Prepayment.h"
+#include "UMainDataModule_Presets.h"
 #include "UMainDataModule_Print.h"
 #include "UMainDataModule_PrintDocuments.h"
 #include "UMainDataModule_PrintStore.h"
@@ -637,6 +638,17 @@ public:
                                                     const std::optional<QString> &zdfl,
                                                     const std::optional<bool> &shifougongxiang,
                                                     const std::optional<QString> &bzxx);
+    // The operator's own templates as the templates window lists them, by
+    // category and name. A search text (cut to kTemplateSearchTextMax) is
+    // found anywhere in the name, the category or (any letter case) the
+    // pinyin initials; common items are searched by their item's name and
+    // initials. Database errors raise EPardexaError.
+    QVector<TProvenPrescriptionRow> ReadOwnProvenPrescriptions(int usersn, const QString &search);
+    QVector<TProvenPrescriptionLine> ReadProvenPrescriptionLines(qint64 liushuisn);
+    QVector<TCommonItemRow> ReadOwnCommonItems(int usersn, const QString &search);
+    QVector<TCollectedOrderRow> ReadOwnCollectedOrders(int usersn, const QString &search);
+    // A collection's lines by kind, group and place.
+    QVector<TCollectedOrderLine> ReadCollectedOrderLines(qint64 yizhujilusn);
 
     // --- registration slips (UMainDataModule_Registration.cpp) ---
     // (operations of this subject follow this line)

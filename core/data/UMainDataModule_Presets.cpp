@@ -265,3 +265,128 @@ bool TMyDataModule::YanFangChangYongYiZhu_ZhengDanYiZhu_XiuGai(TmyUserSecurityDa
                    update.Binds({{QStringLiteral("KEY_YIZHUJILUSN"), sn}}), TRowGuard::ExactlyOne);
     });
 }
+
+// ---------------------------------------------------------------------------
+// What the templates window lists
+
+namespace {
+
+// " AND (a LIKE :P1 ESCAPE '\' OR b LIKE :P2 … OR UPPER(c) LIKE :P3 …)" for a
+// search text; the last column is the pinyin initials, compared in capitals.
+QString searchCondition(const QString &typed, const QStringList &columns, TBinds &binds)
+{
+    const QString text = typed.trimmed().left(kTemplateSearchTextMax);
+    if (text.isEmpty())
+        return QString();
+    QStringList terms;
+    for (int i = 0; i < columns.size(); ++i) {
+        const bool initials = i == columns.size() - 1;
+        const QString name = QStringLiteral("P%1").arg(i + 1);
+        terms << QStringLiteral("%1 LIKE CAST(:%2 AS VARCHAR(%3)) ESCAPE '\\'")
+                     .arg(initials ? QStringLiteral("UPPER(%1)").arg(columns[i]) : columns[i], name)
+                     .arg(2 * kTemplateSearchTextMax + 2);
+        binds.append({name, Bind::ContainsPattern(initials ? text.toUpper() : text)});
+    }
+    return QStringLiteral(" AND (") + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+const QString kOwnPrescriptions = QStringLiteral(
+    "SELECT LIUSHUISN, GONGXIANG, ZIDINGFENLEI, MINGCHENG, YONGFA, BZXX, JIANLIRIQI FROM G_GERENDINGZHI_A2_B1 "
+    "WHERE SHIFOUZHONGYAO = TRUE AND USERSN = :SQLUSERSN%1 ORDER BY ZIDINGFENLEI, MINGCHENG, LIUSHUISN");
+const QString kPrescriptionLines = QStringLiteral(
+    "SELECT A.LIUSHUISN, A.MINGXIJILUSN, A.MLSN, A.MC, A.GG, A.DW, A.YONGLIANG, A.ZUNEIPAIXUHAO, A.CAOYAOPAOZHI, "
+    "COALESCE(B.ISLOCKED, TRUE) FROM G_GERENDINGZHI_A2_B2 A LEFT JOIN G_3MMX B ON B.MLSN = A.MLSN "
+    "WHERE A.LIUSHUISN = :LIUSHUISN ORDER BY A.ZUNEIPAIXUHAO, A.MINGXIJILUSN");
+const QString kOwnCommonItems = QStringLiteral(
+    "SELECT B.LIUSHUISN, A.MINGXIJILUSN, COALESCE(C.ISLOCKED, TRUE), B.YIZHUFENLEI, B.GONGXIANG, B.ZIDINGFENLEI, "
+    "B.MINGCHENG, A.MC, A.GG, A.YONGLIANG, A.DW, B.YONGFA, B.JIANLIRIQI, A.MLSN FROM G_GERENDINGZHI_A2_B2 A "
+    "INNER JOIN G_GERENDINGZHI_A2_B1 B ON A.LIUSHUISN = B.LIUSHUISN LEFT JOIN G_3MMX C ON C.MLSN = A.MLSN "
+    "WHERE B.SHIFOUZHONGYAO = FALSE AND B.USERSN = :SQLUSERSN%1 ORDER BY B.ZIDINGFENLEI, B.MINGCHENG, A.MINGXIJILUSN");
+const QString kOwnCollectedOrders = QStringLiteral(
+    "SELECT YIZHUJILUSN, GONGXIANG, ZIDINGFENLEI, MINGCHENG, JIANLIRIQI, BZXX FROM G_GERENDINGZHI_A4_B1 "
+    "WHERE USERSN = :SQLUSERSN%1 ORDER BY ZIDINGFENLEI, MINGCHENG, YIZHUJILUSN");
+const QString kCollectedOrderLines = QStringLiteral(
+    "SELECT A.MINGXIJILUSN, A.MLSN, A.MC, A.GG, A.DW, A.FENLEI, A.YONGLIANG, A.PINDU, A.TIANSHU, A.LINCHUANGYONGLIANG, "
+    "A.YONGFA, A.FENZUDADANHAO, A.ZUNEIPAIXUHAO, A.SHIFOUZIBEI, A.CAOYAOPAOZHI, A.SHIFOUZHENGDAN, A.ZHENGDANLEIXINGSN, "
+    "A.YPSFJY, A.YBLB, A.DANJIA_K1, A.DANJIA_K2, COALESCE(B.ISLOCKED, TRUE) FROM G_GERENDINGZHI_A4_B2 A "
+    "LEFT JOIN G_3MMX B ON B.MLSN = A.MLSN WHERE A.YIZHUJILUSN = :YIZHUJILUSN "
+    "ORDER BY A.FENLEI, A.FENZUDADANHAO, A.ZUNEIPAIXUHAO, A.MINGXIJILUSN");
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+QVector<TProvenPrescriptionRow> TMyDataModule::ReadOwnProvenPrescriptions(int usersn, const QString &search)
+{
+    TBinds binds{{QStringLiteral("SQLUSERSN"), usersn}};
+    const QString condition = searchCondition(search, {QStringLiteral("MINGCHENG"), QStringLiteral("ZIDINGFENLEI"),
+                                                       QStringLiteral("JSM")},
+                                              binds);
+    QVector<TProvenPrescriptionRow> rows;
+    QSqlQuery q = OpenQuery(kOwnPrescriptions.arg(condition), binds);
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toBool(), text(q.value(2)), text(q.value(3)), text(q.value(4)),
+                     text(q.value(5)), q.value(6).toDate()});
+    q.finish();
+    return rows;
+}
+
+QVector<TProvenPrescriptionLine> TMyDataModule::ReadProvenPrescriptionLines(qint64 liushuisn)
+{
+    QVector<TProvenPrescriptionLine> lines;
+    QSqlQuery q = OpenQuery(kPrescriptionLines, {{QStringLiteral("LIUSHUISN"), liushuisn}});
+    while (q.next())
+        lines.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), text(q.value(3)),
+                      text(q.value(4)), text(q.value(5)), q.value(6).toInt(), q.value(7).toLongLong(), text(q.value(8)),
+                      q.value(9).toBool()});
+    q.finish();
+    return lines;
+}
+
+QVector<TCommonItemRow> TMyDataModule::ReadOwnCommonItems(int usersn, const QString &search)
+{
+    TBinds binds{{QStringLiteral("SQLUSERSN"), usersn}};
+    const QString condition =
+        searchCondition(search, {QStringLiteral("C.MC"), QStringLiteral("B.ZIDINGFENLEI"), QStringLiteral("C.JSM")}, binds);
+    QVector<TCommonItemRow> rows;
+    QSqlQuery q = OpenQuery(kOwnCommonItems.arg(condition), binds);
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toBool(), text(q.value(3)),
+                     q.value(4).toBool(), text(q.value(5)), text(q.value(6)), text(q.value(7)), text(q.value(8)),
+                     q.value(9).toInt(), text(q.value(10)), text(q.value(11)), q.value(12).toDate(),
+                     q.value(13).toLongLong()});
+    q.finish();
+    return rows;
+}
+
+QVector<TCollectedOrderRow> TMyDataModule::ReadOwnCollectedOrders(int usersn, const QString &search)
+{
+    TBinds binds{{QStringLiteral("SQLUSERSN"), usersn}};
+    const QString condition = searchCondition(search, {QStringLiteral("MINGCHENG"), QStringLiteral("ZIDINGFENLEI"),
+                                                       QStringLiteral("JSM")},
+                                              binds);
+    QVector<TCollectedOrderRow> rows;
+    QSqlQuery q = OpenQuery(kOwnCollectedOrders.arg(condition), binds);
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toBool(), text(q.value(2)), text(q.value(3)), q.value(4).toDate(),
+                     text(q.value(5))});
+    q.finish();
+    return rows;
+}
+
+QVector<TCollectedOrderLine> TMyDataModule::ReadCollectedOrderLines(qint64 yizhujilusn)
+{
+    QVector<TCollectedOrderLine> lines;
+    QSqlQuery q = OpenQuery(kCollectedOrderLines, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
+    while (q.next()) {
+        TCollectedOrderLine l;
+        static_cast<_YiZhuMingXiRec &>(l) = OrderLineFromQuery(q);
+        l.ISLOCKED = q.value(21).toBool();
+        lines.append(l);
+    }
+    q.finish();
+    return lines;
+}

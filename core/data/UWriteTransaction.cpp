@@ -222,6 +222,19 @@ QVariant Blob(const QByteArray &bytes)
 {
     return bytes.isEmpty() ? NullBlob() : QVariant(bytes);
 }
+QVariant ContainsPattern(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() * 2 + 2);
+    escaped += QLatin1Char('%');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    escaped += QLatin1Char('%');
+    return QVariant(escaped);
+}
 } // namespace Bind
 
 QByteArray StreamContent(QIODevice *stream)

@@ -93,6 +93,10 @@ QVariant NullText();
 QVariant NullInteger();
 QVariant NullBlob();
 QVariant Blob(const QByteArray &bytes);
+// The pattern that finds the text anywhere in a column compared with
+// "LIKE :P ESCAPE '\'": the text's own "%", "_" and "\" are escaped, so a
+// typed wildcard matches only itself.
+QVariant ContainsPattern(const QString &text);
 } // namespace Bind
 
 // The whole content of a stream from its start (empty for no stream): what
