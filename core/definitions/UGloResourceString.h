@@ -372,6 +372,29 @@ inline const QString _ucsvYiZhuShuXie_TiaoJia_ZongJinECuoWu2 = QStringLiteral("�
 inline const QString _ucsvYiZhuShuXie_TiaoJia_ZongJinECuoWu3 = QStringLiteral("本医嘱没有可以按比例优惠的品目(都是特价品目、自备项目或原价为0),不能输入优惠后的总金额");
 inline const QString _ucsvYanFangChangYongYao_KuaiJieCaiDan_BiaoTi = QStringLiteral("医嘱");
 
+// The order templates window.
+inline const QString _ucsvYanFangChangYongYao_YanFang_XiuGaiTiShi_A1 = QStringLiteral("输入修改后的验方名称");
+inline const QString _ucsvYanFangChangYongYao_YanFang_XiuGaiTiShi_A2 = QStringLiteral("输入修改后的验方分类");
+inline const QString _ucsvYanFangChangYongYao_YanFang_XiuGaiTiShi_A3 = QStringLiteral("输入修改后的验方用法");
+inline const QString _ucsvYanFangChangYongYao_YanFang_XiuGaiTiShi_A30 = QStringLiteral("必须输入验方用法才能修改");
+inline const QString _ucsvYanFangChangYongYao_YanFang_XiuGaiTiShi_A4 = QStringLiteral("是否共享该验方给其他软件操作员?\r\n是  共享给他人使用\r\n否  禁止共享");
+inline const QString _ucsvYanFangChangYongYao_YanFang_XiuGaiTiShi_A5 = QStringLiteral("输入修改后的验方备注信息");
+inline const QString _ucsvYanFangChangYongYao_YanFang_ShanChuTiShi_A1 = QStringLiteral("确认要删除该验方吗?\r\n验方名: %s");
+inline const QString _ucsvYanFangChangYongYao_YanFang_JiaYaoPinTiShi_A1 = QStringLiteral("输入药品用量");
+inline const QString _ucsvYanFangChangYongYao_YanFang_JiaYaoPinTiShi_A11 = QStringLiteral("必须输入药品用量！");
+inline const QString _ucsvYanFangChangYongYao_YanFang_JiaYaoPinTiShi_A3 = QStringLiteral("选择草药炮制");
+inline const QString _ucsvYanFangChangYongYao_YanFang_ShanYaoPinTiShi_A3 = QStringLiteral("确认要剔除该草药吗?\r\n草药名: %s");
+inline const QString _ucsvYanFangChangYongYao_ZhengDanYiZhu_XiuGaiTiShi_A1 = QStringLiteral("输入修改后的整单医嘱名称");
+inline const QString _ucsvYanFangChangYongYao_ZhengDanYiZhu_XiuGaiTiShi_A2 = QStringLiteral("输入修改后的整单医嘱自定分类");
+inline const QString _ucsvYanFangChangYongYao_ZhengDanYiZhu_XiuGaiTiShi_A3 = QStringLiteral("输入修改后的整单医嘱备注信息");
+inline const QString _ucsvYanFangChangYongYao_ZhengDanYiZhu_XiuGaiTiShi_A4 = QStringLiteral("是否共享该收藏整单医嘱给其他软件操作员?\r\n是  共享给他人使用\r\n否  禁止共享");
+inline const QString _ucsvYanFangChangYongYao_ZhengDanYiZhu_ShanChuTiShi_A1 = QStringLiteral("确认要删除该收藏的整单医嘱吗?\r\n整单医嘱名: %s");
+inline const QString _ucsvYanFangChangYongYao_ChangYongYao_JiaYaoPinTiShi_A1 = QStringLiteral("不能选择草药作为常用医嘱快捷选择");
+inline const QString _ucsvYanFangChangYongYao_ChangYongYao_JiaYaoPinTiShi_A10 = QStringLiteral("请先选择一个品目,再录入用量，用法");
+inline const QString _ucsvYanFangChangYongYao_ChangYongYao_JiaYaoPinTiShi_A11 = QStringLiteral("用量必须大于0！");
+inline const QString _ucsvYanFangChangYongYao_ChangYongYao_JiaYaoPinTiShi_A12 = QStringLiteral("必须输入用法");
+inline const QString _ucsvYanFangChangYongYao_ChangYongYao_ShanYaoPinTiShi_A1 = QStringLiteral("确认要删除该常用医嘱吗?删除后就不能快捷选择使用了,你还可以重新添加.\r\n\r\n名称: %s\r\n\r\n用量: %d  %s\r\n\r\n用法: %s");
+
 // The earlier-record text of the record and order windows.
 inline const QString _ucsvMenZhenRiZhi_T_MENZHENLIUSHUIHAO = QStringLiteral("门诊流水ID:");
 inline const QString _ucsvMenZhenRiZhi_T_MENZHENLEIXING = QStringLiteral("门诊类型:");

@@ -22,6 +22,8 @@
 #include "UXueXiYuanDiFrm.h"
 // Printing and export.
 #include "UDaYinMuBanGuanLiFrm.h"
+// Doctor's orders.
+#include "UYanFangHeQiTaYiZhuFrm.h"
 
 #include <QTimer>
 
@@ -116,4 +118,8 @@ void TProgramModules::RegisterFeatureWindows()
     // The print frames take their template through the template choice:
     // the category's one preferred template, otherwise the chooser.
     TPrintFrame::SetTemplateChooser(&TPickerLaunchers::ShowDaYinMuBanXuanZeFrm);
+    // Doctor's orders.
+    registry.Register(QStringLiteral("TYanFangHeQiTaYiZhuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TYanFangHeQiTaYiZhuFrm(owner, usd);
+    });
 }

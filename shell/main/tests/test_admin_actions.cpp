@@ -6,6 +6,7 @@
 #include "UProgramStart.h"
 #include "UWindowRegistry.h"
 #include "UXueXiYuanDiFrm.h"
+#include "UYanFangHeQiTaYiZhuFrm.h"
 #include "UjzqFunPack.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +116,20 @@ TEST_F(AdminActions, ThePrintTemplateManagerOpensOnceBehindItsRight)
     manager->trigger();
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TDaYinMuBanGuanLiFrm")), nullptr);
     EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::DaYinYangShiMuBanGuanHu)});
+}
+
+TEST_F(AdminActions, TheOrderTemplatesWindowOpensOnceWithoutARightsCheck)
+{
+    jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true; // and no right granted
+    QAction *templates = frm->Action(QStringLiteral("Action_YanFangHeChangYongYao"));
+    ASSERT_NE(templates, nullptr);
+    ASSERT_TRUE(templates->isEnabled());
+    templates->trigger();
+    QWidget *first = TWindowRegistry::Instance().OpenInstance(QStringLiteral("TYanFangHeQiTaYiZhuFrm"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, YanFangHeQiTaYiZhuFrm);
+    templates->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TYanFangHeQiTaYiZhuFrm")), first);
+    first->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return YanFangHeQiTaYiZhuFrm == nullptr; }, 5000));
 }
