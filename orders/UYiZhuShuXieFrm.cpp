@@ -178,7 +178,7 @@ void TYiZhuShuXieFrm::buildPopup()
     StringGrid_JiWangYiZhuDanJu = grid(orders, "StringGrid_JiWangYiZhuDanJu");
     m_ordersLink = new TLinkGridToDataSource(this);
     m_ordersLink->SetDataSource(FDQuery_JiWangYiZhuDanJu);
-    m_ordersLink->SetColumns({{QStringLiteral("开具时间"), QStringLiteral("YIZHUSHIJIAN"), 110},
+    m_ordersLink->SetColumns({{QStringLiteral("开具时间"), QStringLiteral("YIZHUSHIJIAN"), 128},
                               {QStringLiteral("医嘱者"), QStringLiteral("USERNAME"), 70},
                               {QStringLiteral("临床诊断"), QStringLiteral("LINCHUANGZHENDUAN"), 120},
                               {QStringLiteral("医嘱单号"), QStringLiteral("YIZHUJILUSN"), 70}});
@@ -223,7 +223,7 @@ void TYiZhuShuXieFrm::buildPopup()
     StringGrid_JiWangMZRZ = grid(records, "StringGrid_JiWangMZRZ");
     m_recordsLink = new TLinkGridToDataSource(this);
     m_recordsLink->SetDataSource(FDQuery_JiWangMZRZ);
-    m_recordsLink->SetColumns({{QStringLiteral("就诊时间"), QStringLiteral("MENZHENSHIJIAN"), 110},
+    m_recordsLink->SetColumns({{QStringLiteral("就诊时间"), QStringLiteral("MENZHENSHIJIAN"), 128},
                                {QStringLiteral("门诊医师"), QStringLiteral("SHUXIEZHE"), 70},
                                {QStringLiteral("门诊诊断"), QStringLiteral("MENZHENZHENDUAN"), 120},
                                {QStringLiteral("门诊登记号"), QStringLiteral("MENZHENJILUSN"), 70},

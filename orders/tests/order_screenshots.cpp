@@ -3,6 +3,9 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/orders/tests/order_screenshots /tmp/folder
 #include "TestProgramFolder.h"
 #include "UFrame_YiZhuShuXie.h"
+#include "UGridLink.h"
+#include "UYanFangHeQiTaYiZhuFrm.h"
+#include "UYiZhuShuXieFrm.h"
 #include "UGloResourceString.h"
 #include "UOrderSheetWidgets.h"
 #include "UPardexaApplication.h"
@@ -15,6 +18,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -159,7 +165,64 @@ int main(int argc, char **argv)
     frame.PopupMenu_JiaGeTiaoZheng->exec(frame.mapToGlobal(QPoint(600, 60)));
 
     frame.SaveMemTableToDB(false);
-    frame.AttachToData(&g_usd, pd, frame.YiZhuJiLuSN(), true, _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan);
+    const qint64 order = frame.YiZhuJiLuSN();
+    frame.AttachToData(&g_usd, pd, order, true, _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan);
     save(&frame, out, QStringLiteral("frame_browse.png"));
+    frame.hide();
+
+    // The order writing window with the order, and its earlier orders and records.
+    _MenZhenRiZhiRec record;
+    record.MENZHENJILUSN = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
+    record.SHUXIEZHESN = 1;
+    record.MENZHENSHIJIAN = QDateTime(QDate(2024, 3, 1), QTime(9, 30));
+    record.BINGRENSN = pd.aac001.toLongLong();
+    record.MENZHENLEIXING = QStringLiteral("普通门诊");
+    record.CHUZHENFUZHEN = QStringLiteral("初诊");
+    record.ZHUSHU = QStringLiteral("咽痛、发热2天");
+    record.BINGSHI = QStringLiteral("无特殊既往史");
+    record.MENZHENZHENDUAN = QStringLiteral("急性咽炎");
+    record.TIWEN = 38.2;
+    record.XUEYA1 = 120;
+    record.XUEYA2 = 78;
+    dm.MenZhenRiZhi_ZengJiaHuoFuGai(&g_usd, record);
+    pd.PastIllness = QStringLiteral("既往史:高血压");
+    pd.AllergyDrug = QStringLiteral("过敏:青霉素");
+    pd.lxdz_txdz = QStringLiteral("城关镇幸福路8号");
+    pd.csrq = QDate(1980, 5, 12);
+    {
+        TYiZhuShuXieFrm window(nullptr, &g_usd, pd, order, false);
+        window.show();
+        save(&window, out, QStringLiteral("window.png"));
+        window.Button_JiWangZhenLiaoClick();
+        window.FDQuery_JiWangYiZhuDanJu->SetRecNo(0);
+        save(window.Popup_JiWangZhenLiao, out, QStringLiteral("window_earlier_orders.png"));
+        window.TabControl_JiWangZhenLiao->setCurrentIndex(1);
+        save(window.Popup_JiWangZhenLiao, out, QStringLiteral("window_earlier_records.png"));
+        window.Popup_JiWangZhenLiao->hide();
+    }
+
+    // The templates window with a prescription, a common item and a collection.
+    const qint64 recipe = dm.YanFangChangYongYiZhu_YanFang_ZengJia(&g_usd, QStringLiteral("外感"), QStringLiteral("银翘散"), QStringLiteral("YQS"));
+    dm.YanFangChangYongYiZhu_YanFang_XiuGai(&g_usd, recipe, {}, {}, QStringLiteral("水煎服，日一剂"), true, QStringLiteral("风热感冒初起"));
+    for (const QString &jsm : {QStringLiteral("JYH"), QStringLiteral("LQ"), QStringLiteral("BH")}) {
+        QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT MLSN FROM G_3MMX WHERE JSM = :J"), {{QStringLiteral("J"), jsm}});
+        q.next();
+        const qint64 mlsn = q.value(0).toLongLong();
+        q.finish();
+        dm.YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(&g_usd, recipe, mlsn, 10, jsm == QStringLiteral("BH") ? QStringLiteral("后下") : QString());
+    }
+    dm.YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(&g_usd, order, QStringLiteral("上感整单"), QStringLiteral("外感"), QStringLiteral("SGZD"));
+    {
+        TYanFangHeQiTaYiZhuFrm *templates = new TYanFangHeQiTaYiZhuFrm(nullptr, &g_usd);
+        templates->show();
+        save(templates, out, QStringLiteral("templates_prescriptions.png"));
+        templates->CornerButton_ChangYongYiZhuClick();
+        QTest::qWait(600);
+        save(templates, out, QStringLiteral("templates_common_items.png"));
+        templates->CornerButton_ZhengDanYiZhuClick();
+        QTest::qWait(600);
+        save(templates, out, QStringLiteral("templates_collections.png"));
+        delete templates;
+    }
     return 0;
 }
