@@ -431,6 +431,13 @@ TEST_F(OrderFrameTest, TheWheelChangesAnAmountOnlyWithCtrlAndOtherwiseScrolls)
     box->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(frame->RowRectangle(lines[1].MINGXIJILUSN)->Outlined());
+
+    // Deleting a row rebuilds the sheet where the doctor was looking.
+    bar->setValue(bar->maximum() / 2);
+    const int position = bar->value();
+    QTest::mouseClick(control(lines[20].MINGXIJILUSN, 91), Qt::LeftButton);
+    EXPECT_EQ(frame->FDMT_YZNR().Count(), 39);
+    EXPECT_EQ(bar->value(), position);
 }
 
 TEST_F(OrderFrameTest, DroppingANameMovesTheRowIntoTheTargetsGroup)
