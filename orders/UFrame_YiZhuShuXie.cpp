@@ -313,6 +313,11 @@ TOrderKind TFrame_YiZhuShuXie::SelectedKind() const
 
 bool TFrame_YiZhuShuXie::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && Popup_3ML->isVisible()) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w != Popup_3ML && !Popup_3ML->isAncestorOf(w) && w != Edit_3MLJianSuo)
+            hidePopup();
+    }
     if (watched == Edit_3MLJianSuo) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -343,16 +348,17 @@ void TFrame_YiZhuShuXie::AttachToData(TmyUserSecurityData *usd, const TPatientDa
 
     // The member's price percentage for the member price.
     MenuItem_TiaoJia_ZhiXingHuiYuanJia->setText(QStringLiteral("执行会员价"));
-    m_HuiYuanShouFeiBiLi = Money::fromInt(1);
+    Money memberPercent = Money::fromInt(1);
     if (m_HuiYuanLeiXingHao != _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan) {
         QString name, number;
         Money percent;
         MyDataModule->HuiYuan_HuoQuGeRenXinXi(pd.aac001.toInt(), name, number, percent);
-        m_HuiYuanShouFeiBiLi = percent;
+        memberPercent = percent;
         MenuItem_TiaoJia_ZhiXingHuiYuanJia->setText(MenuItem_TiaoJia_ZhiXingHuiYuanJia->text()
                                                     + FormatText(QStringLiteral(" --%8.2f %%"), {percent.toDouble()}));
     }
-    MenuItem_TiaoJia_ZhiXingHuiYuanJia->setData(QVariant::fromValue(m_HuiYuanShouFeiBiLi));
+    // The percentage travels with the menu entry that applies it.
+    MenuItem_TiaoJia_ZhiXingHuiYuanJia->setData(QVariant::fromValue(memberPercent));
 
     CalloutRectangle_YongYaoYiZhu->hide();
     ComboBox_ZuYao_ZhenLiao->hide();

@@ -264,7 +264,6 @@ private:
     TmyUserSecurityData *m_pUSD = nullptr;
     TPatientData m_CurrentPatientData;
     QString m_HuiYuanLeiXingHao;
-    Money m_HuiYuanShouFeiBiLi = Money::fromInt(1);
     bool m_IfBrowseMode = false;
     bool m_b3MLAlreadyLoaded = false;
     QButtonGroup *m_kindButtons = nullptr;

@@ -11,6 +11,7 @@
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -207,10 +208,13 @@ void TFrame_YiZhuShuXie::showPopup()
     Popup_3ML->setGeometry(qBound(0, under.x(), qMax(0, width() - w)), under.y(), w, qMin(400, qMax(200, height() - under.y())));
     Popup_3ML->show();
     Popup_3ML->raise();
+    // A click anywhere else closes the list, as a pop-up list does.
+    qApp->installEventFilter(this);
 }
 
 void TFrame_YiZhuShuXie::hidePopup()
 {
+    qApp->removeEventFilter(this);
     Popup_3ML->hide();
 }
 

@@ -259,6 +259,13 @@ TEST_F(OrderFrameTest, SearchFindsByNameOrInitialsWithinTheKindAndTakesTypedText
     key(Qt::Key_Escape);
     EXPECT_FALSE(frame->Popup_3ML->isVisible());
     EXPECT_TRUE(frame->isVisible());
+    // A click elsewhere closes the list too; a click in it does not.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(frame->Popup_3ML->isVisible());
+    QTest::mouseClick(frame->StringGrid_3MLJianSuo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(frame->Popup_3ML->isVisible());
+    QTest::mouseClick(frame->Label_JieGuo, Qt::LeftButton);
+    EXPECT_FALSE(frame->Popup_3ML->isVisible());
 
     // Stock-only: the drug without stock goes, the treatment without stock stays.
     frame->Edit_3MLJianSuo->clear();
