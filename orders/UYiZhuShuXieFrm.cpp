@@ -1,5 +1,6 @@
 #include "UYiZhuShuXieFrm.h"
 
+#include "UControlEffects.h"
 #include "UFrame_YiZhuShuXie.h"
 #include "UGloResourceString.h"
 #include "UGridLink.h"
@@ -159,11 +160,19 @@ TYiZhuShuXieFrm::~TYiZhuShuXieFrm() = default;
 
 void TYiZhuShuXieFrm::buildPopup()
 {
-    Popup_JiWangZhenLiao = named(new QWidget(this, Qt::Popup), "Popup_JiWangZhenLiao");
+    Popup_JiWangZhenLiao = named(new QWidget(this, Qt::Popup | Qt::FramelessWindowHint), "Popup_JiWangZhenLiao");
+    Popup_JiWangZhenLiao->setAttribute(Qt::WA_TranslucentBackground);
     Popup_JiWangZhenLiao->resize(400, 521);
-    auto *v = new QVBoxLayout(Popup_JiWangZhenLiao);
-    v->setContentsMargins(4, 4, 4, 4);
-    TabControl_JiWangZhenLiao = named(new QTabWidget(Popup_JiWangZhenLiao), "TabControl_JiWangZhenLiao");
+    auto *outer = new QVBoxLayout(Popup_JiWangZhenLiao);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *callout = new TCalloutRectangle(Popup_JiWangZhenLiao);
+    callout->SetCallout(TCalloutRectangle::Side::Top);
+    callout->Fill = 0xE0065B79;
+    callout->Stroke = 0xFFCD853F; // peru
+    outer->addWidget(callout);
+    auto *v = new QVBoxLayout(callout);
+    v->setContentsMargins(8, 16, 8, 8);
+    TabControl_JiWangZhenLiao = named(new QTabWidget(callout), "TabControl_JiWangZhenLiao");
     v->addWidget(TabControl_JiWangZhenLiao);
 
     auto *orders = new QWidget;
