@@ -166,6 +166,8 @@ void TFrame_YiZhuShuXie::buildTitle()
                                 QStringLiteral("调用验方和常用医嘱"));
     second->addWidget(Button_DiaoYanFang);
     Button_HeJia = button(Layout_Title, "Button_HeJia", QStringLiteral("核价"), QStringLiteral("对医嘱总计价格进行调整"));
+    connect(DropDownEditButton1, &QToolButton::clicked, this, &TFrame_YiZhuShuXie::DropDownEditButton1Click);
+    connect(Button_DiaoYanFang, &QPushButton::clicked, this, &TFrame_YiZhuShuXie::Button_DiaoYanFangClick);
     connect(Button_HeJia, &QPushButton::clicked, this, &TFrame_YiZhuShuXie::Button_HeJiaClick);
     second->addWidget(Button_HeJia);
     rows->addLayout(second);
@@ -225,6 +227,8 @@ void TFrame_YiZhuShuXie::buildCallout()
         button(CalloutRectangle_YongYaoYiZhu, "Button_YongYaoYiZhu_KuaiXuan", QStringLiteral("快选"));
     Button_GuanBiYongYaoYiZhu = button(CalloutRectangle_YongYaoYiZhu, "Button_GuanBiYongYaoYiZhu", QStringLiteral("关闭显示"));
     connect(Button_GuanBiYongYaoYiZhu, &QPushButton::clicked, this, &TFrame_YiZhuShuXie::Button_GuanBiYongYaoYiZhuClick);
+    connect(Button_YongYaoYiZhu_KuaiXuan, &QPushButton::clicked, this,
+            &TFrame_YiZhuShuXie::Button_YongYaoYiZhu_KuaiXuanClick);
     buttons->addWidget(Button_YongYaoYiZhu_KuaiXuan);
     buttons->addStretch(1);
     buttons->addWidget(Button_GuanBiYongYaoYiZhu);
@@ -278,6 +282,7 @@ void TFrame_YiZhuShuXie::buildMenus()
     connect(MenuItem1, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem1Click);
     PopupMenu_LinChuangZhenDuan->addSeparator();
     MenuItem9 = named(PopupMenu_LinChuangZhenDuan->addAction(QStringLiteral("国际疾病统一编码选择")), "MenuItem9");
+    connect(MenuItem9, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem9Click);
     PopupMenu_LinChuangZhenDuan->addSeparator();
     MenuItem_XYLinChuangZhenDuan = named(PopupMenu_LinChuangZhenDuan->addMenu(QStringLiteral("预设选择--西医临床诊断")),
                                          "MenuItem_XYLinChuangZhenDuan");
@@ -300,6 +305,10 @@ void TFrame_YiZhuShuXie::buildMenus()
     PopupMenu_YanFangChangYongYiZhu->addSeparator();
     MenuItem_JianSuoYanFang =
         named(PopupMenu_YanFangChangYongYiZhu->addAction(QStringLiteral("套用中药经验方")), "MenuItem_JianSuoYanFang");
+    connect(MenuItem10, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem10Click);
+    connect(MenuItem14, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem14Click);
+    connect(MenuItem13, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem13Click);
+    connect(MenuItem_JianSuoYanFang, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem_JianSuoYanFangClick);
     PopupMenu_YanFangChangYongYiZhu->addSeparator();
     MenuItem_ChangYongYiZhu =
         named(PopupMenu_YanFangChangYongYiZhu->addMenu(QStringLiteral("套用我的常用医嘱条目")), "MenuItem_ChangYongYiZhu");
@@ -360,6 +369,7 @@ void TFrame_YiZhuShuXie::AttachToData(TmyUserSecurityData *usd, const TPatientDa
     // The percentage travels with the menu entry that applies it.
     MenuItem_TiaoJia_ZhiXingHuiYuanJia->setData(QVariant::fromValue(memberPercent));
 
+    loadUsagePresets();
     CalloutRectangle_YongYaoYiZhu->hide();
     ComboBox_ZuYao_ZhenLiao->hide();
 

@@ -196,6 +196,14 @@ public slots:
 
     // Diagnosis, advice and template sources.
     void MenuItem1Click();
+    void MenuItem9Click();
+    void DropDownEditButton1Click();
+    void Button_YongYaoYiZhu_KuaiXuanClick();
+    void Button_DiaoYanFangClick();
+    void MenuItem10Click();
+    void MenuItem14Click();
+    void MenuItem13Click();
+    void MenuItem_JianSuoYanFangClick();
     void OnLinChuangZhenDuanYuSheMenuItemClick(QAction *item);
     void OnYongYaoYiZhuKuaiXuanMenuItemClick(QAction *item);
     void OnChangYongYiZhuMenuItemClick(QAction *item);
@@ -252,6 +260,9 @@ private:
     TOrderCatalogueItem currentItem() const;
 
     void applyHeader(const TOrderSheetHeader &header);
+    // The operator's and the shared usage presets into the lists the rows
+    // and titles offer.
+    void loadUsagePresets();
     void setBrowseMode();
     bool priceRight(int right) const;
     // Whether the operator holds the right; if not, the refusal is shown.

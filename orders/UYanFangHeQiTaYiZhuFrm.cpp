@@ -5,6 +5,7 @@
 #include "UMainDataModule.h"
 #include "UOrderSheetWidgets.h"
 #include "UTextFormat.h"
+#include "UTypedPicks.h"
 #include "UjzqFunPack.h"
 
 #include <QAction>
@@ -919,7 +920,98 @@ void TYanFangHeQiTaYiZhuFrm::MenuItem_ShanChuZhengDanYiZhuClick()
 // ---------------------------------------------------------------------------
 // The picks (catalogue items and orders)
 
-void TYanFangHeQiTaYiZhuFrm::Button_YanFang_JiaYaoPinClick() {}
-void TYanFangHeQiTaYiZhuFrm::Button1Click() {}
-void TYanFangHeQiTaYiZhuFrm::Button_ChangYongYao_XuanYaoPinClick() {}
-void TYanFangHeQiTaYiZhuFrm::Button3Click() {}
+void TYanFangHeQiTaYiZhuFrm::Button_YanFang_JiaYaoPinClick()
+{
+    const qint64 sn = CurrentYanFang();
+    if (sn < 0 || !FDQuery_YanFangYaoPin->Active())
+        return;
+    const std::optional<TItemChoice> herb = TPick::Item(this, m_pUSD, QString(), false, _dbFieldValue_3MDLB_CaoYao);
+    if (!herb)
+        return;
+    jzqUParam->EmptyValue();
+    if (TjzqFunPack::DoInputBox(eIT_Integer, 6, QVariant(), _ucsvYanFangChangYongYao_YanFang_JiaYaoPinTiShi_A1, jzqUParam)
+        != mrOk)
+        return;
+    const int amount = jzqUParam->val1.toInt();
+    if (amount <= 0) {
+        TjzqFunPack::MessageBox_Error(_ucsvYanFangChangYongYao_YanFang_JiaYaoPinTiShi_A11);
+        return;
+    }
+    const QStringList &preparations = ComboEdit_CaoYaoPaoZhi->Items();
+    jzqUParam->EmptyValue();
+    if (TjzqFunPack::DoInputBox(eIT_SingleList, preparations, 0, _ucsvYanFangChangYongYao_YanFang_JiaYaoPinTiShi_A3,
+                                jzqUParam)
+        != mrOk)
+        return;
+    const int chosen = jzqUParam->val1.toInt();
+    // The first entry stands for no preparation.
+    const QString preparation = chosen > 0 && chosen < preparations.size() ? preparations.at(chosen) : QString();
+    written(MyDataModule->YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(m_pUSD, sn, herb->MLSN, amount, preparation));
+    refreshYanFangYaoPin();
+}
+
+void TYanFangHeQiTaYiZhuFrm::Button1Click()
+{
+    const qint64 sn = CurrentYanFang();
+    if (sn < 0)
+        return;
+    const std::optional<TOrderChoice> order = TPick::Order(m_pUSD, -1, true);
+    if (!order)
+        return;
+    if (MyDataModule->YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(m_pUSD, sn, order->YIZHUJILUSN) < 1)
+        TjzqFunPack::MessageBox_Error(_ucsvYanFangChangYongYao_YanFang_FuZhiYiZhu_CuoWu);
+    refreshYanFangYaoPin();
+}
+
+void TYanFangHeQiTaYiZhuFrm::Button_ChangYongYao_XuanYaoPinClick()
+{
+    const std::optional<TItemChoice> item = TPick::Item(this, m_pUSD, QString(), false, QString());
+    if (!item) {
+        SetTag(Edit_MC, -1);
+        SetTagString(Edit_MC, QString());
+        Edit_MC->clear();
+        Edit_GG->clear();
+        Edit_DW->clear();
+        return;
+    }
+    if (item->LB_3MDLB.trimmed() == _dbFieldValue_3MDLB_CaoYao) {
+        // Herbs are written as proven prescriptions; the earlier choice stays.
+        TjzqFunPack::MessageBox_Error(_ucsvYanFangChangYongYao_ChangYongYao_JiaYaoPinTiShi_A1);
+        return;
+    }
+    SetTag(Edit_MC, item->MLSN);
+    SetTagString(Edit_MC, item->LB_3MDLB);
+    Edit_MC->setText(item->MC);
+    Edit_GG->setText(item->GG);
+    Edit_DW->setText(item->DW);
+    Edit_YL->setText(QStringLiteral("0"));
+    Edit_YF->clear();
+    Edit_YL->setFocus();
+}
+
+void TYanFangHeQiTaYiZhuFrm::Button3Click()
+{
+    const std::optional<TOrderChoice> order = TPick::Order(m_pUSD, -1, false);
+    if (!order)
+        return;
+    const qint64 source = order->YIZHUJILUSN;
+    TjzqFunPack::InputQuery_Multi(
+        _ucsvYanFangChangYongYao_ZhengDanYiZhu_JianLiTiShi_A1,
+        {_ucsvYanFangChangYongYao_ZhengDanYiZhu_JianLiTiShi_A1_1, _ucsvYanFangChangYongYao_ZhengDanYiZhu_JianLiTiShi_A1_2},
+        {QString(), QString()}, [this, source](int result, const QStringList &values) {
+            if (result != mrOk)
+                return;
+            const QString name = values.value(0).trimmed();
+            if (name.isEmpty()) {
+                TjzqFunPack::MessageBox_Error(_ucsvYanFangChangYongYao_ZhengDanYiZhu_JianLiTiShi_A12);
+                return;
+            }
+            const qint64 key = MyDataModule->YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(
+                m_pUSD, source, name, values.value(1).trimmed(), initials(name));
+            if (key <= 0) {
+                TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+                return;
+            }
+            refreshZhengDanYiZhu(key);
+        });
+}

@@ -6,6 +6,7 @@
 
 #include "UFrame_YiZhuShuXie.h"
 #include "UOrderSheetWidgets.h"
+#include "UPickerDlg.h"
 #include "UjzqFunPack.h"
 
 #include <QApplication>
@@ -17,11 +18,13 @@
 #include <QTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -135,6 +138,50 @@ protected:
         inputs << amount;
         key(Qt::Key_Return);
         return lineOf(mlsn);
+    }
+
+    // Answers the next picker the code under test opens, once it is on the
+    // screen: types the search text and picks the first row listed, or
+    // cancels it.
+    static void answerPicker(const QString &search, bool pick = true)
+    {
+        auto *poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, search, pick] {
+            auto *dlg = qobject_cast<TPickerDlg *>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (!search.isEmpty() && dlg->Edit_Query)
+                dlg->Edit_Query->setText(search);
+            if (pick)
+                dlg->DoSelectOK();
+            else
+                dlg->Button_ExitClick();
+        });
+        poll->start();
+    }
+
+    // The first action of a menu or its submenus with that text.
+    static QAction *menuItem(QMenu *menu, const QString &text)
+    {
+        for (QAction *a : menu->actions()) {
+            if (a->text() == text)
+                return a;
+            if (a->menu())
+                if (QAction *inner = menuItem(a->menu(), text))
+                    return inner;
+        }
+        return nullptr;
+    }
+
+    // A record-content preset of the operator.
+    void addPreset(const QString &kemu, const QString &text)
+    {
+        const qint64 sn = dm().BingLiNeiRongYuShe_ZengJia(&usd, kemu);
+        ASSERT_GT(sn, 0);
+        ASSERT_TRUE(dm().BingLiNeiRongYuShe_XiuGai(sn, {}, {}, {}, {}, text));
     }
 
     // Every row of a SELECT, each as its values joined.

@@ -3,6 +3,8 @@
 #include "OrderFrameFixture.h"
 
 #include <QAction>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -113,6 +115,111 @@ TEST_F(OrderFrameTest, AProvenPrescriptionAddsItsListedHerbsAndACommonItemItsRow
     const int rows = frame->FDMT_YZNR().Count();
     frame->ApplyChangYongYiZhu(999999);
     EXPECT_EQ(frame->FDMT_YZNR().Count(), rows);
+}
+
+TEST_F(OrderFrameTest, DiagnosisAndAdviceComeFromTheIcdPickerAndThePresetMenus)
+{
+    exec(QStringLiteral("INSERT INTO G_AC04_A1 (ICD10BIANMA, MINGCHENG, PINYIN, MINGXIJILUSN, SHIFOUXITONGGUANLI) "
+                        "VALUES ('J20.900', '急性支气管炎', 'JXZQGY', 1, TRUE)"));
+    addPreset(_dbFieldValue_BingLiYuShe_KeMu_XiYiZhenDuan, QStringLiteral("上呼吸道感染"));
+    addPreset(_dbFieldValue_BingLiYuShe_KeMu_ZhongYiZhenDuan, QStringLiteral("风寒感冒"));
+    addPreset(_dbFieldValue_BingLiYuShe_KeMu_YongYaoYiZhu, QStringLiteral("忌辛辣"));
+    addPreset(_dbFieldValue_BingLiYuShe_KeMu_DanYaoYongFa, QStringLiteral("口服 一日三次"));
+    addPreset(_dbFieldValue_BingLiYuShe_KeMu_CaoYaoYongFa, QStringLiteral("水煎服 日一剂"));
+    open();
+    // The usage presets are offered by the rows and titles drawn.
+    EXPECT_TRUE(frame->ComboEdit_DanYaoYongFa->Items().contains(QStringLiteral("口服 一日三次")));
+    EXPECT_EQ(frame->ComboEdit_CaoYaoYongFa->Items(), QStringList{QStringLiteral("水煎服 日一剂")});
+    EXPECT_TRUE(frame->ComboEdit_ZuYaoYongFa->Items().isEmpty());
+
+    answerPicker(QString());
+    frame->MenuItem9->trigger();
+    EXPECT_EQ(frame->Edit_LinChuangZhenDuan->text(), QStringLiteral("急性支气管炎"));
+    EXPECT_EQ(TagStringOf(frame->Edit_LinChuangZhenDuan), QStringLiteral("J20.900"));
+    // A cancelled picker changes nothing.
+    answerPicker(QString(), false);
+    frame->MenuItem9->trigger();
+    EXPECT_EQ(TagStringOf(frame->Edit_LinChuangZhenDuan), QStringLiteral("J20.900"));
+
+    // Each press builds the menus anew, without piling up.
+    frame->DropDownEditButton1->click();
+    frame->PopupMenu_LinChuangZhenDuan->hide();
+    frame->DropDownEditButton1->click();
+    QAction *western = menuItem(frame->MenuItem_XYLinChuangZhenDuan, QStringLiteral("上呼吸道感染"));
+    ASSERT_NE(western, nullptr);
+    EXPECT_EQ(menuItem(frame->MenuItem_XYLinChuangZhenDuan, QStringLiteral("风寒感冒")), nullptr);
+    ASSERT_NE(menuItem(frame->MenuItem_ZYLinChuangZhenDuan, QStringLiteral("风寒感冒")), nullptr);
+    western->trigger();
+    frame->PopupMenu_LinChuangZhenDuan->hide();
+    EXPECT_EQ(frame->Edit_LinChuangZhenDuan->text(), QStringLiteral("上呼吸道感染"));
+    EXPECT_TRUE(TagStringOf(frame->Edit_LinChuangZhenDuan).isEmpty());
+
+    frame->Button_YongYaoYiZhu_KuaiXuan->click();
+    QAction *advice = menuItem(frame->PupupMenu_YongYaoYiZhu_KuaiXuan, QStringLiteral("忌辛辣"));
+    ASSERT_NE(advice, nullptr);
+    advice->trigger();
+    frame->PupupMenu_YongYaoYiZhu_KuaiXuan->hide();
+    EXPECT_EQ(frame->Memo_YongYaoYiZhu->toPlainText(), QStringLiteral("  忌辛辣"));
+}
+
+TEST_F(OrderFrameTest, EarlierCollectedAndProvenOrdersComeThroughTheirPickersAndCommonItemsThroughTheMenu)
+{
+    const qint64 drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao, "10");
+    const qint64 herb = newItem(QStringLiteral("金银花"), _dbFieldValue_3MDLB_CaoYao, "0.5");
+    const qint64 other = addPatient(QStringLiteral("赵六"));
+    const qint64 earlier =
+        saveOrder(other, {orderLine(drug, _dbFieldValue_YiZhuMingXiFenLei_DanYao, 5, 2, "9", "8")});
+    setPrice(drug, "12");
+    const qint64 collected =
+        dm().YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(&usd, earlier, QStringLiteral("感冒方"), QString(), QStringLiteral("GMF"));
+    ASSERT_GT(collected, 0);
+    const qint64 prescription =
+        dm().YanFangChangYongYiZhu_YanFang_ZengJia(&usd, QString(), QStringLiteral("银翘散"), QStringLiteral("YQS"));
+    ASSERT_TRUE(dm().YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(&usd, prescription, herb, 9, QString()));
+    const qint64 exam = newItem(QStringLiteral("血常规"), _dbFieldValue_3MDLB_JianYan, "20");
+    ASSERT_GT(dm().YanFangChangYongYiZhu_ZengJiaChangYongYiZhu(&usd, QStringLiteral("血常规"), QStringLiteral("常规"),
+                                                                _dbFieldValue_YiZhuMingXiFenLei_JianYan, QStringLiteral("空腹"),
+                                                                QString(), QStringLiteral("血常规"), QString(),
+                                                                QStringLiteral("次"), exam, 1),
+              0);
+
+    open();
+    answerPicker(QStringLiteral("赵六"));
+    frame->MenuItem14->trigger();
+    ASSERT_EQ(frame->FDMT_YZNR().Count(), 1);
+    EXPECT_EQ(frame->FDMT_YZNR().Rows().first().DANJIA_K2, Money::fromInt(8)); // as recorded
+    answerPicker(QStringLiteral("赵六"));
+    frame->MenuItem10->trigger();
+    EXPECT_EQ(frame->FDMT_YZNR().Rows().first().DANJIA_K2, Money::fromInt(12)); // today's price
+    // A cancelled picker keeps the rows.
+    answerPicker(QString(), false);
+    frame->MenuItem13->trigger();
+    EXPECT_EQ(frame->FDMT_YZNR().Rows().first().DANJIA_K2, Money::fromInt(12));
+
+    answerPicker(QStringLiteral("感冒方"));
+    frame->MenuItem13->trigger();
+    ASSERT_EQ(frame->FDMT_YZNR().Count(), 1);
+    EXPECT_EQ(frame->FDMT_YZNR().Rows().first().MLSN, drug);
+
+    answerPicker(QStringLiteral("银翘散"));
+    frame->MenuItem_JianSuoYanFang->trigger();
+    ASSERT_EQ(frame->FDMT_YZNR().Count(), 2);
+    EXPECT_EQ(frame->FDMT_YZNR().Rows().last().MLSN, herb);
+
+    // The common items stand in the apply menu under their kind and
+    // category, built anew on each press.
+    frame->Button_DiaoYanFang->click();
+    frame->PopupMenu_YanFangChangYongYiZhu->hide();
+    frame->Button_DiaoYanFang->click();
+    QAction *common = menuItem(frame->MenuItem_ChangYongYiZhu, QStringLiteral("血常规[1次]-- (空腹)"));
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(frame->MenuItem_ChangYongYiZhu->findChildren<QMenu *>().size(),
+              2); // the kind and, inside it, the category
+    common->trigger();
+    frame->PopupMenu_YanFangChangYongYiZhu->hide();
+    ASSERT_EQ(frame->FDMT_YZNR().Count(), 3);
+    EXPECT_EQ(frame->FDMT_YZNR().Rows().last().MLSN, exam);
+    EXPECT_EQ(frame->FDMT_YZNR().Rows().last().YONGFA, QStringLiteral("空腹"));
 }
 
 } // namespace

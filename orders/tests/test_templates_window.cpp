@@ -216,4 +216,78 @@ TEST_F(TemplatesWindowTest, CollectedOrdersAreRenamedSharedAndDeleted)
     EXPECT_EQ(window->FDQuery_YiZhuMingXi->Active(), false);
 }
 
+TEST_F(TemplatesWindowTest, HerbsItemsAndOrdersArePickedThroughTheirPickers)
+{
+    newItem(QStringLiteral("金银花"), _dbFieldValue_3MDLB_CaoYao, "0.5");
+    const qint64 lianqiao = newItem(QStringLiteral("连翘"), _dbFieldValue_3MDLB_CaoYao, "0.4");
+    const qint64 drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao, "2");
+    const qint64 exam = newItem(QStringLiteral("心电图"), _dbFieldValue_3MDLB_JianCha, "25");
+    saveOrder(addPatient(QStringLiteral("钱七")),
+              {orderLine(lianqiao, _dbFieldValue_YiZhuMingXiFenLei_CaoYao, 7, 12, "0.4", "0.4"),
+               orderLine(drug, _dbFieldValue_YiZhuMingXiFenLei_DanYao, 5, 2, "2", "2")});
+    saveOrder(addPatient(QStringLiteral("孙八")), {orderLine(drug, _dbFieldValue_YiZhuMingXiFenLei_DanYao, 5, 1, "2", "2")});
+    openWindow();
+    queries << QStringList{QStringLiteral("银翘散"), QString()};
+    window->Button_JianLiYanFangClick();
+    ASSERT_GT(window->CurrentYanFang(), 0);
+
+    // A herb from the picker with its amount and preparation.
+    answerPicker(QStringLiteral("金银花"));
+    inputs << 7 << 2;
+    window->Button_YanFang_JiaYaoPinClick();
+    EXPECT_EQ(prompts, (QStringList{QStringLiteral("输入药品用量"), QStringLiteral("选择草药炮制")}));
+    EXPECT_EQ(initialValues.first(), QVariant(6));
+    ASSERT_EQ(window->FDQuery_YanFangYaoPin->RecordCount(), 1);
+    EXPECT_EQ(column(window->FDQuery_YanFangYaoPin, "MC", 0), QStringLiteral("金银花"));
+    EXPECT_EQ(column(window->FDQuery_YanFangYaoPin, "YONGLIANG", 0), QStringLiteral("7"));
+    EXPECT_EQ(column(window->FDQuery_YanFangYaoPin, "CAOYAOPAOZHI", 0), QStringLiteral("先煎"));
+    // An amount of 0 is refused before anything is written.
+    answerPicker(QStringLiteral("连翘"));
+    inputs << 0;
+    window->Button_YanFang_JiaYaoPinClick();
+    EXPECT_EQ(shown.last(), QStringLiteral("error: 必须输入药品用量！"));
+    EXPECT_EQ(window->FDQuery_YanFangYaoPin->RecordCount(), 1);
+
+    // A patient's herbs are copied after the prescription's own; an order
+    // without herbs says so.
+    answerPicker(QStringLiteral("钱七"));
+    window->Button1Click();
+    ASSERT_EQ(window->FDQuery_YanFangYaoPin->RecordCount(), 2);
+    EXPECT_EQ(column(window->FDQuery_YanFangYaoPin, "MC", 1), QStringLiteral("连翘"));
+    answerPicker(QStringLiteral("孙八"));
+    window->Button1Click();
+    EXPECT_EQ(shown.last(), QStringLiteral("error: 你选择的医嘱处方不包含草药方剂，无法复制为验方方剂!"));
+    EXPECT_EQ(window->FDQuery_YanFangYaoPin->RecordCount(), 2);
+
+    // The common item's editor takes a picked item, but never a herb.
+    window->CornerButton_ChangYongYiZhuClick();
+    answerPicker(QStringLiteral("金银花"));
+    window->Button_ChangYongYao_XuanYaoPinClick();
+    EXPECT_EQ(shown.last(), QStringLiteral("error: 不能选择草药作为常用医嘱快捷选择"));
+    EXPECT_EQ(TagOf(window->Edit_MC), -1);
+    answerPicker(QStringLiteral("心电图"));
+    window->Button_ChangYongYao_XuanYaoPinClick();
+    EXPECT_EQ(TagOf(window->Edit_MC), exam);
+    EXPECT_EQ(TagStringOf(window->Edit_MC), _dbFieldValue_3MDLB_JianCha);
+    EXPECT_EQ(window->Edit_MC->text(), QStringLiteral("心电图"));
+    answerPicker(QString(), false);
+    window->Button_ChangYongYao_XuanYaoPinClick();
+    EXPECT_EQ(TagOf(window->Edit_MC), -1);
+    EXPECT_TRUE(window->Edit_MC->text().isEmpty());
+
+    // A whole order collected under a name; an empty name is refused.
+    window->CornerButton_ZhengDanYiZhuClick();
+    answerPicker(QStringLiteral("钱七"));
+    queries << QStringList{QStringLiteral(" "), QString()};
+    window->Button3Click();
+    EXPECT_EQ(shown.last(), QStringLiteral("error: 必须输入收藏的整单医嘱名称"));
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A4_B1")), 0);
+    answerPicker(QStringLiteral("钱七"));
+    queries << QStringList{QStringLiteral("上感方"), QStringLiteral("外感")};
+    window->Button3Click();
+    ASSERT_EQ(window->FDQuery_ZhengDanYiZhu->RecordCount(), 1);
+    EXPECT_EQ(window->Edit_ZhengDanYiZhuMingCheng->text(), QStringLiteral("上感方"));
+    EXPECT_EQ(window->FDQuery_YiZhuMingXi->RecordCount(), 2);
+}
+
 } // namespace
