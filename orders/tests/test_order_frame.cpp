@@ -4,6 +4,7 @@
 #include "OrderFrameFixture.h"
 
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -539,6 +540,25 @@ TEST_F(OrderFrameTest, SplitThenAnExaminationJoinsTheSplitGroup)
     EXPECT_EQ(rows[2].MINGXIJILUSN, lines[1].MINGXIJILUSN);
     EXPECT_EQ(last.FENZUDADANHAO, split);
     EXPECT_EQ(last.YONGFA, QStringLiteral("空腹")); // the split row's usage, from its title
+}
+
+TEST_F(OrderFrameTest, TheStockCheckCoversWhatThePatientDoesNotBringAlong)
+{
+    const qint64 drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao, "10", 0, QStringLiteral("AMXL"));
+    const qint64 treatment = newItem(QStringLiteral("针灸"), _dbFieldValue_3MDLB_ZhenLiao, "30", 0, QStringLiteral("ZJ"));
+    open();
+    const qint64 line = enter(TOrderKind::DanYao, QStringLiteral("amxl"), 2, drug);
+    enter(TOrderKind::ZhenLiao, QStringLiteral("zj"), 1, treatment);
+    // No batch holds the drug: the check names it and writes nothing.
+    frame->Button_JianChaKuCun->click();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("info: "))) << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("阿莫西林胶囊"))) << shown.last().toStdString();
+    EXPECT_FALSE(shown.last().contains(QStringLiteral("针灸")));
+    // Brought along by the patient, it needs no stock.
+    control<QCheckBox>(line, 90)->setChecked(true);
+    frame->Button_JianChaKuCun->click();
+    EXPECT_EQ(shown.last(), QStringLiteral("info: OK"));
 }
 
 } // namespace
