@@ -190,10 +190,6 @@ void TFrame_YiZhuShuXie::buildSheet()
         readable.setColor(QPalette::Disabled, role, QColor(0x48, 0x48, 0x48));
     FlowLayout_YiZhuMingXi->setPalette(readable);
     VertScrollBox1->setWidget(FlowLayout_YiZhuMingXi);
-    // Rectangles taken off the sheet wait here until the next rebuild: a
-    // rebuild is often started by a control on one of them.
-    Layout_Dustbin = named(new QWidget(this), "Layout_Dustbin");
-    Layout_Dustbin->hide();
 }
 
 void TFrame_YiZhuShuXie::buildTemplates()
@@ -376,6 +372,7 @@ void TFrame_YiZhuShuXie::AttachToData(TmyUserSecurityData *usd, const TPatientDa
     m_IfBrowseMode = liulanmoshi;
     m_model.Clear();
     m_model.m_YiZhuJiLuSN = yizujilusn;
+    freeParkedRectangles();
     qDeleteAll(FlowLayout_YiZhuMingXi->findChildren<TSheetRectangle *>(QString(), Qt::FindDirectChildrenOnly));
 
     {

@@ -122,7 +122,6 @@ public:
     QLabel *Label_JieGuo = nullptr;
     QScrollArea *VertScrollBox1 = nullptr;
     QWidget *FlowLayout_YiZhuMingXi = nullptr;
-    QWidget *Layout_Dustbin = nullptr;
     QWidget *Layout_Factory = nullptr;
     // The usage presets the drawn rows and titles offer.
     TComboEdit *ComboEdit_DanYaoYongFa = nullptr;
@@ -249,6 +248,9 @@ private:
     void dragDrop(TOrderKind kind, QWidget *target, qint64 source);
     // Rebuilds the sheet keeping its scroll position.
     void rebuildKeepingScroll();
+    // Frees the rectangles the last rebuild took off the sheet (hidden until
+    // then: a rebuild is often started by a control on one of them).
+    void freeParkedRectangles();
     void showSummary();
 
     // Search helpers.
@@ -282,4 +284,5 @@ private:
     TMemDataSet *m_catalogue = nullptr;
     TLinkGridToDataSource *m_catalogueLink = nullptr;
     QVector<QCheckBox *> m_subCategoryBoxes;
+    QVector<QPointer<TSheetRectangle>> m_parked;
 };

@@ -224,6 +224,13 @@ QWidget *TFrame_YiZhuShuXie::FindChildControlByTag(QWidget *rectangle, qint64 ta
     return nullptr;
 }
 
+void TFrame_YiZhuShuXie::freeParkedRectangles()
+{
+    for (const QPointer<TSheetRectangle> &r : std::as_const(m_parked))
+        delete r.data();
+    m_parked.clear();
+}
+
 QVector<TSheetRectangle *> TFrame_YiZhuShuXie::SheetRectangles() const
 {
     QVector<TSheetRectangle *> list;
@@ -272,13 +279,14 @@ void TFrame_YiZhuShuXie::BuildRectangleFromMemTable()
 {
     // Rectangles parked at the last rebuild go now; the current ones are
     // parked, since the rebuild may have been started by one of their
-    // controls.
-    qDeleteAll(Layout_Dustbin->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    // controls. Parked rectangles stay hidden where they are: moving each to
+    // another parent would cost as much as drawing a third of the sheet.
+    freeParkedRectangles();
     FlowLayout_YiZhuMingXi->setUpdatesEnabled(false);
     for (TSheetRectangle *r : SheetRectangles()) {
         m_flow->removeWidget(r);
         r->hide();
-        r->setParent(Layout_Dustbin);
+        m_parked << r;
     }
 
     int height = 50;
