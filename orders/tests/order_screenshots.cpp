@@ -164,6 +164,40 @@ int main(int argc, char **argv)
     });
     frame.PopupMenu_JiaGeTiaoZheng->exec(frame.mapToGlobal(QPoint(600, 60)));
 
+    // The diagnosis presets and the apply menu with a common item.
+    for (const auto &[kemu, text] : {std::pair{_dbFieldValue_BingLiYuShe_KeMu_XiYiZhenDuan, QStringLiteral("急性上呼吸道感染")},
+                                     std::pair{_dbFieldValue_BingLiYuShe_KeMu_XiYiZhenDuan, QStringLiteral("急性支气管炎")},
+                                     std::pair{_dbFieldValue_BingLiYuShe_KeMu_ZhongYiZhenDuan, QStringLiteral("风热感冒")}}) {
+        const qint64 sn = dm.BingLiNeiRongYuShe_ZengJia(&g_usd, kemu);
+        dm.BingLiNeiRongYuShe_XiuGai(sn, {}, QStringLiteral("呼吸系统"), {}, {}, text);
+    }
+    {
+        QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT MLSN FROM G_3MMX WHERE JSM = 'XDT'"));
+        q.next();
+        const qint64 xdt = q.value(0).toLongLong();
+        q.finish();
+        dm.YanFangChangYongYiZhu_ZengJiaChangYongYiZhu(&g_usd, QStringLiteral("心电图"), QStringLiteral("常规检查"),
+                                                       _dbFieldValue_YiZhuMingXiFenLei_JianCha, QStringLiteral("门诊检查"),
+                                                       QStringLiteral("XDT"), QStringLiteral("心电图"), QStringLiteral("次"),
+                                                       QStringLiteral("次"), xdt, 1);
+    }
+    frame.DropDownEditButton1Click();
+    QApplication::processEvents();
+    frame.MenuItem_XYLinChuangZhenDuan->popup(frame.PopupMenu_LinChuangZhenDuan->geometry().topRight());
+    QApplication::processEvents();
+    frame.PopupMenu_LinChuangZhenDuan->grab().save(out + QStringLiteral("/frame_diagnosis_menu.png"));
+    frame.MenuItem_XYLinChuangZhenDuan->grab().save(out + QStringLiteral("/frame_diagnosis_presets.png"));
+    frame.MenuItem_XYLinChuangZhenDuan->hide();
+    frame.PopupMenu_LinChuangZhenDuan->hide();
+    frame.Button_DiaoYanFangClick();
+    QApplication::processEvents();
+    frame.PopupMenu_YanFangChangYongYiZhu->grab().save(out + QStringLiteral("/frame_apply_menu.png"));
+    frame.MenuItem_ChangYongYiZhu->popup(frame.PopupMenu_YanFangChangYongYiZhu->geometry().bottomRight());
+    QApplication::processEvents();
+    frame.MenuItem_ChangYongYiZhu->grab().save(out + QStringLiteral("/frame_common_items.png"));
+    frame.MenuItem_ChangYongYiZhu->hide();
+    frame.PopupMenu_YanFangChangYongYiZhu->hide();
+
     frame.SaveMemTableToDB(false);
     const qint64 order = frame.YiZhuJiLuSN();
     frame.AttachToData(&g_usd, pd, order, true, _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan);
