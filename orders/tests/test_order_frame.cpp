@@ -561,4 +561,30 @@ TEST_F(OrderFrameTest, TheStockCheckCoversWhatThePatientDoesNotBringAlong)
     EXPECT_EQ(shown.last(), QStringLiteral("info: OK"));
 }
 
+TEST_F(OrderFrameTest, CheckedSubCategoriesNarrowTheListUntilTheFilterIsCleared)
+{
+    exec(QStringLiteral("INSERT INTO G_3MLB (LBSN, LBMC, SHIFOUXITONGGUANLI) VALUES (901, '抗生素', FALSE)"));
+    exec(QStringLiteral("INSERT INTO G_3MLB (LBSN, LBMC, SHIFOUXITONGGUANLI) VALUES (902, '解热镇痛', FALSE)"));
+    newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao, "2", 5, QStringLiteral("AMXLJN"), 901);
+    newItem(QStringLiteral("阿司匹林肠溶片"), _dbFieldValue_3MDLB_XiYao, "1", 5, QStringLiteral("ASPLCRP"), 902);
+    open();
+    QCheckBox *antibiotics = nullptr;
+    QStringList captions;
+    for (QCheckBox *box : frame->GridLayout_3MMX_ZIDING_LB->findChildren<QCheckBox *>()) {
+        captions << box->text();
+        if (box->text() == QStringLiteral("抗生素"))
+            antibiotics = box;
+    }
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("抗生素"), QStringLiteral("解热镇痛")})) << "by name";
+    ASSERT_NE(antibiotics, nullptr);
+    type(QStringLiteral("a"));
+    EXPECT_EQ(listed().size(), 2);
+    antibiotics->setChecked(true);
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("阿莫西林胶囊")});
+    EXPECT_TRUE(frame->Popup_3ML->isVisible());
+    QTest::mouseClick(frame->CornerButton_QuXiaoXiaoLeiShaiXuan, Qt::LeftButton);
+    EXPECT_FALSE(antibiotics->isChecked());
+    EXPECT_EQ(listed().size(), 2);
+}
+
 } // namespace
