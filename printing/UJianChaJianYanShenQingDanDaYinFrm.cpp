@@ -3,6 +3,7 @@
 #include "UFrame_PRN_JianChaJianYanDan.h"
 #include "UMainDataModule.h"
 #include "UTextFormat.h"
+#include "UTypedPicks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,5 +79,14 @@ void TJianChaJianYanShenQingDanDaYinFrm::DesignSheet()
 
 void TJianChaJianYanShenQingDanDaYinFrm::Label7Click()
 {
-    // The visit-record picker lands with the pickers.
+    // Without a patient the picker would list everybody's records.
+    const qint64 bingrensn = m_CurrentPatientData.aac001.toLongLong();
+    if (bingrensn <= 0)
+        return;
+    // The patient's records by any writer; a cancelled pick keeps the memo.
+    const std::optional<TRecordChoice> record = TPick::Record(m_pUSD, bingrensn);
+    if (!record)
+        return;
+    Memo_BingShiZhaiYao->setPlainText(TrimBlanks(record->ZHUSHU) + QStringLiteral("\r\n")
+                                      + TrimRightBlanks(record->BINGSHI));
 }

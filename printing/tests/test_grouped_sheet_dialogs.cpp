@@ -6,15 +6,21 @@
 #include "UFrame_PRN_ShuYeDan.h"
 #include "UFrame_PRN_YiZhuZhiLiaoDan.h"
 #include "UJianChaJianYanShenQingDanDaYinFrm.h"
+#include "UMenZhenRiZhiXuanZeDlg.h"
 #include "UShuYeDanDaYinFrm.h"
 #include "UZhiLiaoDanDaYinFrm.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -77,6 +83,29 @@ protected:
     TPatientData pd;
     qint64 drip = -1, salt = -1, therapy = -1, xray = -1, blood = -1;
 };
+
+// Runs launch(), which shows a modal window and waits for it, while act()
+// handles that window once it is up; false when none came up.
+bool withModal(const std::function<void()> &launch, const std::function<void(QWidget *)> &act)
+{
+    bool acted = false;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            poll.stop();
+            acted = true;
+            act(w);
+        } else if (waited.elapsed() > 20000) {
+            poll.stop();
+        }
+    });
+    poll.start(5);
+    launch();
+    poll.stop();
+    return acted;
+}
 
 QString infusionTitle(int n, const char *usage, int days)
 {
@@ -223,6 +252,45 @@ TEST_F(GroupedSheets, TheExamRequestStoresItsSummaryEvenWhenNoTemplateIsChosen)
     EXPECT_EQ(v.A.value(QStringLiteral("医嘱日期")), QStringLiteral("2024-05-06"));
     EXPECT_TRUE(v.A.value(QStringLiteral("病史摘要")).contains(QStringLiteral("咳嗽两周\n低热")));
     EXPECT_TRUE(v.A.value(QStringLiteral("申请检查项目")).startsWith(QStringLiteral("===== 第 1 组检查检验")));
+}
+
+// "(提门诊日志)" copies the complaint and the history of one of the patient's
+// visit records into the summary; a cancelled pick leaves the memo alone.
+TEST_F(GroupedSheets, TheSummaryTakesTheComplaintAndHistoryOfAVisitRecordOfThePatient)
+{
+    visitRecord(patient, [](_MenZhenRiZhiRec &r) {
+        r.ZHUSHU = QStringLiteral("  反复咳嗽一月 ");
+        r.BINGSHI = QStringLiteral("  吸烟二十年\r\n近一周夜间加重\r\n  ");
+    });
+    visitRecord(addPatient(QStringLiteral("别人")), [](_MenZhenRiZhiRec &r) { r.ZHUSHU = QStringLiteral("头晕"); });
+    const qint64 order =
+        newOrder(patient, {grouped(_dbFieldValue_YiZhuMingXiFenLei_JianCha, xray, 1, 1, 1, 1, QStringLiteral("正位"))});
+    TJianChaJianYanShenQingDanDaYinFrm dlg(nullptr, &usd, pd, order, true);
+    dlg.Memo_BingShiZhaiYao->setPlainText(QStringLiteral("原来的摘要"));
+
+    QStringList listed;
+    EXPECT_TRUE(withModal([&] { dlg.Label7Click(); },
+                          [&](QWidget *w) {
+                              auto *picker = qobject_cast<TMenZhenRiZhiXuanZeDlg *>(w);
+                              ASSERT_NE(picker, nullptr);
+                              const QAbstractItemModel *m = picker->StringGrid_NeiRong->model();
+                              for (int r = 0; r < m->rowCount(); ++r)
+                                  for (int c = 0; c < m->columnCount(); ++c)
+                                      if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("主诉"))
+                                          listed << m->index(r, c).data().toString();
+                              picker->reject();
+                          }));
+    EXPECT_EQ(listed.size(), 1) << "the patient's own records only";
+    EXPECT_EQ(dlg.Memo_BingShiZhaiYao->toPlainText(), QStringLiteral("原来的摘要")) << "cancelled";
+
+    EXPECT_TRUE(withModal([&] { dlg.Label7Click(); },
+                          [](QWidget *w) { qobject_cast<TMenZhenRiZhiXuanZeDlg *>(w)->DoSelectOK(); }));
+    EXPECT_EQ(dlg.Memo_BingShiZhaiYao->toPlainText(), QStringLiteral("反复咳嗽一月\n  吸烟二十年\n近一周夜间加重"));
+
+    // Without a patient there is nobody's record to take.
+    TJianChaJianYanShenQingDanDaYinFrm nobody(nullptr, &usd, TPatientData(), order, true);
+    nobody.Label7Click();
+    EXPECT_EQ(nobody.Memo_BingShiZhaiYao->toPlainText(), QString());
 }
 
 TEST_F(GroupedSheets, TheSummaryMemoTakesNoMoreThanItsColumnHolds)
