@@ -41,6 +41,18 @@ _TShouFeiDanJuMingXiTempRec documentLine(const ChargeBillLine &l)
     return r;
 }
 
+// Whether two bills charge the same items in the same quantities and amounts.
+bool sameCharge(const QVector<ChargeBillLine> &a, const QVector<ChargeBillLine> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].MLSN != b[i].MLSN || a[i].SL != b[i].SL || a[i].ListAmount() != b[i].ListAmount()
+            || a[i].Amount() != b[i].Amount())
+            return false;
+    return true;
+}
+
 // The sex as stored: the two the archive knows, otherwise nothing.
 QString storedSex(const QString &xb)
 {
@@ -166,6 +178,8 @@ ChargeOutcome ChargePosting::Post(TMyDataModule &dm, TmyUserSecurityData &usd, c
         // it; a pushed or charged order (or one another workstation is
         // charging at this moment) is not charged here.
         if (request.YIZHUJILUSN >= 1 && !dm.MarkOrderForCharge(request.YIZHUJILUSN))
+            throw PostingFailed(_ucsvHuaJiaShouFei_CunPan_YiZhuWuXiao);
+        if (request.linesAreTheOrders && !sameCharge(dm.ReadOrderChargeLines(request.YIZHUJILUSN), request.lines))
             throw PostingFailed(_ucsvHuaJiaShouFei_CunPan_YiZhuWuXiao);
 
         QVector<ChargeBillLine> lines = request.lines;

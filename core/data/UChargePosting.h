@@ -42,6 +42,10 @@ struct ChargeRequest {
     QString MENZHENZHENDUAN;
     QString ICDBIANMA;
     qint64 YIZHUJILUSN = -1;    // the order the bill charges, or -1
+    // The lines are the order's charge lines as they were read: the posting
+    // reads them again once it holds the order and refuses an order saved
+    // with other lines in between, which would be charged as it no longer is.
+    bool linesAreTheOrders = false;
 };
 
 // Why a bill was refused before anything was written.

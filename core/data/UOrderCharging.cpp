@@ -34,6 +34,7 @@ ChargeRequest OrderCharging::Request(const TOrderListRow &order, const TPatientD
     r.MENZHENZHENDUAN = order.LINCHUANGZHENDUAN.trimmed();
     r.ICDBIANMA = order.ICDBIANMA.trimmed();
     r.YIZHUJILUSN = order.YIZHUJILUSN;
+    r.linesAreTheOrders = true;
     return r;
 }
 

@@ -483,6 +483,31 @@ TEST_F(Posting, EveryFailureLeavesEverythingAsItWas)
               _ucsvHuaJiaShouFei_CunPan_KuCunBuZu + QStringLiteral("\r\n\r\n[西药]  阿莫西林胶囊(10mg*20)    16  盒    库存少 1 < 盒 >"));
 }
 
+TEST_F(Posting, AnOrderEditedAfterItsBillWasReadIsNotCharged)
+{
+    // The list reads the bill, the operator answers the boxes, and meanwhile
+    // the doctor saves the order on his workstation with one more item and
+    // another amount: the bill on the screen is no longer the order.
+    const qint64 order = newOrder({row(drug, 1, 1, 1, "12.35"), row(service, 1, 1, 1, "15")});
+    const ChargeRequest request = orderBill(order, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou);
+    ASSERT_TRUE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(
+        &usd, order, usd.UserSN, patient, QDateTime::currentDateTime(), QStringLiteral("口服"), QStringLiteral("感冒"),
+        QStringLiteral("J00"), _dbFieldValue_YiZhuYongYaoLeiXing_PuTong, false,
+        {row(drug, 2, 1, 1, "12.35"), row(service, 1, 1, 1, "15"), row(exam, 1, 1, 1, "20")}));
+    const auto before = TablesFingerprint(dm(), kEveryTable);
+    const ChargeOutcome out = ChargePosting::Post(dm(), usd, request);
+    EXPECT_FALSE(out.Succeeded());
+    EXPECT_EQ(out.reason, _ucsvHuaJiaShouFei_CunPan_YiZhuWuXiao);
+    EXPECT_EQ(TablesFingerprint(dm(), kEveryTable), before);
+    EXPECT_FALSE(dm().ReadOrderState(order).SHOUFEIBIAOZHI);
+
+    // Read again, the order as it now stands is charged in full.
+    const ChargeOutcome again = ChargePosting::Post(dm(), usd, orderBill(order, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou));
+    ASSERT_TRUE(again.Succeeded()) << again.reason.toStdString();
+    EXPECT_EQ(count(QStringLiteral("G_AE23_A2"), QStringLiteral("SHOUFEIDANJUHAO = %1").arg(again.SHOUFEIDANJUHAO)), 3);
+    EXPECT_EQ(header(again.SHOUFEIDANJUHAO, "XJ_A2K2"), Yuan("59.70"));
+}
+
 TEST_F(Posting, TwoWorkstationsChargingOneOrderMakeOneDocument)
 {
     // The list on one workstation and the desk on the other, three times.
