@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -275,6 +276,15 @@ void TYiZhuShuXieFrm::Button_CancelClick()
 void TYiZhuShuXieFrm::reject()
 {
     done(kCancelled);
+}
+
+void TYiZhuShuXieFrm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TYiZhuShuXieFrm::Button_JiWangZhenLiaoClick()

@@ -74,6 +74,11 @@ public slots:
     // Closing the window cancels.
     void reject() override;
 
+protected:
+    // Escape is not a cancel here: it closes the sheet's lists and menus, and
+    // one press too many would throw the order away with the window.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void buildPopup();
     void save(bool push);

@@ -47,6 +47,26 @@ TEST_F(OrderWindowTest, SavingPushingAndCancellingEndWithTheirResults)
     EXPECT_EQ(w->result(), TYiZhuShuXieFrm::kCancelled);
 }
 
+TEST_F(OrderWindowTest, AStrayEscapeKeepsTheWindowAndTheEdits)
+{
+    // Escape closes lists and menus on the sheet; pressed once too often in
+    // a field, it must not throw the order away with the window.
+    auto w = window();
+    w->activateWindow();
+    TFrame_YiZhuShuXie *f = w->Frame_YiZhuShuXie1;
+    f->Edit_LinChuangZhenDuan->setFocus();
+    f->Edit_LinChuangZhenDuan->setText(QStringLiteral("急性咽炎"));
+    QTest::keyClick(f->Edit_LinChuangZhenDuan, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->result(), 0);
+    EXPECT_EQ(f->Edit_LinChuangZhenDuan->text(), QStringLiteral("急性咽炎"));
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    // Cancelling stays a deliberate press of "取消" or of the close button.
+    w->close();
+    EXPECT_EQ(w->result(), TYiZhuShuXieFrm::kCancelled);
+}
+
 TEST_F(OrderWindowTest, AReadOnlyOrChargedOrderHasNothingToSave)
 {
     const qint64 order = saveOrder(patient, {});
