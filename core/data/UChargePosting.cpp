@@ -7,6 +7,7 @@
 #include "UMainDataModule.h"
 #include "UPardexaError.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -41,16 +42,22 @@ _TShouFeiDanJuMingXiTempRec documentLine(const ChargeBillLine &l)
     return r;
 }
 
-// Whether two bills charge the same items in the same quantities and amounts.
+// Whether two bills of an order charge the same items (one line each) in
+// the same quantities and amounts.
 bool sameCharge(const QVector<ChargeBillLine> &a, const QVector<ChargeBillLine> &b)
 {
     if (a.size() != b.size())
         return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (a[i].MLSN != b[i].MLSN || a[i].SL != b[i].SL || a[i].ListAmount() != b[i].ListAmount()
-            || a[i].Amount() != b[i].Amount())
+    QHash<int, const ChargeBillLine *> items;
+    for (const ChargeBillLine &l : a)
+        items.insert(l.MLSN, &l);
+    for (const ChargeBillLine &l : b) {
+        const ChargeBillLine *same = items.value(l.MLSN);
+        if (!same || same->SL != l.SL || same->ListAmount() != l.ListAmount() || same->Amount() != l.Amount())
             return false;
-    return true;
+        items.remove(l.MLSN);
+    }
+    return items.isEmpty();
 }
 
 // The sex as stored: the two the archive knows, otherwise nothing.
