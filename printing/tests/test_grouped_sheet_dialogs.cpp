@@ -407,3 +407,15 @@ TEST_F(GroupedSheets, TheBuiltInTemplatesPrintTheThreeSheets)
     EXPECT_TRUE(printedText().contains(QStringLiteral("腹痛一天")));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST_F(GroupedSheets, TheBuiltInInfusionSheetListsEveryLineOfAGroupInItsGroupTable)
+{
+    // Group 500 holds two drugs; the nurse reads them from the group table
+    // as well as from the text of all groups, so each shows twice.
+    TPrintFrame::SetTemplateChooser(nullptr);
+    TShuYeDanDaYinFrm infusion(nullptr, &usd, pd, infusionOrder(), true);
+    infusion.Button_DaYin->click();
+    const QString text = printedText();
+    EXPECT_EQ(text.count(QStringLiteral("100ml 慢滴")), 2) << text.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
