@@ -203,8 +203,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '输液单', '系统内置-输液单',
       <text x="0" y="12" width="63" height="6" wrap="no">病人地址: [F_A.病人地址]</text>
       <text x="64" y="12" width="63" height="6" wrap="no">病人电话: [F_A.病人电话]</text>
       <text x="0" y="18" width="63" height="6" wrap="no">病人职业: [F_A.病人职业]</text>
-      <text x="64" y="18" width="63" height="6" wrap="no">过敏史: [F_A.过敏史]</text>
-      <text x="0" y="24" width="63" height="6" wrap="no">既往病史: [F_A.既往病史]</text>
+      <text x="64" y="18" width="63" height="6" stretch="yes">过敏史: [F_A.过敏史]</text>
+      <text x="0" y="24" width="63" height="6" stretch="yes">既往病史: [F_A.既往病史]</text>
       <text x="64" y="24" width="63" height="6" wrap="no">社保卡号: [F_A.社保卡号]</text>
       <text x="0" y="30" width="63" height="6" wrap="no">用药类型: [F_A.用药类型]</text>
       <text x="64" y="30" width="63" height="6" wrap="no">医生: [F_A.医生]</text>
@@ -212,8 +212,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '输液单', '系统内置-输液单',
       <text x="64" y="36" width="63" height="6" wrap="no">处方医嘱日期: [F_A.处方医嘱日期]</text>
       <text x="0" y="42" width="63" height="6" wrap="no">处方医嘱号: [F_A.处方医嘱号]</text>
       <line x1="0" y1="49" x2="128" y2="49" width="0.3"/>
-      <text' AS BLOB SUB_TYPE BINARY)
-  || ' x="0" y="51" width="128" height="7" stretch="yes">临床诊断: [F_A.临床诊断]</text>
+   ' AS BLOB SUB_TYPE BINARY)
+  || '   <text x="0" y="51" width="128" height="7" stretch="yes">临床诊断: [F_A.临床诊断]</text>
       <text x="0" y="59" width="128" height="7" stretch="yes" font-family="WenQuanYi Zen Hei Mono">所有液体组内容:
 [F_A.所有液体组内容]</text>
     </data>
@@ -262,15 +262,15 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '治疗单', '系统内置-治疗单',
       <text x="0" y="12" width="63" height="6" wrap="no">病人地址: [F_A.病人地址]</text>
       <text x="64" y="12" width="63" height="6" wrap="no">病人电话: [F_A.病人电话]</text>
       <text x="0" y="18" width="63" height="6" wrap="no">病人职业: [F_A.病人职业]</text>
-      <text x="64" y="18" width="63" height="6" wrap="no">过敏史: [F_A.过敏史]</text>
-      <text x="0" y="24" width="63" height="6" wrap="no">既往病史: [F_A.既往病史]</text>
+      <text x="64" y="18" width="63" height="6" stretch="yes">过敏史: [F_A.过敏史]</text>
+      <text x="0" y="24" width="63" height="6" stretch="yes">既往病史: [F_A.既往病史]</text>
       <text x="64" y="24" width="63" height="6" wrap="no">社保卡号: [F_A.社保卡号]</text>
       <text x="0" y="30" width="63" height="6" wrap="no">医生: [F_A.医生]</text>
       <text x="64" y="30" width="63" height="6" wrap="no">科室: [F_A.科室]</text>
       <text x="0" y="36" width="63" height="6" wrap="no">处方医嘱日期: [F_A.处方医嘱日期]</text>
       <text x="64" y="36" width="63" height="6" wrap="no">处方医嘱号: [F_A.处方医嘱号]</text>
-      <text x="0" y="42" width="63" height="6" wrap="no">治疗单小写金额: [F_A.治疗单' AS BLOB SUB_TYPE BINARY)
-  || '小写金额]</text>
+      <text x="0" y="42" width="63" height="6" wrap="no">治疗单小写金额: ' AS BLOB SUB_TYPE BINARY)
+  || '[F_A.治疗单小写金额]</text>
       <text x="64" y="42" width="63" height="6" wrap="no">治疗单大写金额: [F_A.治疗单大写金额]</text>
       <line x1="0" y1="49" x2="128" y2="49" width="0.3"/>
       <text x="0" y="51" width="128" height="7" stretch="yes">临床诊断: [F_A.临床诊断]</text>
@@ -307,15 +307,15 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '检查检验申请单', '系统内置-检查�
       <text x="0" y="12" width="63" height="6" wrap="no">病人地址: [F_A.病人地址]</text>
       <text x="64" y="12" width="63" height="6" wrap="no">病人电话: [F_A.病人电话]</text>
       <text x="0" y="18" width="63" height="6" wrap="no">病人职业: [F_A.病人职业]</text>
-      <text x="64" y="18" width="63" height="6" wrap="no">过敏史: [F_A.过敏史]</text>
-      <text x="0" y="24" width="63" height="6" wrap="no">既往病史: [F_A.既往病史]</text>
+      <text x="64" y="18" width="63" height="6" stretch="yes">过敏史: [F_A.过敏史]</text>
+      <text x="0" y="24" width="63" height="6" stretch="yes">既往病史: [F_A.既往病史]</text>
       <text x="64" y="24" width="63" height="6" wrap="no">社保卡号: [F_A.社保卡号]</text>
       <text x="0" y="30" width="63" height="6" wrap="no">医生: [F_A.医生]</text>
       <text x="64" y="30" width="63" height="6" wrap="no">科室: [F_A.科室]</text>
       <text x="0" y="36" width="63" height="6" wrap="no">医嘱日期: [F_A.医嘱日期]</text>
       <text x="64" y="36" width="63" height="6" wrap="no">医嘱号: [F_A.医嘱号]</text>
-      <text x="0" y="42" width="63" height="6" wrap="no">检查费大写金额: [F_A' AS BLOB SUB_TYPE BINARY)
-  || '.检查费大写金额]</text>
+      <text x="0" y="42" width="63" height="6" wrap="no">检查费大写' AS BLOB SUB_TYPE BINARY)
+  || '金额: [F_A.检查费大写金额]</text>
       <text x="64" y="42" width="63" height="6" wrap="no">检查费小写金额: [F_A.检查费小写金额]</text>
       <line x1="0" y1="49" x2="128" y2="49" width="0.3"/>
       <text x="0" y="51" width="128" height="7" stretch="yes">临床诊断: [F_A.临床诊断]</text>

@@ -419,3 +419,35 @@ TEST_F(GroupedSheets, TheBuiltInInfusionSheetListsEveryLineOfAGroupInItsGroupTab
     EXPECT_EQ(text.count(QStringLiteral("100ml 慢滴")), 2) << text.toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST_F(GroupedSheets, TheBuiltInSheetsPrintALongAllergyAndPastIllnessWhole)
+{
+    // What the patient must not be given and what he has had reach the nurse
+    // whole, however long the list.
+    TPatientData withHistory;
+    withHistory.aac003 = QStringLiteral("周敏");
+    withHistory.xb = _dbFieldValue_SEX_Female;
+    withHistory.AllergyDrug = QStringLiteral("青霉素类、头孢菌素类、磺胺类、阿司匹林、布洛芬、碘造影剂及海鲜过敏末项");
+    withHistory.PastIllness = QStringLiteral("高血压二十年、二型糖尿病十年、慢性肾功能不全三期、冠心病支架术后末项");
+    const qint64 other = dm().RenYuan_ZengJiaDangAn(withHistory, &usd);
+    ASSERT_GT(other, 0);
+    const TPatientData opd = dm().RenYuan_DuQuDangAn(other, &usd);
+    const QString zu = _dbFieldValue_YiZhuMingXiFenLei_ZuYao;
+    const qint64 order = newOrder(other, {grouped(zu, drip, 1, 1, 1, 1, QStringLiteral("静滴")),
+                                          grouped(_dbFieldValue_YiZhuMingXiFenLei_ZhenLiao, therapy, 2, 1, 1, 1, QString()),
+                                          grouped(_dbFieldValue_YiZhuMingXiFenLei_JianCha, xray, 3, 1, 1, 1, QString())});
+    TPrintFrame::SetTemplateChooser(nullptr);
+    auto printsWhole = [&](TGroupedSheetPrintDialog &dlg, const char *sheet) {
+        dlg.Button_DaYin->click();
+        const QString text = printedText().remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
+        EXPECT_TRUE(text.contains(QStringLiteral("碘造影剂及海鲜过敏末项"))) << sheet << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("冠心病支架术后末项"))) << sheet << ": " << text.toStdString();
+    };
+    TShuYeDanDaYinFrm infusion(nullptr, &usd, opd, order, true);
+    printsWhole(infusion, "infusion");
+    TZhiLiaoDanDaYinFrm treatment(nullptr, &usd, opd, order, true);
+    printsWhole(treatment, "treatment");
+    TJianChaJianYanShenQingDanDaYinFrm exam(nullptr, &usd, opd, order, true);
+    printsWhole(exam, "exam");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
