@@ -36,7 +36,9 @@ bool readVersionRow(QSqlDatabase &db, int v1, int v2, QString &error)
         return false;
     }
     if (!q.next()) {
-        error = QStringLiteral("G_AC01: no data-version row");
+        // A fetch that fails is the database's error, not a missing row.
+        error = q.lastError().isValid() ? DatabaseErrorText(q.lastError())
+                                        : QStringLiteral("G_AC01: no data-version row");
         return false;
     }
     const int found1 = q.value(0).toInt(), found2 = q.value(1).toInt();

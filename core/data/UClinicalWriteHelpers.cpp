@@ -2,6 +2,7 @@
 
 #include "UDataGuards.h"
 #include "UMoney.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 #include <QVector>
@@ -99,7 +100,7 @@ bool RevokeOpenBacklogItems(TMyDataModule &dm, WriteTransaction &tx, const QStri
                                           "AND LEIXING IN (%1) ORDER BY DANJUHAO")
                                .arg(placeholders.join(QStringLiteral(", "))),
                            binds);
-    while (q.next())
+    while (FetchNext(q))
         items.append(q.value(0).toLongLong());
     q.finish();
     for (qint64 item : items)

@@ -3,6 +3,7 @@
 #include "UGloResourceString.h"
 #include "UIndyNetServiceDataModule.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,7 +33,7 @@ QVariant firstValue(const TFDConnection &connection, const QString &sql, const Q
 {
     try {
         QSqlQuery q = PrepareStatement(connection.Database(), sql, {});
-        if (!q.exec() || !q.next()) {
+        if (!q.exec() || !FetchNext(q)) {
             const QString driver = q.lastError().databaseText().trimmed();
             throw EPardexaError(driver.isEmpty() ? q.lastError().text() : driver);
         }

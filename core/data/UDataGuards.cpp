@@ -3,6 +3,7 @@
 #include "UGloResourceString.h"
 #include "UMainDataModule.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 #include "UTextFormat.h"
 
 #include <QSqlQuery>
@@ -10,7 +11,7 @@
 QVariant ReadSingleValue(WriteTransaction &tx, const QString &sql, const TBinds &binds)
 {
     QSqlQuery q = tx.Query(sql, binds);
-    const QVariant value = q.next() ? q.value(0) : QVariant();
+    const QVariant value = FetchNext(q) ? q.value(0) : QVariant();
     q.finish();
     return value;
 }
@@ -34,7 +35,7 @@ qint64 ReserveSequenceValues(TMyDataModule &dm, const QString &sequence, int cou
     qint64 last = 0;
     try {
         QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(sequence).arg(count));
-        if (!q.next())
+        if (!FetchNext(q))
             throw EPardexaError(QStringLiteral("no value"));
         last = q.value(0).toLongLong();
         q.finish();

@@ -4,6 +4,7 @@
 #include "UGloResourceString.h"
 #include "UIniCfgDataModule.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
 
@@ -378,7 +379,7 @@ QVariant TMyDataModule::DBExecProc_LookupSingleton(const QString &sqlstr, const 
         QSqlQuery q = OpenQuery(QStringLiteral("SELECT CAST(PDX_LOOKUP.PDX_VALUE AS %1) FROM (%2) PDX_LOOKUP (PDX_VALUE) ROWS 1")
                                     .arg(*cast, sqlstr),
                                 binds);
-        if (q.next())
+        if (FetchNext(q))
             value = q.value(0);
         q.finish();
     } catch (const EPardexaError &e) {
@@ -406,7 +407,7 @@ qint64 TMyDataModule::DBExecProc_GetSequenceValue(const QString &genname)
     try {
         QSqlQuery q = OpenQuery(QStringLiteral("EXECUTE PROCEDURE PROCE01(:SEQNAME)"),
                                 {{QStringLiteral("SEQNAME"), name}});
-        if (!q.next() || q.value(0).isNull())
+        if (!FetchNext(q) || q.value(0).isNull())
             throw EPardexaError(QStringLiteral("no value"));
         const qint64 value = q.value(0).toLongLong();
         q.finish();
@@ -419,7 +420,7 @@ qint64 TMyDataModule::DBExecProc_GetSequenceValue(const QString &genname)
 QDateTime TMyDataModule::DBExecProc_GetDBServerDateTime()
 {
     QSqlQuery q = OpenQuery(QStringLiteral("EXECUTE PROCEDURE PROCE03"));
-    if (!q.next())
+    if (!FetchNext(q))
         throw EPardexaError(QStringLiteral("PROCE03 returned no time"));
     const QDateTime value = q.value(0).toDateTime();
     q.finish();
@@ -435,10 +436,10 @@ bool TMyDataModule::BLOB_DuShuJu(const QString &sqlstr, const TBinds &binds, QBu
 {
     try {
         QSqlQuery q = OpenQuery(sqlstr, binds);
-        if (!q.next())
+        if (!FetchNext(q))
             return false;
         const QVariant value = q.value(0);
-        if (value.isNull() || q.next())
+        if (value.isNull() || FetchNext(q))
             return false; // exactly one row with a value
         q.finish();
         if (ms.isOpen())

@@ -7,6 +7,7 @@
 #include "UGloResourceString.h"
 #include "UMoney.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -114,7 +115,7 @@ QVector<TStaffRow> TMyDataModule::ReadStaffList()
     QVector<TStaffRow> rows;
     auto text = [&](const char *column) { return q.value(QLatin1String(column)).toString(); };
     auto flag = [&](const char *column) { return q.value(QLatin1String(column)).toBool(); };
-    while (q.next()) {
+    while (FetchNext(q)) {
         TStaffRow r;
         r.USERSN = q.value(QStringLiteral("USERSN")).toInt();
         r.USERNAME = text("USERNAME");
@@ -146,7 +147,7 @@ QVector<TChoiceItem> TMyDataModule::ReadUnlockedDepartments()
 {
     QSqlQuery q = OpenQuery(kUnlockedDepartments);
     QVector<TChoiceItem> items;
-    while (q.next())
+    while (FetchNext(q))
         items << TChoiceItem{q.value(0).toInt(), q.value(1).toString().trimmed()};
     q.finish();
     return items;
@@ -156,7 +157,7 @@ QVector<TChoiceItem> TMyDataModule::ReadRegistrationFeeItems()
 {
     QSqlQuery q = OpenQuery(kRegistrationFeeItems, {{QStringLiteral("SQLLB_3MDLB"), _dbFieldValue_3MDLB_GuaHao}});
     QVector<TChoiceItem> items;
-    while (q.next())
+    while (FetchNext(q))
         items << TChoiceItem{q.value(0).toInt(),
                              feeItemText(q.value(2), q.value(1).toString(), QStringLiteral("#0.00")).trimmed()};
     q.finish();
@@ -167,7 +168,7 @@ QVector<TGrantRow> TMyDataModule::ReadOperatorGrants(int usersn)
 {
     QSqlQuery q = OpenQuery(kOperatorGrants, {{QStringLiteral("SQLUSERSN"), usersn}});
     QVector<TGrantRow> rows;
-    while (q.next())
+    while (FetchNext(q))
         rows << TGrantRow{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toBool(), q.value(3).toString().trimmed()};
     q.finish();
     return rows;
@@ -191,7 +192,7 @@ QVector<TDepartmentRow> TMyDataModule::ReadDepartmentList()
 {
     QSqlQuery q = OpenQuery(kDepartmentList);
     QVector<TDepartmentRow> rows;
-    while (q.next()) {
+    while (FetchNext(q)) {
         TDepartmentRow r;
         r.DEPTSN = q.value(0).toInt();
         r.DEPTNAME = q.value(1).toString();
@@ -210,7 +211,7 @@ int TMyDataModule::CountDepartmentsNamed(const QString &name, int exceptDeptsn)
 {
     QSqlQuery q = OpenQuery(kDepartmentsNamed,
                             {{QStringLiteral("DEPTNAME"), name.trimmed()}, {QStringLiteral("DEPTSN"), exceptDeptsn}});
-    const int count = q.next() ? q.value(0).toInt() : 0;
+    const int count = FetchNext(q) ? q.value(0).toInt() : 0;
     q.finish();
     return count;
 }
@@ -222,7 +223,7 @@ TRulePictures TMyDataModule::ReadRulePictures()
 {
     QSqlQuery q = OpenQuery(kRulePictures);
     TRulePictures pictures;
-    if (q.next())
+    if (FetchNext(q))
         for (int i = 0; i < kRulePictureCount; ++i) {
             const QVariant value = q.value(i);
             if (!value.isNull())
@@ -254,7 +255,7 @@ QVector<TMemberTypeRow> TMyDataModule::ReadMemberTypes()
 {
     QSqlQuery q = OpenQuery(kMemberTypes);
     QVector<TMemberTypeRow> rows;
-    while (q.next())
+    while (FetchNext(q))
         rows << TMemberTypeRow{q.value(0).toString().trimmed(), q.value(1).toBool(), q.value(2).toString().trimmed(),
                                Money::fromVariant(q.value(3)), q.value(4).toInt()};
     q.finish();

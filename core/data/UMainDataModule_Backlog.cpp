@@ -4,6 +4,7 @@
 #include "UMainDataModule.h"
 
 #include "UGloResourceString.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -43,7 +44,7 @@ bool finishItem(TMyDataModule &dm, qint64 djh, TmyUserSecurityData *usd, bool re
         return false;
     return dm.RunWriteOperation([&](WriteTransaction &tx) {
         QSqlQuery q = tx.Query(kReadItem, {{QStringLiteral("DANJUHAO"), djh}});
-        if (!q.next())
+        if (!FetchNext(q))
             throw EGuardFailed(); // revoked or handled meanwhile elsewhere
         const QString kind = q.value(0).toString().trimmed();
         const qint64 document = q.value(1).toLongLong();

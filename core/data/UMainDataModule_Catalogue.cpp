@@ -5,6 +5,7 @@
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 #include "UTextFormat.h"
 
 #include <QSqlQuery>
@@ -282,7 +283,7 @@ Money TMyDataModule::SanDaMulu_TeJiaHuoQuJinE(qint64 mlsn, const QDateTime &at)
     QVariant price;
     try {
         QSqlQuery q = OpenQuery(kSpecialPriceInForce, {{QStringLiteral("MLSN"), mlsn}, {QStringLiteral("AT"), instant}});
-        if (q.next())
+        if (FetchNext(q))
             price = q.value(0);
         q.finish();
     } catch (const EPardexaError &e) {

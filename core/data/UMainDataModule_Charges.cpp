@@ -5,6 +5,7 @@
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -307,7 +308,7 @@ QVector<qint64> keysOf(WriteTransaction &tx, const QString &sql, const TBinds &b
 {
     QVector<qint64> keys;
     QSqlQuery q = tx.Query(sql, binds);
-    while (q.next())
+    while (FetchNext(q))
         keys << q.value(0).toLongLong();
     q.finish();
     return keys;
@@ -322,7 +323,7 @@ bool TMyDataModule::ShouFeiDan_CheXiaoShouFeiDan(TmyUserSecurityData *usd, int s
     // An unknown (or already revoked) document: nothing is opened.
     try {
         QSqlQuery q = OpenQuery(kDocumentCount, document);
-        const int found = q.next() ? q.value(0).toInt() : 0;
+        const int found = FetchNext(q) ? q.value(0).toInt() : 0;
         q.finish();
         if (found == 0)
             return false;

@@ -4,6 +4,7 @@
 #include "UMainDataModule.h"
 
 #include "UGloResourceString.h"
+#include "UQueryRows.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const QString kFollowUpsDue =
 int countOf(ReadTransaction &read, const QString &sql, const TBinds &binds = {})
 {
     QSqlQuery q = read.Query(sql, binds);
-    const int n = q.next() ? q.value(0).toInt() : 0;
+    const int n = FetchNext(q) ? q.value(0).toInt() : 0;
     q.finish();
     return n;
 }
@@ -56,7 +57,7 @@ TReminderCounts TMyDataModule::ReadReminderCounts()
     QDate today;
     {
         QSqlQuery q = read.Query(kToday);
-        if (q.next())
+        if (FetchNext(q))
             today = q.value(0).toDate();
         q.finish();
     }
@@ -70,7 +71,7 @@ TReminderCounts TMyDataModule::ReadReminderCounts()
     counts.TeJiaHuoDong = countOf(read, kRunningSpecialPrices);
     {
         QSqlQuery q = read.Query(kArrears);
-        if (q.next()) {
+        if (FetchNext(q)) {
             counts.QianFei = q.value(0).toInt();
             counts.QianFeiJinE = Money::fromVariant(q.value(1));
         }

@@ -5,6 +5,7 @@
 
 #include "UClinicalWriteHelpers.h"
 #include "UDataGuards.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -43,7 +44,7 @@ const QString kInsertMeasurement = QStringLiteral(
 qint64 familyOf(WriteTransaction &tx, qint64 bingrensn)
 {
     QSqlQuery q = tx.Query(kReadMembership, {{QStringLiteral("BINGRENSN"), bingrensn}});
-    const qint64 family = q.next() ? q.value(0).toLongLong() : -1;
+    const qint64 family = FetchNext(q) ? q.value(0).toLongLong() : -1;
     q.finish();
     return family;
 }

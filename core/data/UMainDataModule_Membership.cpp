@@ -6,6 +6,7 @@
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -132,7 +133,7 @@ void TMyDataModule::HuiYuan_HuoQuGeRenXinXi(int aac001, QString &huiyuanleixingm
     huiyuanleixinghao.clear();
     shoufeibili = Money();
     QSqlQuery q = OpenQuery(kMemberType, {{QStringLiteral("AAC001"), aac001}});
-    if (!q.next()) {
+    if (!FetchNext(q)) {
         huiyuanleixingmingcheng = _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan;
         huiyuanleixinghao = _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan;
         shoufeibili = Money::fromInt(100);

@@ -2,6 +2,8 @@
 // and its charge document before it charges, prints or revokes.
 #include "UMainDataModule.h"
 
+#include "UQueryRows.h"
+
 #include <QSqlQuery>
 #include <algorithm>
 #include <climits>
@@ -48,7 +50,7 @@ TOrderState TMyDataModule::ReadOrderState(qint64 yizhujilusn)
 {
     TOrderState s;
     QSqlQuery q = OpenQuery(kOrderState, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
-    if (q.next()) {
+    if (FetchNext(q)) {
         s.exists = true;
         s.SHOUFEIBIAOZHI = q.value(0).toBool();
         s.SHIFOUDAIBAN = q.value(1).toBool();
@@ -62,7 +64,7 @@ TOrderState TMyDataModule::ReadOrderState(qint64 yizhujilusn)
 qint64 TMyDataModule::ReadOperatorDepartment(qint64 usersn)
 {
     QSqlQuery q = OpenQuery(kOperatorDepartment, {{QStringLiteral("USERSN"), usersn}});
-    const qint64 dept = q.next() && !q.value(0).isNull() ? q.value(0).toLongLong() : -1;
+    const qint64 dept = FetchNext(q) && !q.value(0).isNull() ? q.value(0).toLongLong() : -1;
     q.finish();
     return dept;
 }
@@ -71,7 +73,7 @@ QVector<ChargeBillLine> TMyDataModule::ReadOrderChargeLines(qint64 yizhujilusn)
 {
     QVector<ChargeBillLine> lines;
     QSqlQuery q = OpenQuery(kChargeLines, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         ChargeBillLine l;
         l.MLSN = q.value(0).toLongLong();
         l.MC = q.value(1).toString().trimmed();
@@ -99,7 +101,7 @@ std::optional<TOrderChargeRow> TMyDataModule::ReadOrderCharge(qint64 yizhujilusn
 {
     std::optional<TOrderChargeRow> row;
     QSqlQuery q = OpenQuery(kOrderCharge, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
-    if (q.next()) {
+    if (FetchNext(q)) {
         TOrderChargeRow r;
         r.SHOUFEIDANJUHAO = q.value(0).toLongLong();
         r.XM = q.value(1).toString();

@@ -7,6 +7,7 @@
 
 #include "UClinicalWriteHelpers.h"
 #include "UGloResourceString.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -139,7 +140,7 @@ QVector<TOrderSheetRow> TMyDataModule::ReadOrderSheetRows(TOrderSheetSource sour
 {
     QVector<TOrderSheetRow> rows;
     QSqlQuery q = OpenQuery(sheetStatementFor(source), {{QStringLiteral("SQLYIZHUJILUSN"), id}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         TOrderSheetRow r;
         static_cast<_YiZhuMingXiRec &>(r) = OrderLineFromQuery(q);
         r.YIZHUJILUSN = number(q.value(21));
@@ -155,7 +156,7 @@ QVector<TOrderSheetRow> TMyDataModule::ReadOrderSheetRows(TOrderSheetSource sour
 std::optional<TOrderSheetHeader> TMyDataModule::ReadOrderSheetHeader(qint64 yizhujilusn)
 {
     QSqlQuery q = OpenQuery(kReadHeader, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
-    if (!q.next())
+    if (!FetchNext(q))
         return std::nullopt;
     TOrderSheetHeader h;
     h.ICDBIANMA = text(q.value(0));
@@ -189,7 +190,7 @@ QVector<TOrderCatalogueItem> TMyDataModule::ReadOrderCatalogue(bool stockOnly)
                   << qMakePair(QStringLiteral("SQLDLB_WEICAI") + QLatin1String(n), QVariant(_dbFieldValue_3MDLB_WeiCai));
     QVector<TOrderCatalogueItem> items;
     QSqlQuery q = OpenQuery(stockOnly ? kCatalogueStockOnly : kCatalogue, binds);
-    while (q.next()) {
+    while (FetchNext(q)) {
         TOrderCatalogueItem i;
         i.LBMC = text(q.value(0));
         i.MLSN = number(q.value(1));
@@ -221,7 +222,7 @@ QVector<TCatalogueSubCategory> TMyDataModule::ReadCatalogueSubCategories()
 {
     QVector<TCatalogueSubCategory> list;
     QSqlQuery q = OpenQuery(kSubCategories);
-    while (q.next())
+    while (FetchNext(q))
         list.append({number(q.value(0)), text(q.value(1))});
     q.finish();
     return list;
@@ -231,7 +232,7 @@ QVector<TOrderTemplateLine> TMyDataModule::ReadOrderTemplateLines(qint64 liushui
 {
     QVector<TOrderTemplateLine> lines;
     QSqlQuery q = OpenQuery(kTemplateLines, {{QStringLiteral("LIUSHUISN"), liushuisn}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         TOrderTemplateLine l;
         l.LB_3MDLB = text(q.value(0));
         l.DJ_SJ = Money::fromVariant(q.value(1));
@@ -259,7 +260,7 @@ QVector<TOrderTemplateLine> TMyDataModule::ReadOrderTemplateLines(qint64 liushui
 std::optional<TRecordDiagnosis> TMyDataModule::ReadTodayRecordDiagnosis(qint64 bingrensn)
 {
     QSqlQuery q = OpenQuery(kTodayRecordDiagnosis, {{QStringLiteral("BINGRENSN"), bingrensn}});
-    if (!q.next())
+    if (!FetchNext(q))
         return std::nullopt;
     TRecordDiagnosis d{text(q.value(1)), text(q.value(0))};
     q.finish();
@@ -270,7 +271,7 @@ QVector<TPatientRecordRow> TMyDataModule::ReadPatientRecords(qint64 bingrensn)
 {
     QVector<TPatientRecordRow> rows;
     QSqlQuery q = OpenQuery(kPatientRecords, {{QStringLiteral("BINGRENSN"), bingrensn}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         TPatientRecordRow r;
         r.MENZHENJILUSN = number(q.value(0));
         r.SHUXIEZHESN = number(q.value(1));
@@ -311,7 +312,7 @@ QVector<TCommonItemMenuRow> TMyDataModule::ReadCommonItemMenu(int usersn)
 {
     QVector<TCommonItemMenuRow> rows;
     QSqlQuery q = OpenQuery(kCommonItemMenu, {{QStringLiteral("SQLUSERSN"), usersn}});
-    while (q.next())
+    while (FetchNext(q))
         rows.append({number(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
     q.finish();
     return rows;

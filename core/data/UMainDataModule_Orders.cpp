@@ -6,6 +6,7 @@
 #include "UClinicalWriteHelpers.h"
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 #include "UTextFormat.h"
 
 #include <QSqlQuery>
@@ -136,7 +137,7 @@ bool TMyDataModule::MenZhenYiZhu_ZengJiaHuoFuGai(TmyUserSecurityData *, qint64 y
     return RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds key{{QStringLiteral("YIZHUJILUSN"), yizhujilusn}};
         QSqlQuery q = tx.Query(kReadOrderPatient, key);
-        const bool stored = q.next();
+        const bool stored = FetchNext(q);
         // The order keeps its own patient; that is the one whose visit it is.
         const qint64 patient = stored ? q.value(0).toLongLong() : bingrensn;
         q.finish();
@@ -215,7 +216,7 @@ bool TMyDataModule::MenZhenYiZhu_KeLong(TmyUserSecurityData *usd, qint64 old_yiz
     return RunWriteOperation([&](WriteTransaction &tx) {
         QVector<TBinds> lines;
         QSqlQuery q = tx.Query(kReadListedLines, {{QStringLiteral("YIZHUJILUSN"), old_yizhujilusn}});
-        while (q.next()) {
+        while (FetchNext(q)) {
             // At current prices the selling price is both the list price and
             // the price charged, self-provided lines included.
             auto price = [&](int column) {
@@ -255,7 +256,7 @@ bool TMyDataModule::MenZhenYiZhu_KeLong(TmyUserSecurityData *usd, qint64 old_yiz
         for (const TBinds &line : lines)
             tx.Execute(kInsertClonedLine, line);
         QSqlQuery patient = tx.Query(kReadOrderPatient, {{QStringLiteral("YIZHUJILUSN"), new_yizhujilusn}});
-        const qint64 bingrensn = patient.next() ? patient.value(0).toLongLong() : -1;
+        const qint64 bingrensn = FetchNext(patient) ? patient.value(0).toLongLong() : -1;
         patient.finish();
         StampLastVisit(tx, bingrensn);
     });
@@ -276,7 +277,7 @@ QVector<TOrderListRow> TMyDataModule::ReadPatientOrders(qint64 bingrensn)
 {
     QVector<TOrderListRow> rows;
     QSqlQuery q = OpenQuery(kReadPatientOrders, {{QStringLiteral("BINGRENSN"), bingrensn}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         TOrderListRow r;
         r.YIZHUJILUSN = q.value(0).toLongLong();
         r.BINGRENSN = q.value(1).toLongLong();
@@ -301,7 +302,7 @@ QVector<_YiZhuMingXiRec> TMyDataModule::ReadOrderLines(qint64 yizhujilusn)
 {
     QVector<_YiZhuMingXiRec> lines;
     QSqlQuery q = OpenQuery(kReadOrderLines, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
-    while (q.next())
+    while (FetchNext(q))
         lines.append(OrderLineFromQuery(q));
     q.finish();
     return lines;

@@ -3,6 +3,7 @@
 
 #include "UMoney.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -139,7 +140,7 @@ TPatientData TMyDataModule::RenYuan_DuQuDangAn(qint64 aac001, TmyUserSecurityDat
         columns << QString::fromLatin1(c.column);
     QSqlQuery q = OpenQuery(QStringLiteral("SELECT %1 FROM G_JCXXB WHERE AAC001 = :AAC001").arg(columns.join(QStringLiteral(", "))),
                             {{QStringLiteral("AAC001"), aac001}});
-    if (!q.next())
+    if (!FetchNext(q))
         return pd;
     pd.aac001 = aac001;
     auto read = [&](const PatientColumn &c, int index) {
@@ -199,7 +200,7 @@ QVector<TRecentPatientRow> TMyDataModule::ReadRecentPatients()
     QSqlQuery q = OpenQuery(QStringLiteral(
         "SELECT FIRST 25 AAC001, AAC003, XB, CSRQ, LXDZ_TXDZ, ZUIJINJIUZHENSHIJIAN FROM G_JCXXB "
         "WHERE ISLOCKED IS DISTINCT FROM TRUE ORDER BY ZUIJINJIUZHENSHIJIAN DESC"));
-    while (q.next())
+    while (FetchNext(q))
         rows.append({q.value(0).toLongLong(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                      q.value(3).toDateTime(), q.value(4).toString().trimmed(), q.value(5).toDateTime()});
     q.finish();

@@ -14,6 +14,7 @@
 
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 #include <QUuid>
@@ -437,7 +438,7 @@ qint64 TMyDataModule::BingLiNeiRongYuShe_ZengJia(TmyUserSecurityData *usd, const
                                 {QStringLiteral("R_LASTMODIFYTIME"), DBExecProc_GetDBServerDateTime()},
                                 {QStringLiteral("DINGZHIKEMU"), kemu},
                                 {QStringLiteral("NEIRONG"), _ucsvBingLiNeiRongYuShe_ShuRu_TiShi}});
-        if (!q.next())
+        if (!FetchNext(q))
             throw EPardexaError(QStringLiteral("no key returned"));
         const qint64 key = q.value(0).toLongLong();
         q.finish();

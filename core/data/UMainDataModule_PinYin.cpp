@@ -1,6 +1,7 @@
 // The pinyin dictionary G_AC04_A4, loaded once into memory.
 #include "UMainDataModule.h"
 
+#include "UQueryRows.h"
 #include "UjzqFunPack.h"
 
 #include <QSqlQuery>
@@ -21,7 +22,7 @@ QString TMyDataModule::GetHanZiPinYin_ByDBLookup(const QString &hanzi)
         QSqlQuery q = OpenQuery(FDQuery_OnlyForPinYin());
         // Highest line id first and the first entry wins: the newest row of
         // a character that occurs twice decides its pinyin.
-        while (q.next()) {
+        while (FetchNext(q)) {
             const QString key = q.value(2).toString().trimmed();
             if (!m_HanZiPinYinDictionary.contains(key))
                 m_HanZiPinYinDictionary.insert(key, q.value(1).toString().trimmed());

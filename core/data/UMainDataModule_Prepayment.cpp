@@ -5,6 +5,7 @@
 
 #include "UDataGuards.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -105,7 +106,7 @@ qint64 TMyDataModule::YuFuKuanZhangHu_KouYuFuFei(int bingrensn, int usersn, Mone
         if (tx.Execute(kHoldUnlockedAccount, {{QStringLiteral("BINGRENSN"), bingrensn}}) != 1)
             return -1; // no account, or a locked one
         QSqlQuery q = tx.Query(kAccountRow, {{QStringLiteral("BINGRENSN"), bingrensn}});
-        if (!q.next())
+        if (!FetchNext(q))
             return -1;
         const Money balance = accountFrom(q).Balance();
         q.finish();
@@ -134,7 +135,7 @@ bool TMyDataModule::YuFuKuanZhangHu_CheXiaoYuFuFeiKouKuan(TmyUserSecurityData *u
     return RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds key{{QStringLiteral("MINGXIJILUHAO"), mingxijiluhao}};
         QSqlQuery q = tx.Query(kDeductionPatient, key);
-        if (!q.next())
+        if (!FetchNext(q))
             throw EGuardFailed(); // an unknown deduction cancels nothing
         const int bingrensn = q.value(0).toInt();
         q.finish();
@@ -181,7 +182,7 @@ bool TMyDataModule::YuFuKuanZhangHu_ZuoFeiYuFuFeiJiaoKuan(int bingrensn, int use
 std::optional<TPrepaymentAccount> TMyDataModule::ReadPrepaymentAccount(int bingrensn)
 {
     QSqlQuery q = OpenQuery(kAccountRow, {{QStringLiteral("BINGRENSN"), bingrensn}});
-    if (!q.next())
+    if (!FetchNext(q))
         return std::nullopt;
     const TPrepaymentAccount account = accountFrom(q);
     q.finish();

@@ -6,6 +6,7 @@
 #include "UClinicalWriteHelpers.h"
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 #include <QSet>
@@ -118,7 +119,7 @@ qint64 TMyDataModule::YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(TmyUserSecu
         QVector<TBinds> herbs;
         QSqlQuery q = tx.Query(kReadOrderHerbs, {{QStringLiteral("YIZHUJILUSN"), yizhuliushuisn},
                                                  {QStringLiteral("FENLEI"), _dbFieldValue_3MDLB_CaoYao}});
-        while (q.next())
+        while (FetchNext(q))
             herbs.append({{QStringLiteral("LIUSHUISN"), yanfangsn},
                           {QStringLiteral("MLSN"), q.value(0)},
                           {QStringLiteral("MC"), q.value(1)},
@@ -151,7 +152,7 @@ bool TMyDataModule::YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(TmyUserSecurityD
         // A herb withdrawn from the catalogue is refused before the line it
         // would replace is touched.
         QSqlQuery q = tx.Query(kReadListedItem, {{QStringLiteral("MLSN"), mlsn}});
-        if (!q.next())
+        if (!FetchNext(q))
             throw EGuardFailed();
         const TBinds line{{QStringLiteral("LIUSHUISN"), yanfangsn},
                           {QStringLiteral("MLSN"), mlsn},
@@ -327,7 +328,7 @@ QVector<TProvenPrescriptionRow> TMyDataModule::ReadOwnProvenPrescriptions(int us
                                               binds);
     QVector<TProvenPrescriptionRow> rows;
     QSqlQuery q = OpenQuery(kOwnPrescriptions.arg(condition), binds);
-    while (q.next())
+    while (FetchNext(q))
         rows.append({q.value(0).toLongLong(), q.value(1).toBool(), text(q.value(2)), text(q.value(3)), text(q.value(4)),
                      text(q.value(5)), q.value(6).toDate()});
     q.finish();
@@ -338,7 +339,7 @@ QVector<TProvenPrescriptionLine> TMyDataModule::ReadProvenPrescriptionLines(qint
 {
     QVector<TProvenPrescriptionLine> lines;
     QSqlQuery q = OpenQuery(kPrescriptionLines, {{QStringLiteral("LIUSHUISN"), liushuisn}});
-    while (q.next())
+    while (FetchNext(q))
         lines.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), text(q.value(3)),
                       text(q.value(4)), text(q.value(5)), q.value(6).toInt(), q.value(7).toLongLong(), text(q.value(8)),
                       q.value(9).toBool()});
@@ -353,7 +354,7 @@ QVector<TCommonItemRow> TMyDataModule::ReadOwnCommonItems(int usersn, const QStr
         searchCondition(search, {QStringLiteral("C.MC"), QStringLiteral("B.ZIDINGFENLEI"), QStringLiteral("C.JSM")}, binds);
     QVector<TCommonItemRow> rows;
     QSqlQuery q = OpenQuery(kOwnCommonItems.arg(condition), binds);
-    while (q.next())
+    while (FetchNext(q))
         rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toBool(), text(q.value(3)),
                      q.value(4).toBool(), text(q.value(5)), text(q.value(6)), text(q.value(7)), text(q.value(8)),
                      q.value(9).toInt(), text(q.value(10)), text(q.value(11)), q.value(12).toDate(),
@@ -370,7 +371,7 @@ QVector<TCollectedOrderRow> TMyDataModule::ReadOwnCollectedOrders(int usersn, co
                                               binds);
     QVector<TCollectedOrderRow> rows;
     QSqlQuery q = OpenQuery(kOwnCollectedOrders.arg(condition), binds);
-    while (q.next())
+    while (FetchNext(q))
         rows.append({q.value(0).toLongLong(), q.value(1).toBool(), text(q.value(2)), text(q.value(3)), q.value(4).toDate(),
                      text(q.value(5))});
     q.finish();
@@ -381,7 +382,7 @@ QVector<TCollectedOrderLine> TMyDataModule::ReadCollectedOrderLines(qint64 yizhu
 {
     QVector<TCollectedOrderLine> lines;
     QSqlQuery q = OpenQuery(kCollectedOrderLines, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         TCollectedOrderLine l;
         static_cast<_YiZhuMingXiRec &>(l) = OrderLineFromQuery(q);
         l.ISLOCKED = q.value(21).toBool();

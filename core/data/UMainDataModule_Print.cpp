@@ -4,6 +4,7 @@
 #include "UMainDataModule.h"
 
 #include "UGloResourceString.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -96,7 +97,7 @@ TPrintSubtotals readSubtotals(TMyDataModule &dm, const QString &sql, const QStri
                                      {QStringLiteral("SQLYILEI2"), yiLei},
                                      {keyName, key}});
     TPrintSubtotals s;
-    if (q.next()) {
+    if (FetchNext(q)) {
         s.JiYao = amountOf(q.value(0));
         s.FeiJiYao = amountOf(q.value(1));
         s.YiBaoJiaLei = amountOf(q.value(2));
@@ -112,7 +113,7 @@ TPrintSubtotals readSubtotals(TMyDataModule &dm, const QString &sql, const QStri
 std::optional<TPrintOrderHeader> TMyDataModule::ReadPrintOrderHeader(qint64 yizhujilusn)
 {
     QSqlQuery q = OpenQuery(kOrderHeader, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
-    if (!q.next())
+    if (!FetchNext(q))
         return std::nullopt;
     TPrintOrderHeader h;
     h.AAC001 = q.value(0).toLongLong();
@@ -143,7 +144,7 @@ QVector<TPrescriptionLine> TMyDataModule::ReadPrescriptionLines(qint64 yizhujilu
 {
     QVector<TPrescriptionLine> lines;
     QSqlQuery q = OpenQuery(kPrescriptionLines, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         TPrescriptionLine l;
         l.MC = q.value(0).toString();
         l.GG = q.value(1).toString();
@@ -173,7 +174,7 @@ TPrintSubtotals TMyDataModule::ReadPrescriptionSubtotals(qint64 yizhujilusn)
 std::optional<TChargeSlipHeader> TMyDataModule::ReadChargeSlipHeader(qint64 shoufeidanjuhao)
 {
     QSqlQuery q = OpenQuery(kChargeSlipHeader, {{QStringLiteral("SQLSHOUFEIDANJUHAO"), shoufeidanjuhao}});
-    if (!q.next())
+    if (!FetchNext(q))
         return std::nullopt;
     TChargeSlipHeader h;
     h.XM = q.value(0).toString();
@@ -205,7 +206,7 @@ QVector<TChargeSlipCategory> TMyDataModule::ReadChargeSlipCategories(qint64 shou
 {
     QVector<TChargeSlipCategory> rows;
     QSqlQuery q = OpenQuery(kChargeSlipCategories, {{QStringLiteral("SQLSHOUFEIDANJUHAO"), shoufeidanjuhao}});
-    while (q.next())
+    while (FetchNext(q))
         rows.append({q.value(0).toString(), amountOf(q.value(1))});
     q.finish();
     return rows;
@@ -215,7 +216,7 @@ QVector<TChargeSlipLine> TMyDataModule::ReadChargeSlipLines(qint64 shoufeidanjuh
 {
     QVector<TChargeSlipLine> lines;
     QSqlQuery q = OpenQuery(kChargeSlipLines, {{QStringLiteral("SQLSHOUFEIDANJUHAO"), shoufeidanjuhao}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         TChargeSlipLine l;
         l.LB_3MDLB = q.value(0).toString();
         l.MLSN = q.value(1).isNull() ? -1 : q.value(1).toLongLong();

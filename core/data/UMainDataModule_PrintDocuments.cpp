@@ -4,6 +4,8 @@
 // or summed by the database.
 #include "UMainDataModule.h"
 
+#include "UQueryRows.h"
+
 #include <QSqlQuery>
 
 namespace {
@@ -162,7 +164,7 @@ void readItem(const QSqlQuery &q, TPrintItemColumns &item)
 std::optional<TPrintVisitRecord> TMyDataModule::ReadPrintVisitRecord(qint64 menzhenjilusn)
 {
     QSqlQuery q = OpenQuery(kVisitRecord, {{QStringLiteral("SQLMENZHENJILUSN"), menzhenjilusn}});
-    if (!q.next())
+    if (!FetchNext(q))
         return std::nullopt;
     TPrintVisitRecord r;
     r.MENZHENJILUSN = q.value(0).toLongLong();
@@ -197,7 +199,7 @@ std::optional<TPrintVisitRecord> TMyDataModule::ReadPrintVisitRecord(qint64 menz
 std::optional<TPrintCertificate> TMyDataModule::ReadPrintCertificate(qint64 wenshujiluhao)
 {
     QSqlQuery q = OpenQuery(kCertificate, {{QStringLiteral("SQLWENSHUJILUHAO"), wenshujiluhao}});
-    if (!q.next())
+    if (!FetchNext(q))
         return std::nullopt;
     TPrintCertificate c;
     c.WENSHUJILUHAO = q.value(0).toLongLong();
@@ -232,7 +234,7 @@ std::optional<QByteArray> TMyDataModule::ReadServicePicture()
 std::optional<TPrintRegistrationSlip> TMyDataModule::ReadPrintRegistrationSlip(qint64 danjuhao)
 {
     QSqlQuery q = OpenQuery(kRegistrationSlip, {{QStringLiteral("SQLDANJUHAO"), danjuhao}});
-    if (!q.next())
+    if (!FetchNext(q))
         return std::nullopt;
     TPrintRegistrationSlip s;
     s.DANJUHAO = q.value(0).toLongLong();
@@ -265,7 +267,7 @@ QVector<TPrintableOrderRow> TMyDataModule::ReadPrintableOrders(qint64 bingrensn)
 {
     QVector<TPrintableOrderRow> rows;
     QSqlQuery q = OpenQuery(kPrintableOrders, {{QStringLiteral("SQLBINGRENSN"), bingrensn}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         TPrintableOrderRow r;
         r.YIZHUJILUSN = q.value(0).toLongLong();
         r.BINGRENSN = q.value(1).toLongLong();
@@ -291,7 +293,7 @@ std::optional<TPrintStockIn> TMyDataModule::ReadPrintStockIn(qint64 rukudanjuhao
     ReadTransaction read(*this);
     const TBinds key{{QStringLiteral("SQLRUKUDANJUHAO"), rukudanjuhao}};
     QSqlQuery q = OpenQuery(kStockInHeader, key);
-    if (!q.next())
+    if (!FetchNext(q))
         return std::nullopt;
     TPrintStockIn doc;
     TPrintStockInHeader &h = doc.Header;
@@ -306,7 +308,7 @@ std::optional<TPrintStockIn> TMyDataModule::ReadPrintStockIn(qint64 rukudanjuhao
     q.finish();
     doc.Total = amountOf(DBExecProc_LookupSingleton(kStockInTotal, key, QStringLiteral("VARCHAR")));
     q = OpenQuery(kStockInLines, key);
-    while (q.next()) {
+    while (FetchNext(q)) {
         TPrintStockInLine l;
         readItem(q, l);
         l.MINGXIJILUSN = q.value(7).toLongLong();
@@ -327,7 +329,7 @@ std::optional<TPrintStockOut> TMyDataModule::ReadPrintStockOut(qint64 chukudanju
     ReadTransaction read(*this);
     const TBinds key{{QStringLiteral("SQLCHUKUDANJUHAO"), chukudanjuhao}};
     QSqlQuery q = OpenQuery(kStockOutHeader, key);
-    if (!q.next())
+    if (!FetchNext(q))
         return std::nullopt;
     TPrintStockOut doc;
     TPrintStockOutHeader &h = doc.Header;
@@ -342,7 +344,7 @@ std::optional<TPrintStockOut> TMyDataModule::ReadPrintStockOut(qint64 chukudanju
     q.finish();
     doc.Total = amountOf(DBExecProc_LookupSingleton(kStockOutTotal, key, QStringLiteral("VARCHAR")));
     q = OpenQuery(kStockOutLines, key);
-    while (q.next()) {
+    while (FetchNext(q)) {
         TPrintStockOutLine l;
         readItem(q, l);
         l.MINGXIJILUSN = q.value(7).toLongLong();
@@ -368,7 +370,7 @@ QVector<TPrintPriceAdjustmentLine> TMyDataModule::ReadPrintPriceAdjustment(qint6
 {
     QVector<TPrintPriceAdjustmentLine> lines;
     QSqlQuery q = OpenQuery(kPriceAdjustment, {{QStringLiteral("SQLTIAOJIADANJUHAO"), tiaojiadanjuhao}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         TPrintPriceAdjustmentLine l;
         readItem(q, l);
         l.TIAOJIADANJUHAO = q.value(7).toLongLong();
@@ -391,7 +393,7 @@ std::optional<TPrintMaintenance> TMyDataModule::ReadPrintMaintenance(qint64 yang
     ReadTransaction read(*this);
     const TBinds key{{QStringLiteral("SQLYANGHUDANJUHAO"), yanghudanjuhao}};
     QSqlQuery q = OpenQuery(kMaintenanceHeader, key);
-    if (!q.next())
+    if (!FetchNext(q))
         return std::nullopt;
     TPrintMaintenance doc;
     TPrintMaintenanceHeader &h = doc.Header;
@@ -401,7 +403,7 @@ std::optional<TPrintMaintenance> TMyDataModule::ReadPrintMaintenance(qint64 yang
     h.CAOZUOYUANMINGCHENG = q.value(3).toString();
     q.finish();
     q = OpenQuery(kMaintenanceLines, key);
-    while (q.next()) {
+    while (FetchNext(q)) {
         TPrintMaintenanceLine l;
         readItem(q, l);
         l.MINGXIJILUHAO = q.value(7).toLongLong();
@@ -422,7 +424,7 @@ QVector<TPrintStocktakingLine> TMyDataModule::ReadPrintStocktaking(qint64 pandia
 {
     QVector<TPrintStocktakingLine> lines;
     QSqlQuery q = OpenQuery(kStocktaking, {{QStringLiteral("SQLPANDIANDANJUHAO"), pandiandanjuhao}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         TPrintStocktakingLine l;
         readItem(q, l);
         l.PANDIANSHIJIAN = dateTimeOrNull(q.value(7));

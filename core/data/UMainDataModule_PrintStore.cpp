@@ -2,6 +2,7 @@
 // the export chooser, the work notes window and the template manager keep.
 #include "UMainDataModule.h"
 
+#include "UQueryRows.h"
 #include "UReportTemplate.h"
 
 #include <QSqlQuery>
@@ -90,7 +91,7 @@ QVector<TWorkNoteRow> TMyDataModule::ReadWorkNotes(qint64 usersn)
     QSqlQuery q = OpenQuery(QStringLiteral("SELECT LIUSHUISN, USERSN, ZHAIYAO, NEIRONG, TIANJIASHIJIAN FROM G_GERENDINGZHI_BIJI "
                                            "WHERE USERSN = :SQLUSERSN ORDER BY TIANJIASHIJIAN DESC, LIUSHUISN DESC"),
                             {{QStringLiteral("SQLUSERSN"), usersn}});
-    while (q.next())
+    while (FetchNext(q))
         rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
                      q.value(4).toDateTime()});
     q.finish();
@@ -177,7 +178,7 @@ QVector<TPrintTemplateRow> TMyDataModule::ReadPrintTemplates(const QString &fenl
                                            "SHIFOUNEIZHI, SHIFOUSHOUXUAN, ZHIDINGDAYINJI FROM G_AC02 "
                                            "WHERE MUBANFENLEI = :SQLMUBANFENLEI ORDER BY MUBANMINGCHENG, LIUSHUISN"),
                             {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
-    while (q.next())
+    while (FetchNext(q))
         rows.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDateTime(), q.value(3).toString(),
                      q.value(4).toString(), q.value(5).toBool(), q.value(6).toBool(), q.value(7).toString()});
     q.finish();
@@ -189,7 +190,7 @@ std::optional<QByteArray> TMyDataModule::ReadPrintTemplateContent(qint64 liushui
     QSqlQuery q = OpenQuery(QStringLiteral("SELECT MUBANNEIRONG FROM G_AC02 WHERE LIUSHUISN = :LIUSHUISN"),
                             {{QStringLiteral("LIUSHUISN"), liushuisn}});
     std::optional<QByteArray> content;
-    if (q.next())
+    if (FetchNext(q))
         content = q.value(0).toByteArray();
     q.finish();
     return content;
@@ -202,7 +203,7 @@ std::optional<TPreferredPrintTemplate> TMyDataModule::ReadPreferredPrintTemplate
                             {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
     std::optional<TPreferredPrintTemplate> chosen;
     int rows = 0;
-    while (q.next() && ++rows == 1)
+    while (FetchNext(q) && ++rows == 1)
         chosen = TPreferredPrintTemplate{q.value(0).toByteArray(), q.value(1).toString()};
     q.finish();
     if (rows != 1)
@@ -220,7 +221,7 @@ QVector<TExportFormatRow> TMyDataModule::ReadExportFormats(const QString &rongqi
                             {{QStringLiteral("RONGQILEIXINGMING"), rongqileixingming},
                              {QStringLiteral("BIAOGEMINGCHENG"), biaogemingcheng},
                              {QStringLiteral("USERSN"), usersn}});
-    while (q.next())
+    while (FetchNext(q))
         rows.append({q.value(0).toLongLong(), q.value(1).toString()});
     q.finish();
     return rows;
@@ -232,7 +233,7 @@ QVector<TExportFormatColumnRow> TMyDataModule::ReadExportFormatColumns(qint64 da
     QSqlQuery q = OpenQuery(QStringLiteral("SELECT DANJUHAO, MINGXIJILUSN, YUANXUHAO, XINXUHAO, SHIFOUXUANZE "
                                            "FROM G_GERENDINGZHI_A5 WHERE DANJUHAO = :DANJUHAO ORDER BY XINXUHAO ASC, MINGXIJILUSN"),
                             {{QStringLiteral("DANJUHAO"), danjuhao}});
-    while (q.next())
+    while (FetchNext(q))
         rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toInt(),
                      q.value(4).toBool()});
     q.finish();

@@ -6,6 +6,7 @@
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -144,7 +145,7 @@ bool TMyDataModule::GuaHaoDan_DengJi(int danjuhao, TmyUserSecurityData *usd, con
             // The next number of the group: numbering by slip number would
             // give two slips one number when desks register them out of the
             // order in which they drew their slip numbers.
-            const int number = (highest.next() ? highest.value(0).toInt() : 0) + 1;
+            const int number = (FetchNext(highest) ? highest.value(0).toInt() : 0) + 1;
             highest.finish();
 
             tx.Execute(kRegister,
@@ -180,7 +181,7 @@ bool TMyDataModule::GuaHaoDan_QueRenJieZhen(int danjuhao, TmyUserSecurityData *u
     int doctor = 0, department = 0;
     try {
         QSqlQuery q = OpenQuery(kWaitingSlipAddressee, {{QStringLiteral("DANJUHAO"), danjuhao}});
-        if (q.next()) {
+        if (FetchNext(q)) {
             doctor = q.value(0).toInt();
             department = q.value(1).toInt();
         }
@@ -236,7 +237,7 @@ bool TMyDataModule::GuaHaoDan_ZengJiaDaYinCiShu(int danjuhao, TmyUserSecurityDat
 QString TMyDataModule::RegistrationSlipPrefix(int danjuhao)
 {
     QSqlQuery q = OpenQuery(kSlipPrefix, {{QStringLiteral("DJ1"), danjuhao}, {QStringLiteral("DJ2"), danjuhao}});
-    const QString prefix = q.next() ? q.value(0).toString().trimmed() : QString();
+    const QString prefix = FetchNext(q) ? q.value(0).toString().trimmed() : QString();
     q.finish();
     return prefix;
 }

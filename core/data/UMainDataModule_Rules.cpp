@@ -6,6 +6,7 @@
 #include "UGloResourceString.h"
 #include "UIniCfgDataModule.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -39,7 +40,7 @@ void TMyDataModule::DuXieGuiZeCanShuPeiZhi(bool bRead, _TXiTongGuiZeCanShuRecord
             "CHUFANGJIEWEITISHIKONGBAI, CAOYAOCHUFANG_BAIFANGWEIZHI, DANYAOCHUFANG_BAIFANGWEIZHI, JIGOUMINGCHENG "
             "FROM G_AC01 FETCH FIRST 1 ROWS ONLY"));
         // A missing row reads like a row of NULLs: zeros, False and empty texts.
-        const bool found = q.next();
+        const bool found = FetchNext(q);
         auto value = [&](const char *column) { return found ? q.value(QLatin1String(column)) : QVariant(); };
         auto text = [&](const char *column) { return value(column).toString().trimmed(); };
         _rec.GLO_QIYONGQUANXIANKONGZHI = value("QIYONGQUANXIANKONGZHI").toBool();
@@ -79,7 +80,7 @@ void TMyDataModule::DuXieGuiZeCanShuPeiZhi(bool bRead, _TXiTongGuiZeCanShuRecord
         // not part of it.
         WriteTransaction tx(*this);
         QSqlQuery first = tx.Query(QStringLiteral("SELECT LIUSHUISN FROM G_AC01 FETCH FIRST 1 ROWS ONLY"));
-        if (!first.next())
+        if (!FetchNext(first))
             throw EPardexaError(_ucsvGuiZeCanShu_WuJiLu);
         const QVariant liushuisn = first.value(0);
         first.finish();

@@ -4,6 +4,7 @@
 #include "UMainDataModule.h"
 
 #include "UGloResourceString.h"
+#include "UQueryRows.h"
 
 #include <QSqlQuery>
 
@@ -27,7 +28,7 @@ QVector<TLoginOperatorRow> TMyDataModule::ReadLoginOperators()
 {
     QVector<TLoginOperatorRow> rows;
     QSqlQuery q = OpenQuery(kLoginOperators);
-    while (q.next())
+    while (FetchNext(q))
         rows.append({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                      q.value(3).isNull() ? QByteArray() : q.value(3).toByteArray()});
     q.finish();
@@ -38,7 +39,7 @@ std::optional<QVariant> TMyDataModule::ReadLoginPassword(int usersn)
 {
     QSqlQuery q = OpenQuery(kLoginPassword, {{QStringLiteral("USERSN"), usersn}});
     std::optional<QVariant> stored;
-    if (q.next())
+    if (FetchNext(q))
         stored = q.value(0);
     q.finish();
     return stored;
@@ -48,7 +49,7 @@ QVector<_TQuanXianRecord> TMyDataModule::ReadOperatorRights(int usersn)
 {
     QVector<_TQuanXianRecord> rights;
     QSqlQuery q = OpenQuery(kOperatorRights, {{QStringLiteral("USERSN"), usersn}});
-    while (q.next()) {
+    while (FetchNext(q)) {
         _TQuanXianRecord rec;
         rec.QUANXIANSN = q.value(0).toInt();
         rec.SHIFOUSHOUQUAN = q.value(1).toBool();
@@ -63,7 +64,7 @@ TDataVersion TMyDataModule::ReadDataVersion()
 {
     TDataVersion version;
     QSqlQuery q = OpenQuery(kDataVersion);
-    if (q.next()) {
+    if (FetchNext(q)) {
         if (!q.value(0).isNull())
             version.V1 = q.value(0).toInt();
         if (!q.value(1).isNull())
@@ -76,7 +77,7 @@ TDataVersion TMyDataModule::ReadDataVersion()
 bool TMyDataModule::ReadRightsControlEnabled()
 {
     QSqlQuery q = OpenQuery(kRightsControl);
-    const bool enabled = q.next() && q.value(0).toBool();
+    const bool enabled = FetchNext(q) && q.value(0).toBool();
     q.finish();
     return enabled;
 }
@@ -84,7 +85,7 @@ bool TMyDataModule::ReadRightsControlEnabled()
 QString TMyDataModule::ReadEngineVersion()
 {
     QSqlQuery q = OpenQuery(kEngineVersion);
-    const QString version = q.next() ? q.value(0).toString().trimmed() : QString();
+    const QString version = FetchNext(q) ? q.value(0).toString().trimmed() : QString();
     q.finish();
     return version;
 }
@@ -92,7 +93,7 @@ QString TMyDataModule::ReadEngineVersion()
 QString TMyDataModule::ReadDatabaseFileName()
 {
     QSqlQuery q = OpenQuery(kDatabaseFile);
-    const QString name = q.next() ? q.value(0).toString().trimmed() : QString();
+    const QString name = FetchNext(q) ? q.value(0).toString().trimmed() : QString();
     q.finish();
     return name;
 }

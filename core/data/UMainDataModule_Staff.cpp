@@ -4,6 +4,7 @@
 
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 #include "UStyleDataModule.h"
 
 #include <QRandomGenerator>
@@ -242,7 +243,7 @@ bool TMyDataModule::CaoZuoYuan_TiQuXinXi(int usersn, TmyUserSecurityData *usd)
                        "U.ZHICHENG, U.ZHENDUANSHI, D.DEPTNAME FROM G_AE01_A1 U LEFT JOIN G_AE02_A1 D "
                        "ON D.DEPTSN = U.DEPTSN WHERE U.USERSN = :USERSN"),
         {{QStringLiteral("USERSN"), usersn}});
-    if (!q.next()) {
+    if (!FetchNext(q)) {
         q.finish();
         return false;
     }

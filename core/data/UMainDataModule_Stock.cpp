@@ -12,6 +12,7 @@
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 #include "UTextFormat.h"
 
 #include <QSet>
@@ -198,7 +199,7 @@ private:
             for (int i = from; i < ids.size() && i < from + kIdsPerRead; ++i)
                 literals << QString::number(ids.at(i));
             QSqlQuery q = m_dm.OpenQuery(pattern.arg(literals.join(QLatin1Char(','))));
-            while (q.next()) {
+            while (FetchNext(q)) {
                 Batch b;
                 b.id = q.value(0).toLongLong();
                 b.mlsn = q.value(1).toLongLong();
@@ -488,7 +489,7 @@ bool TMyDataModule::WuPinChuKu_CheXiao(TmyUserSecurityData *, qint64 chukudanjuh
         };
         QVector<Line> lines;
         QSqlQuery q = tx.Query(kStockOutLines, document);
-        while (q.next())
+        while (FetchNext(q))
             lines.append({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toLongLong()});
         q.finish();
         for (const Line &line : lines) {
@@ -639,12 +640,12 @@ bool TMyDataModule::WuPinRuKu_JiuZhengRuKuMingXiJiLu(TmyUserSecurityData *, qint
     // of that document, or the correction fails.
     auto readBatch = [&](WriteTransaction &tx, int &received, int &remaining, qint64 &mlsn) {
         QSqlQuery q = tx.Query(kReadBatchQuantities, batchOfDocument);
-        if (!q.next())
+        if (!FetchNext(q))
             throw EGuardFailed();
         received = q.value(0).isNull() ? 0 : q.value(0).toInt();
         remaining = q.value(1).toInt();
         mlsn = q.value(2).toLongLong();
-        const bool more = q.next();
+        const bool more = FetchNext(q);
         q.finish();
         if (more)
             throw EGuardFailed();

@@ -1,6 +1,7 @@
 #include "UMaintenanceConsoleData.h"
 
 #include "UPardexaError.h"
+#include "UQueryRows.h"
 #include "UStatementCache.h"
 
 #include <QSqlError>
@@ -135,7 +136,7 @@ TConsoleResult TMaintenanceConsoleData::RunSelect(const QString &sql)
     const QSqlRecord record = q.record();
     for (int c = 0; c < record.count(); ++c)
         result.Columns << record.fieldName(c);
-    while (q.next()) {
+    while (FetchNext(q)) {
         if (result.Rows.size() >= RowLimit) {
             result.Truncated = true;
             break;
@@ -156,7 +157,7 @@ qint64 TMaintenanceConsoleData::CountRows(const QString &sql)
     q.setForwardOnly(true);
     if (!q.exec(kCountSql.arg(sql)))
         throw EPardexaError(DatabaseErrorText(q.lastError()));
-    const qint64 count = q.next() ? q.value(0).toLongLong() : 0;
+    const qint64 count = FetchNext(q) ? q.value(0).toLongLong() : 0;
     q.finish();
     return count;
 }
@@ -214,7 +215,7 @@ void TMaintenanceConsoleData::SetAllIndicesActive(bool active)
             q.setForwardOnly(true);
             if (!q.exec(kSwitchableIndicesSql))
                 throw EPardexaError(DatabaseErrorText(q.lastError()));
-            while (q.next()) {
+            while (FetchNext(q)) {
                 const int status = q.value(1).isNull() ? 0 : q.value(1).toInt();
                 if (active ? status == 1 : status == 0)
                     names << q.value(0).toString().trimmed();
@@ -244,7 +245,7 @@ TDbStructure TMaintenanceConsoleData::ReadStructure()
         q.setForwardOnly(true);
         if (!q.exec(sql))
             throw EPardexaError(DatabaseErrorText(q.lastError()));
-        while (q.next())
+        while (FetchNext(q))
             row(q);
         q.finish();
     };

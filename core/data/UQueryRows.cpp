@@ -1,5 +1,9 @@
 #include "UQueryRows.h"
 
+#include "UPardexaError.h"
+#include "UStatementCache.h"
+
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -18,7 +22,7 @@ TQueryRows ReadQueryRows(QSqlQuery &q)
     const int columns = record.count();
     for (int i = 0; i < columns; ++i)
         rows.Fields << record.fieldName(i).toUpper();
-    while (q.next()) {
+    while (FetchNext(q)) {
         QVector<QVariant> values;
         values.reserve(columns);
         for (int i = 0; i < columns; ++i)
@@ -27,4 +31,13 @@ TQueryRows ReadQueryRows(QSqlQuery &q)
     }
     q.finish();
     return rows;
+}
+
+bool FetchNext(QSqlQuery &q)
+{
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw EPardexaError(DatabaseErrorText(q.lastError()));
+    return false;
 }

@@ -22,3 +22,11 @@ struct TQueryRows {
 
 // Fetches every row of an executed query, then finishes it.
 TQueryRows ReadQueryRows(QSqlQuery &q);
+
+// The next row of an executed query: false at the end of its rows. Firebird
+// works out a row's expressions and some of its conditions only when the row
+// is fetched, so a division by zero, an overflow or a lock conflict in a
+// later row, or a lost connection, ends the rows early with an error; that
+// raises EPardexaError with the database's message, as a failed statement
+// does, so no caller takes the rows before it for the whole result.
+bool FetchNext(QSqlQuery &q);

@@ -115,8 +115,12 @@ QVariant TIniCfgDataModule::readColumn(int paramentry, const char *column)
     q.addBindValue(paramentry);
     if (!q.exec())
         raise(QStringLiteral("无法读取工作站设置"), q.lastError());
-    if (!q.next())
+    if (!q.next()) {
+        // A read that fails part way is an error, not a setting never stored.
+        if (q.lastError().isValid())
+            raise(QStringLiteral("无法读取工作站设置"), q.lastError());
         return QVariant();
+    }
     const QVariant v = q.value(0);
     return v.isNull() ? QVariant(QMetaType::fromType<std::nullptr_t>()) : v;
 }

@@ -221,6 +221,18 @@ TEST_F(ChargeSlip, ABillOfNothingReadsZeroAndARevokedOneIsNotPrinted)
     EXPECT_TRUE(errors.isEmpty());
 }
 
+TEST_F(ChargeSlip, ASlipWhoseTotalCannotBeWorkedOutIsAnErrorNotASlipThatIsNotOnFile)
+{
+    const int n = usualBill();
+    exec(QStringLiteral("UPDATE G_AE23_A1 SET XJ_A1K2 = 900000000000000, XJ_A2K2 = 900000000000000 "
+                        "WHERE SHOUFEIDANJUHAO = %1").arg(n));
+    EXPECT_THROW(dm().ReadChargeSlipHeader(n), EPardexaError);
+    TFrame_PRN_ShouFeiDan frame;
+    useContractTemplate(frame.Contract());
+    EXPECT_THROW(frame.DaYinShouFeiDan(&usd, n), EPardexaError);
+    EXPECT_FALSE(printed());
+}
+
 TEST_F(ChargeSlip, AfterASlipAPrescriptionTemplateNamingTheLinesFailsInsteadOfPrintingThem)
 {
     const int n = usualBill();
@@ -346,6 +358,35 @@ TEST_F(InvoiceOverprint, ItRefusesWithoutAStyleOrAResolutionTheDriverOffersAndSt
     EXPECT_TRUE(dialogShown);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("invoice.pdf"))));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(InvoiceOverprint, ALineThatFailsToReadStopsTheInvoiceInsteadOfPrintingTheLinesBeforeIt)
+{
+    const qint64 fee = newItem(QStringLiteral("诊查费"), _dbFieldValue_3MDLB_ZhenLiao);
+    const qint64 drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao);
+    QVector<_TShouFeiDanJuMingXiTempRec> lines;
+    for (int i = 0; i < 4; ++i)
+        lines << line(fee, "诊查费", 1, "1.00", "1.00", false, _dbFieldValue_3DICT_Insure_A);
+    lines << line(drug, "阿莫西林胶囊", 2, "12.50", "12.50", true, _dbFieldValue_3DICT_Insure_A);
+    lines << line(fee, "诊查费", 1, "1.00", "1.00", false, _dbFieldValue_3DICT_Insure_A);
+    const int n = writeBill(lines);
+    // Only the lines read the dosage form, so the slip's header and its
+    // category totals read as usual and the fifth line fails.
+    for (const QString &sql : CatalogueColumnFailingFor(QStringLiteral("JX"), drug))
+        exec(sql);
+
+    settings().WriteParamEntryInteger(400, 2);
+    EXPECT_FALSE(TFrame_PRN_ShouFeiDan::TaoDaFaPiao(&usd, n, nullptr));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("打印引擎出现错误"))) << errors[0].toStdString();
+    const QString pdf = path(QStringLiteral("invoice.pdf"));
+    EXPECT_FALSE(QFile::exists(pdf) && PdfRawText(pdf).contains(QStringLiteral("诊查费"))) << "no partial invoice";
+
+    // The template slip reports the same error instead of a shorter table.
+    TFrame_PRN_ShouFeiDan frame;
+    useContractTemplate(frame.Contract());
+    EXPECT_THROW(frame.DaYinShouFeiDan(&usd, n), EPardexaError);
+    EXPECT_FALSE(printed());
 }
 
 TEST_F(InvoiceOverprint, TheJiangsuFormFillsItsThreeCounterfoilsAndEveryLine)

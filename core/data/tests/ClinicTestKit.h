@@ -24,6 +24,18 @@ inline Money Yuan(const char *text)
     return m.value_or(Money());
 }
 
+// Statements that make one catalogue column fail to read for one item: the
+// column becomes a value worked out at each fetch that divides by zero for
+// that item, as a stored value that overflows or no longer converts would. A
+// read taking the column meets the error only when it reaches that item.
+inline QStringList CatalogueColumnFailingFor(const QString &column, qint64 mlsn)
+{
+    return {QStringLiteral("ALTER TABLE G_3MMX DROP %1").arg(column),
+            QStringLiteral("ALTER TABLE G_3MMX ADD %1 COMPUTED BY (CAST(1 / (MLSN - %2) AS VARCHAR(10)))")
+                .arg(column)
+                .arg(mlsn)};
+}
+
 inline qint64 NewPatient(TMyDataModule &dm, const QString &name)
 {
     TPatientData pd;

@@ -1,3 +1,4 @@
+#include "ClinicTestKit.h"
 #include "ClinicalFixture.h"
 #include "UPardexaError.h"
 
@@ -398,6 +399,20 @@ TEST_F(ClonedOrders, CloneTakesListedItemsAtOldOrCurrentPrices)
     // The source is as it was.
     EXPECT_EQ(header(source), sourceHeader);
     EXPECT_EQ(dm().ReadOrderLines(source).size(), 5);
+}
+
+TEST_F(ClonedOrders, ALineThatFailsToReadFailsTheCloneInsteadOfCloningTheLinesBeforeIt)
+{
+    const qint64 patient = addPatient();
+    const qint64 source = sourceOrder(patient);
+    // The last of the three listed lines (the sheet's order) cannot be read.
+    for (const QString &sql : CatalogueColumnFailingFor(QStringLiteral("YBLB"), 9003))
+        exec(sql);
+    const qint64 clone = newNumber();
+    EXPECT_FALSE(dm().MenZhenYiZhu_KeLong(&usd, source, clone, patient, true));
+    EXPECT_EQ(count(QStringLiteral("G_YIZHU_A1"), QStringLiteral("YIZHUJILUSN = %1").arg(clone)), 0);
+    EXPECT_EQ(count(QStringLiteral("G_YIZHU_A2"), QStringLiteral("YIZHUJILUSN = %1").arg(clone)), 0);
+    EXPECT_EQ(count(QStringLiteral("G_YIZHU_A2")), 5);
 }
 
 TEST_F(ClonedOrders, CloneOfAMissingOrderWritesNothingAndAllDelistedGivesAnEmptyOrder)
