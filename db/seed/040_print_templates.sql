@@ -93,28 +93,28 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '门诊登记日志', '系统内置-门诊登�
   </title>
   <dataset name="F_A">
     <data height="109">
-      <text x="0" y="0" width="62.3333" height="6" wrap="no">病人姓名: [F_A.病人姓名]</text>
-      <text x="63.3333" y="0" width="62.3333" height="6" wrap="no">病人性别: [F_A.病人性别]</text>
-      <text x="126.667" y="0" width="62.3333" height="6" wrap="no">病人年龄: [F_A.病人年龄]</text>
-      <text x="0" y="6" width="62.3333" height="6" wrap="no">病人编号: [F_A.病人编号]</text>
-      <text x="63.3333" y="6" width="62.3333" height="6" wrap="no">病人地址: [F_A.病人地址]</text>
-      <text x="126.667" y="6" width="62.3333" height="6" wrap="no">病人职业: [F_A.病人职业]</text>
-      <text x="0" y="12" width="62.3333" height="6" wrap="no">病人电话: [F_A.病人电话]</text>
-      <text x="63.3333" y="12" width="62.3333" height="6" wrap="no">自定码1: [F_A.自定码1]</text>
-      <text x="126.667" y="12" width="62.3333" height="6" wrap="no">自定码2: [F_A.自定码2]</text>
-      <text x="0" y="18" width="62.3333" height="6" wrap="no">医生姓名: [F_A.医生姓名]</text>
-      <text x="63.3333" y="18" width="62.3333" height="6" wrap="no">门诊登记号: [F_A.门诊登记号]</text>
-      <text x="126.667" y="18" width="62.3333" height="6" wrap="no">发病时间: [F_A.发病时间|yyyy-MM-dd HH:mm]</text>
-      <text x="0" y="24" width="62.3333" height="6" wrap="no">门诊时间: [F_A.门诊时间]</text>
-      <text x="63.' AS BLOB SUB_TYPE BINARY)
-  || '3333" y="24" width="62.3333" height="6" wrap="no">门诊类型: [F_A.门诊类型]</text>
-      <text x="126.667" y="24" width="62.3333" height="6" wrap="no">出诊复诊: [F_A.出诊复诊]</text>
-      <text x="0" y="30" width="62.3333" height="6" wrap="no">治疗效果: [F_A.治疗效果]</text>
-      <text x="63.3333" y="30" width="62.3333" height="6" wrap="no">收缩压: [F_A.收缩压]</text>
-      <text x="126.667" y="30" width="62.3333" height="6" wrap="no">舒张压: [F_A.舒张压]</text>
-      <text x="0" y="36" width="62.3333" height="6" wrap="no">体温: [F_A.体温]</text>
-      <text x="63.3333" y="36" width="62.3333" height="6" wrap="no">血糖: [F_A.血糖]</text>
-      <text x="126.667" y="36" width="62.3333" height="6" wrap="no">体重: [F_A.体重]</text>
+      <text x="0" y="0" width="62.3333" height="6" stretch="yes">病人姓名: [F_A.病人姓名]</text>
+      <text x="63.3333" y="0" width="62.3333" height="6" stretch="yes">病人性别: [F_A.病人性别]</text>
+      <text x="126.667" y="0" width="62.3333" height="6" stretch="yes">病人年龄: [F_A.病人年龄]</text>
+      <text x="0" y="6" width="62.3333" height="6" stretch="yes">病人编号: [F_A.病人编号]</text>
+      <text x="63.3333" y="6" width="62.3333" height="6" stretch="yes">病人地址: [F_A.病人地址]</text>
+      <text x="126.667" y="6" width="62.3333" height="6" stretch="yes">病人职业: [F_A.病人职业]</text>
+      <text x="0" y="12" width="62.3333" height="6" stretch="yes">病人电话: [F_A.病人电话]</text>
+      <text x="63.3333" y="12" width="62.3333" height="6" stretch="yes">自定码1: [F_A.自定码1]</text>
+      <text x="126.667" y="12" width="62.3333" height="6" stretch="yes">自定码2: [F_A.自定码2]</text>
+      <text x="0" y="18" width="62.3333" height="6" stretch="yes">医生姓名: [F_A.医生姓名]</text>
+      <text x="63.3333" y="18" width="62.3333" height="6" stretch="yes">门诊登记号: [F_A.门诊登记号]</text>
+      <text x="126.667" y="18" width="62.3333" height="6" stretch="yes">发病时间: [F_A.发病时间|yyyy-MM-dd HH:mm]</text>
+      <text x="0" y="24" width="62.3333" height="6" stre' AS BLOB SUB_TYPE BINARY)
+  || 'tch="yes">门诊时间: [F_A.门诊时间]</text>
+      <text x="63.3333" y="24" width="62.3333" height="6" stretch="yes">门诊类型: [F_A.门诊类型]</text>
+      <text x="126.667" y="24" width="62.3333" height="6" stretch="yes">出诊复诊: [F_A.出诊复诊]</text>
+      <text x="0" y="30" width="62.3333" height="6" stretch="yes">治疗效果: [F_A.治疗效果]</text>
+      <text x="63.3333" y="30" width="62.3333" height="6" stretch="yes">收缩压: [F_A.收缩压]</text>
+      <text x="126.667" y="30" width="62.3333" height="6" stretch="yes">舒张压: [F_A.舒张压]</text>
+      <text x="0" y="36" width="62.3333" height="6" stretch="yes">体温: [F_A.体温]</text>
+      <text x="63.3333" y="36" width="62.3333" height="6" stretch="yes">血糖: [F_A.血糖]</text>
+      <text x="126.667" y="36" width="62.3333" height="6" stretch="yes">体重: [F_A.体重]</text>
       <line x1="0" y1="43" x2="190" y2="43" width="0.3"/>
       <text x="0" y="45" width="190" height="7" stretch="yes">主诉: [F_A.主诉]</text>
       <text x="0" y="53" width="190" height="7" stretch="yes">病史: [F_A.病史]</text>
@@ -196,24 +196,24 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '输液单', '系统内置-输液单',
   </title>
   <dataset name="F_A">
     <data height="67">
-      <text x="0" y="0" width="63" height="6" wrap="no">病人姓名: [F_A.病人姓名]</text>
-      <text x="64" y="0" width="63" height="6" wrap="no">病人性别: [F_A.病人性别]</text>
-      <text x="0" y="6" width="63" height="6" wrap="no">病人年龄: [F_A.病人年龄]</text>
-      <text x="64" y="6" width="63" height="6" wrap="no">病人编号: [F_A.病人编号]</text>
-      <text x="0" y="12" width="63" height="6" wrap="no">病人地址: [F_A.病人地址]</text>
-      <text x="64" y="12" width="63" height="6" wrap="no">病人电话: [F_A.病人电话]</text>
-      <text x="0" y="18" width="63" height="6" wrap="no">病人职业: [F_A.病人职业]</text>
+      <text x="0" y="0" width="63" height="6" stretch="yes">病人姓名: [F_A.病人姓名]</text>
+      <text x="64" y="0" width="63" height="6" stretch="yes">病人性别: [F_A.病人性别]</text>
+      <text x="0" y="6" width="63" height="6" stretch="yes">病人年龄: [F_A.病人年龄]</text>
+      <text x="64" y="6" width="63" height="6" stretch="yes">病人编号: [F_A.病人编号]</text>
+      <text x="0" y="12" width="63" height="6" stretch="yes">病人地址: [F_A.病人地址]</text>
+      <text x="64" y="12" width="63" height="6" stretch="yes">病人电话: [F_A.病人电话]</text>
+      <text x="0" y="18" width="63" height="6" stretch="yes">病人职业: [F_A.病人职业]</text>
       <text x="64" y="18" width="63" height="6" stretch="yes">过敏史: [F_A.过敏史]</text>
       <text x="0" y="24" width="63" height="6" stretch="yes">既往病史: [F_A.既往病史]</text>
-      <text x="64" y="24" width="63" height="6" wrap="no">社保卡号: [F_A.社保卡号]</text>
-      <text x="0" y="30" width="63" height="6" wrap="no">用药类型: [F_A.用药类型]</text>
-      <text x="64" y="30" width="63" height="6" wrap="no">医生: [F_A.医生]</text>
-      <text x="0" y="36" width="63" height="6" wrap="no">科室: [F_A.科室]</text>
-      <text x="64" y="36" width="63" height="6" wrap="no">处方医嘱日期: [F_A.处方医嘱日期]</text>
-      <text x="0" y="42" width="63" height="6" wrap="no">处方医嘱号: [F_A.处方医嘱号]</text>
-      <line x1="0" y1="49" x2="128" y2="49" width="0.3"/>
-   ' AS BLOB SUB_TYPE BINARY)
-  || '   <text x="0" y="51" width="128" height="7" stretch="yes">临床诊断: [F_A.临床诊断]</text>
+      <text x="64" y="24" width="63" height="6" stretch="yes">社保卡号: [F_A.社保卡号]</text>
+      <text x="0" y="30" width="63" height="6" stretch="yes">用药类型: [F_A.用药类型]</text>
+      <text x="64" y="30" width="63" height="6" stretch="yes">医生: [F_A.医生]</text>
+      <text x="0" y="36" width="63" height="6" stretch="yes">科室: [F_A.科室]</text>
+      <text x="64" y="36" width="63" height="6" stretch="yes">处方医嘱日期: [F_A.处方医嘱日期]</text>
+      <text x="0" y="42" width="63" height="6" stretch="yes">处方医嘱号: [F_A.处方医嘱号]</text>
+      <li' AS BLOB SUB_TYPE BINARY)
+  || 'ne x1="0" y1="49" x2="128" y2="49" width="0.3"/>
+      <text x="0" y="51" width="128" height="7" stretch="yes">临床诊断: [F_A.临床诊断]</text>
       <text x="0" y="59" width="128" height="7" stretch="yes" font-family="WenQuanYi Zen Hei Mono">所有液体组内容:
 [F_A.所有液体组内容]</text>
     </data>
@@ -255,23 +255,23 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '治疗单', '系统内置-治疗单',
   </title>
   <dataset name="F_A">
     <data height="67">
-      <text x="0" y="0" width="63" height="6" wrap="no">病人姓名: [F_A.病人姓名]</text>
-      <text x="64" y="0" width="63" height="6" wrap="no">病人性别: [F_A.病人性别]</text>
-      <text x="0" y="6" width="63" height="6" wrap="no">病人年龄: [F_A.病人年龄]</text>
-      <text x="64" y="6" width="63" height="6" wrap="no">病人编号: [F_A.病人编号]</text>
-      <text x="0" y="12" width="63" height="6" wrap="no">病人地址: [F_A.病人地址]</text>
-      <text x="64" y="12" width="63" height="6" wrap="no">病人电话: [F_A.病人电话]</text>
-      <text x="0" y="18" width="63" height="6" wrap="no">病人职业: [F_A.病人职业]</text>
+      <text x="0" y="0" width="63" height="6" stretch="yes">病人姓名: [F_A.病人姓名]</text>
+      <text x="64" y="0" width="63" height="6" stretch="yes">病人性别: [F_A.病人性别]</text>
+      <text x="0" y="6" width="63" height="6" stretch="yes">病人年龄: [F_A.病人年龄]</text>
+      <text x="64" y="6" width="63" height="6" stretch="yes">病人编号: [F_A.病人编号]</text>
+      <text x="0" y="12" width="63" height="6" stretch="yes">病人地址: [F_A.病人地址]</text>
+      <text x="64" y="12" width="63" height="6" stretch="yes">病人电话: [F_A.病人电话]</text>
+      <text x="0" y="18" width="63" height="6" stretch="yes">病人职业: [F_A.病人职业]</text>
       <text x="64" y="18" width="63" height="6" stretch="yes">过敏史: [F_A.过敏史]</text>
       <text x="0" y="24" width="63" height="6" stretch="yes">既往病史: [F_A.既往病史]</text>
-      <text x="64" y="24" width="63" height="6" wrap="no">社保卡号: [F_A.社保卡号]</text>
-      <text x="0" y="30" width="63" height="6" wrap="no">医生: [F_A.医生]</text>
-      <text x="64" y="30" width="63" height="6" wrap="no">科室: [F_A.科室]</text>
-      <text x="0" y="36" width="63" height="6" wrap="no">处方医嘱日期: [F_A.处方医嘱日期]</text>
-      <text x="64" y="36" width="63" height="6" wrap="no">处方医嘱号: [F_A.处方医嘱号]</text>
-      <text x="0" y="42" width="63" height="6" wrap="no">治疗单小写金额: ' AS BLOB SUB_TYPE BINARY)
-  || '[F_A.治疗单小写金额]</text>
-      <text x="64" y="42" width="63" height="6" wrap="no">治疗单大写金额: [F_A.治疗单大写金额]</text>
+      <text x="64" y="24" width="63" height="6" stretch="yes">社保卡号: [F_A.社保卡号]</text>
+      <text x="0" y="30" width="63" height="6" stretch="yes">医生: [F_A.医生]</text>
+      <text x="64" y="30" width="63" height="6" stretch="yes">科室: [F_A.科室]</text>
+      <text x="0" y="36" width="63" height="6" stretch="yes">处方医嘱日期: [F_A.处方医嘱日期]</text>
+      <text x="64" y="36" width="63" height="6" stretch="yes">处方医嘱号: [F_A.处方医嘱号]</text>
+      <text x="0" ' AS BLOB SUB_TYPE BINARY)
+  || 'y="42" width="63" height="6" stretch="yes">治疗单小写金额: [F_A.治疗单小写金额]</text>
+      <text x="64" y="42" width="63" height="6" stretch="yes">治疗单大写金额: [F_A.治疗单大写金额]</text>
       <line x1="0" y1="49" x2="128" y2="49" width="0.3"/>
       <text x="0" y="51" width="128" height="7" stretch="yes">临床诊断: [F_A.临床诊断]</text>
       <text x="0" y="59" width="128" height="7" stretch="yes" font-family="WenQuanYi Zen Hei Mono">治疗内容:
@@ -300,23 +300,23 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '检查检验申请单', '系统内置-检查�
   </title>
   <dataset name="F_A">
     <data height="75">
-      <text x="0" y="0" width="63" height="6" wrap="no">病人姓名: [F_A.病人姓名]</text>
-      <text x="64" y="0" width="63" height="6" wrap="no">病人性别: [F_A.病人性别]</text>
-      <text x="0" y="6" width="63" height="6" wrap="no">病人年龄: [F_A.病人年龄]</text>
-      <text x="64" y="6" width="63" height="6" wrap="no">病人编号: [F_A.病人编号]</text>
-      <text x="0" y="12" width="63" height="6" wrap="no">病人地址: [F_A.病人地址]</text>
-      <text x="64" y="12" width="63" height="6" wrap="no">病人电话: [F_A.病人电话]</text>
-      <text x="0" y="18" width="63" height="6" wrap="no">病人职业: [F_A.病人职业]</text>
+      <text x="0" y="0" width="63" height="6" stretch="yes">病人姓名: [F_A.病人姓名]</text>
+      <text x="64" y="0" width="63" height="6" stretch="yes">病人性别: [F_A.病人性别]</text>
+      <text x="0" y="6" width="63" height="6" stretch="yes">病人年龄: [F_A.病人年龄]</text>
+      <text x="64" y="6" width="63" height="6" stretch="yes">病人编号: [F_A.病人编号]</text>
+      <text x="0" y="12" width="63" height="6" stretch="yes">病人地址: [F_A.病人地址]</text>
+      <text x="64" y="12" width="63" height="6" stretch="yes">病人电话: [F_A.病人电话]</text>
+      <text x="0" y="18" width="63" height="6" stretch="yes">病人职业: [F_A.病人职业]</text>
       <text x="64" y="18" width="63" height="6" stretch="yes">过敏史: [F_A.过敏史]</text>
       <text x="0" y="24" width="63" height="6" stretch="yes">既往病史: [F_A.既往病史]</text>
-      <text x="64" y="24" width="63" height="6" wrap="no">社保卡号: [F_A.社保卡号]</text>
-      <text x="0" y="30" width="63" height="6" wrap="no">医生: [F_A.医生]</text>
-      <text x="64" y="30" width="63" height="6" wrap="no">科室: [F_A.科室]</text>
-      <text x="0" y="36" width="63" height="6" wrap="no">医嘱日期: [F_A.医嘱日期]</text>
-      <text x="64" y="36" width="63" height="6" wrap="no">医嘱号: [F_A.医嘱号]</text>
-      <text x="0" y="42" width="63" height="6" wrap="no">检查费大写' AS BLOB SUB_TYPE BINARY)
-  || '金额: [F_A.检查费大写金额]</text>
-      <text x="64" y="42" width="63" height="6" wrap="no">检查费小写金额: [F_A.检查费小写金额]</text>
+      <text x="64" y="24" width="63" height="6" stretch="yes">社保卡号: [F_A.社保卡号]</text>
+      <text x="0" y="30" width="63" height="6" stretch="yes">医生: [F_A.医生]</text>
+      <text x="64" y="30" width="63" height="6" stretch="yes">科室: [F_A.科室]</text>
+      <text x="0" y="36" width="63" height="6" stretch="yes">医嘱日期: [F_A.医嘱日期]</text>
+      <text x="64" y="36" width="63" height="6" stretch="yes">医嘱号: [F_A.医嘱号]</text>
+      <text x=' AS BLOB SUB_TYPE BINARY)
+  || '"0" y="42" width="63" height="6" stretch="yes">检查费大写金额: [F_A.检查费大写金额]</text>
+      <text x="64" y="42" width="63" height="6" stretch="yes">检查费小写金额: [F_A.检查费小写金额]</text>
       <line x1="0" y1="49" x2="128" y2="49" width="0.3"/>
       <text x="0" y="51" width="128" height="7" stretch="yes">临床诊断: [F_A.临床诊断]</text>
       <text x="0" y="59" width="128" height="7" stretch="yes">病史摘要: [F_A.病史摘要]</text>
@@ -386,13 +386,13 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '进货入库单', '系统内置-进货入库�
   </title>
   <dataset name="F_A">
     <data height="21">
-      <text x="0" y="0" width="91.3333" height="6" wrap="no">进货单据号: [F_A.进货单据号]</text>
-      <text x="92.3333" y="0" width="91.3333" height="6" wrap="no">进货类型: [F_A.进货类型]</text>
-      <text x="184.667" y="0" width="91.3333" height="6" wrap="no">进货时间: [F_A.进货时间]</text>
-      <text x="0" y="6" width="91.3333" height="6" wrap="no">进货操作员: [F_A.进货操作员]</text>
-      <text x="92.3333" y="6" width="91.3333" height="6" wrap="no">进货总金额: [F_A.进货总金额]</text>
-      <text x="184.667" y="6" width="91.3333" height="6" wrap="no">供货商名称: [F_A.供货商名称]</text>
-      <text x="0" y="12" width="91.3333" height="6" wrap="no">登记时间: [F_A.登记时间]</text>
+      <text x="0" y="0" width="91.3333" height="6" stretch="yes">进货单据号: [F_A.进货单据号]</text>
+      <text x="92.3333" y="0" width="91.3333" height="6" stretch="yes">进货类型: [F_A.进货类型]</text>
+      <text x="184.667" y="0" width="91.3333" height="6" stretch="yes">进货时间: [F_A.进货时间]</text>
+      <text x="0" y="6" width="91.3333" height="6" stretch="yes">进货操作员: [F_A.进货操作员]</text>
+      <text x="92.3333" y="6" width="91.3333" height="6" stretch="yes">进货总金额: [F_A.进货总金额]</text>
+      <text x="184.667" y="6" width="91.3333" height="6" stretch="yes">供货商名称: [F_A.供货商名称]</text>
+      <text x="0" y="12" width="91.3333" height="6" stretch="yes">登记时间: [F_A.登记时间]</text>
       <line x1="0" y1="19" x2="277" y2="19" width="0.3"/>
     </data>
   </dataset>
@@ -401,8 +401,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '进货入库单', '系统内置-进货入库�
       <text padding="1.2" x="0" y="0" width="11.7872" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">序号</text>
       <text padding="1.2" x="11.7872" y="0" width="58.9362" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">名称</text>
       <text padding="1.2" x="70.7234" y="0" width="32.4149" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">规格</text>
-      <text padding="1.2" x="103.138" y="0' AS BLOB SUB_TYPE BINARY)
-  || '" width="14.734" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">单位</text>
+      <text pa' AS BLOB SUB_TYPE BINARY)
+  || 'dding="1.2" x="103.138" y="0" width="14.734" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">单位</text>
       <text padding="1.2" x="117.872" y="0" width="20.6277" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">进货数量</text>
       <text padding="1.2" x="138.5" y="0" width="20.6277" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">进货价</text>
       <text padding="1.2" x="159.128" y="0" width="20.6277" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">销售价</text>
@@ -416,9 +416,9 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '进货入库单', '系统内置-进货入库�
       <text padding="1.2" x="70.7234" y="0" width="32.4149" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.规格]</text>
       <text padding="1.2" x="103.138" y="0" width="14.734" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.单位]</text>
       <text padding="1.2" x="117.872" y="0" width="20.6277" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.进货数量]</text>
-      <text padding="1.2" x="138.5" y="0" width="20.6277" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.进货价]</text>
-      <text padd'
-  || 'ing="1.2" x="159.128" y="0" width="20.6277" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.销售价]</text>
+      <text padding="1.2" x="138.5" y="0" width="20.6277" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.'
+  || '进货价]</text>
+      <text padding="1.2" x="159.128" y="0" width="20.6277" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.销售价]</text>
       <text padding="1.2" x="179.755" y="0" width="26.5213" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.批号]</text>
       <text padding="1.2" x="206.277" y="0" width="26.5213" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.有效期]</text>
       <text padding="1.2" x="232.798" y="0" width="44.2021" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.生产单位地址]</text>
@@ -447,24 +447,24 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '出库单', '系统内置-出库单',
   </title>
   <dataset name="F_A">
     <data height="21">
-      <text x="0" y="0" width="91.3333" height="6" wrap="no">出库单据号: [F_A.出库单据号]</text>
-      <text x="92.3333" y="0" width="91.3333" height="6" wrap="no">出库单类型: [F_A.出库单类型]</text>
-      <text x="184.667" y="0" width="91.3333" height="6" wrap="no">出库时间: [F_A.出库时间]</text>
-      <text x="0" y="6" width="91.3333" height="6" wrap="no">出库操作员: [F_A.出库操作员]</text>
-      <text x="92.3333" y="6" width="91.3333" height="6" wrap="no">出库单总金额: [F_A.出库单总金额]</text>
-      <text x="184.667" y="6" width="91.3333" height="6" wrap="no">出库单总金额_大写: [F_A.出库单总金额_大写]</text>
-      <text x="0" y="12" width="91.3333" height="6" wrap="no">客户ID: [F_A.客户ID]</text>
-      <text x="92.3333" y="12" width="91.3333" height="6" wrap="no">客户姓名: [F_A.客户姓名]</text>
-      <text x="184.667" y="12" width="91.3333" height="6" wrap="no">客户性别: [F_A.客户性别]</text>
+      <text x="0" y="0" width="91.3333" height="6" stretch="yes">出库单据号: [F_A.出库单据号]</text>
+      <text x="92.3333" y="0" width="91.3333" height="6" stretch="yes">出库单类型: [F_A.出库单类型]</text>
+      <text x="184.667" y="0" width="91.3333" height="6" stretch="yes">出库时间: [F_A.出库时间]</text>
+      <text x="0" y="6" width="91.3333" height="6" stretch="yes">出库操作员: [F_A.出库操作员]</text>
+      <text x="92.3333" y="6" width="91.3333" height="6" stretch="yes">出库单总金额: [F_A.出库单总金额]</text>
+      <text x="184.667" y="6" width="91.3333" height="6" stretch="yes">出库单总金额_大写: [F_A.出库单总金额_大写]</text>
+      <text x="0" y="12" width="91.3333" height="6" stretch="yes">客户ID: [F_A.客户ID]</text>
+      <text x="92.3333" y="12" width="91.3333" height="6" stretch="yes">客户姓名: [F_A.客户姓名]</text>
+      <text x="184.667" y="12" width="91.3333" height="6" stretch="yes">客户性别: [F_A.客户性别]</text>
       <line x1="0" y1="19" x2="277" y2="19" width="0.3"/>
     </data>
   </dataset>
   <dataset name="F_B">
     <header height="7" repeat="yes">
       <text padding="1.2" x="0" y="0" width="12.8837" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">序号</text>
-      <text padding="1.2" x="12.8837" y="0" width="64.4186" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">名称</text>
-      <t' AS BLOB SUB_TYPE BINARY)
-  || 'ext padding="1.2" x="77.3023" y="0" width="35.4302" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">规格</text>
+      <text padding="1.2" x="12.8837" y="0" width="64.4186" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee' AS BLOB SUB_TYPE BINARY)
+  || '" valign="middle">名称</text>
+      <text padding="1.2" x="77.3023" y="0" width="35.4302" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">规格</text>
       <text padding="1.2" x="112.733" y="0" width="16.1047" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">单位</text>
       <text padding="1.2" x="128.837" y="0" width="19.3256" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">数量</text>
       <text padding="1.2" x="148.163" y="0" width="22.5465" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">售价</text>
@@ -478,8 +478,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '出库单', '系统内置-出库单',
       <text padding="1.2" x="12.8837" y="0" width="64.4186" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.名称]</text>
       <text padding="1.2" x="77.3023" y="0" width="35.4302" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.规格]</text>
       <text padding="1.2" x="112.733" y="0" width="16.1047" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.单位]</text>
-      <text padding="1.2" x="128.837" y="0" width="19.3256" height="6" align="right" border="bottom" border-color="#bbbbbb" wr'
-  || 'ap="no">[F_B.数量]</text>
+      <text padding="1.2" x="128.837" y="0" width="19.3256" height="6" align="right" borde'
+  || 'r="bottom" border-color="#bbbbbb" wrap="no">[F_B.数量]</text>
       <text padding="1.2" x="148.163" y="0" width="22.5465" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.售价]</text>
       <text padding="1.2" x="170.709" y="0" width="25.7674" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.小计金额]</text>
       <text padding="1.2" x="196.477" y="0" width="28.9884" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.批号]</text>
@@ -511,21 +511,21 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '医学证明文书', '系统内置-医学证�
   </title>
   <dataset name="F_A">
     <data height="57">
-      <text x="0" y="0" width="62.3333" height="6" wrap="no">文书编号: [F_A.文书编号]</text>
-      <text x="63.3333" y="0" width="62.3333" height="6" wrap="no">人员ID: [F_A.人员ID]</text>
-      <text x="126.667" y="0" width="62.3333" height="6" wrap="no">身份证号码: [F_A.身份证号码]</text>
-      <text x="0" y="6" width="62.3333" height="6" wrap="no">姓名: [F_A.姓名]</text>
-      <text x="63.3333" y="6" width="62.3333" height="6" wrap="no">性别: [F_A.性别]</text>
-      <text x="126.667" y="6" width="62.3333" height="6" wrap="no">出生日期: [F_A.出生日期]</text>
-      <text x="0" y="12" width="62.3333" height="6" wrap="no">通讯地址: [F_A.通讯地址]</text>
-      <text x="63.3333" y="12" width="62.3333" height="6" wrap="no">联系电话: [F_A.联系电话]</text>
-      <text x="126.667" y="12" width="62.3333" height="6" wrap="no">工作单位: [F_A.工作单位]</text>
-      <text x="0" y="18" width="62.3333" height="6" wrap="no">书写者编号: [F_A.书写者编号]</text>
-      <text x="63.3333" y="18" width="62.3333" height="6" wrap="no">书写者名称: [F_A.书写者名称]</text>
-      <text x="126.667" y="18" width="62.3333" height="6" wrap="no">书写时间: [F_A.书写时间]</text>
-      <text x="0" y="24" width="62.3333" height="6" wrap="no">文书标题: [F_A.文书标题]</text>
-      <line x1="0" y1="31" x2="190" y2="' AS BLOB SUB_TYPE BINARY)
-  || '31" width="0.3"/>
+      <text x="0" y="0" width="62.3333" height="6" stretch="yes">文书编号: [F_A.文书编号]</text>
+      <text x="63.3333" y="0" width="62.3333" height="6" stretch="yes">人员ID: [F_A.人员ID]</text>
+      <text x="126.667" y="0" width="62.3333" height="6" stretch="yes">身份证号码: [F_A.身份证号码]</text>
+      <text x="0" y="6" width="62.3333" height="6" stretch="yes">姓名: [F_A.姓名]</text>
+      <text x="63.3333" y="6" width="62.3333" height="6" stretch="yes">性别: [F_A.性别]</text>
+      <text x="126.667" y="6" width="62.3333" height="6" stretch="yes">出生日期: [F_A.出生日期]</text>
+      <text x="0" y="12" width="62.3333" height="6" stretch="yes">通讯地址: [F_A.通讯地址]</text>
+      <text x="63.3333" y="12" width="62.3333" height="6" stretch="yes">联系电话: [F_A.联系电话]</text>
+      <text x="126.667" y="12" width="62.3333" height="6" stretch="yes">工作单位: [F_A.工作单位]</text>
+      <text x="0" y="18" width="62.3333" height="6" stretch="yes">书写者编号: [F_A.书写者编号]</text>
+      <text x="63.3333" y="18" width="62.3333" height="6" stretch="yes">书写者名称: [F_A.书写者名称]</text>
+      <text x="126.667" y="18" width="62.3333" height="6" stretch="yes">书写时间: [F_A.书写时间]</text>
+      <text x="0" y="24" width="62.3333" height="6" stretch="yes">文书标题: [F_A.文' AS BLOB SUB_TYPE BINARY)
+  || '书标题]</text>
+      <line x1="0" y1="31" x2="190" y2="31" width="0.3"/>
       <text x="0" y="33" width="190" height="7" stretch="yes">基本病情: [F_A.基本病情]</text>
       <text x="0" y="41" width="190" height="7" stretch="yes">诊断及处理建议: [F_A.诊断及处理建议]</text>
       <text x="0" y="49" width="190" height="7" stretch="yes">备注信息: [F_A.备注信息]</text>
@@ -551,8 +551,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '药品养护登记表', '系统内置-药品�
   </title>
   <dataset name="F_A">
     <data height="9">
-      <text x="0" y="0" width="91.3333" height="6" wrap="no">养护时间: [F_A.养护时间]</text>
-      <text x="92.3333" y="0" width="91.3333" height="6" wrap="no">操作员名称: [F_A.操作员名称]</text>
+      <text x="0" y="0" width="91.3333" height="6" stretch="yes">养护时间: [F_A.养护时间]</text>
+      <text x="92.3333" y="0" width="91.3333" height="6" stretch="yes">操作员名称: [F_A.操作员名称]</text>
       <line x1="0" y1="7" x2="277" y2="7" width="0.3"/>
     </data>
   </dataset>
@@ -564,8 +564,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '药品养护登记表', '系统内置-药品�
       <text padding="1.2" x="99.5955" y="0" width="15.5618" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">单位</text>
       <text padding="1.2" x="115.157" y="0" width="31.1236" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">存放位置</text>
       <text padding="1.2" x="146.281" y="0" width="15.5618" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">温度</text>
-      <text paddin' AS BLOB SUB_TYPE BINARY)
-  || 'g="1.2" x="161.843" y="0" width="15.5618" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">湿度</text>
+      <tex' AS BLOB SUB_TYPE BINARY)
+  || 't padding="1.2" x="161.843" y="0" width="15.5618" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">湿度</text>
       <text padding="1.2" x="177.404" y="0" width="21.7865" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">外观</text>
       <text padding="1.2" x="199.191" y="0" width="21.7865" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">包装</text>
       <text padding="1.2" x="220.978" y="0" width="24.8989" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">存储情况</text>
@@ -580,8 +580,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '药品养护登记表', '系统内置-药品�
       <text padding="1.2" x="146.281" y="0" width="15.5618" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.温度]</text>
       <text padding="1.2" x="161.843" y="0" width="15.5618" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.湿度]</text>
       <text padding="1.2" x="177.404" y="0" width="21.7865" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.外观]</text>
-      <t'
-  || 'ext padding="1.2" x="199.191" y="0" width="21.7865" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.包装]</text>
+'
+  || '      <text padding="1.2" x="199.191" y="0" width="21.7865" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.包装]</text>
       <text padding="1.2" x="220.978" y="0" width="24.8989" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.存储情况]</text>
       <text padding="1.2" x="245.876" y="0" width="31.1236" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.养护结论]</text>
     </data>
@@ -606,10 +606,10 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '库存盘点表', '系统内置-库存盘点�
   </title>
   <dataset name="F_A">
     <data height="15">
-      <text x="0" y="0" width="91.3333" height="6" wrap="no">盘点单据号: [F_A.盘点单据号]</text>
-      <text x="92.3333" y="0" width="91.3333" height="6" wrap="no">盘点时间: [F_A.盘点时间]</text>
-      <text x="184.667" y="0" width="91.3333" height="6" wrap="no">盘点操作员: [F_A.盘点操作员]</text>
-      <text x="0" y="6" width="91.3333" height="6" wrap="no">单据备注: [F_A.单据备注]</text>
+      <text x="0" y="0" width="91.3333" height="6" stretch="yes">盘点单据号: [F_A.盘点单据号]</text>
+      <text x="92.3333" y="0" width="91.3333" height="6" stretch="yes">盘点时间: [F_A.盘点时间]</text>
+      <text x="184.667" y="0" width="91.3333" height="6" stretch="yes">盘点操作员: [F_A.盘点操作员]</text>
+      <text x="0" y="6" width="91.3333" height="6" stretch="yes">单据备注: [F_A.单据备注]</text>
       <line x1="0" y1="13" x2="277" y2="13" width="0.3"/>
     </data>
   </dataset>
@@ -619,9 +619,9 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '库存盘点表', '系统内置-库存盘点�
       <text padding="1.2" x="12.1758" y="0" width="54.7912" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">名称</text>
       <text padding="1.2" x="66.967" y="0" width="30.4396" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">规格</text>
       <text padding="1.2" x="97.4066" y="0" width="15.2198" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">单位</text>
-      <text padding="1.2" x="112.626" y="0" width="21.3077" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">账面数量</text>
-' AS BLOB SUB_TYPE BINARY)
-  || '      <text padding="1.2" x="133.934" y="0" width="21.3077" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">实际数量</text>
+      <text padding="1.2" x="112.626" y="0" width="21.3077" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="midd' AS BLOB SUB_TYPE BINARY)
+  || 'le">账面数量</text>
+      <text padding="1.2" x="133.934" y="0" width="21.3077" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">实际数量</text>
       <text padding="1.2" x="155.242" y="0" width="15.2198" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">盈亏</text>
       <text padding="1.2" x="170.462" y="0" width="21.3077" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">盈亏数量</text>
       <text padding="1.2" x="191.769" y="0" width="27.3956" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">按进价盈亏金额</text>
@@ -635,8 +635,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '库存盘点表', '系统内置-库存盘点�
       <text padding="1.2" x="97.4066" y="0" width="15.2198" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.单位]</text>
       <text padding="1.2" x="112.626" y="0" width="21.3077" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.账面数量]</text>
       <text padding="1.2" x="133.934" y="0" width="21.3077" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.实际数量]</text>
-      <text padding="1.2" x="155.242" y="0" width="15.2198" height="6" align="left" border="bottom" border-color="#bb'
-  || 'bbbb" wrap="no">[F_B.盈亏]</text>
+      <text padding="1.2" x="155.242" y="0" width="15.2198" height="6" align="left" border="bottom" b'
+  || 'order-color="#bbbbbb" wrap="no">[F_B.盈亏]</text>
       <text padding="1.2" x="170.462" y="0" width="21.3077" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.盈亏数量]</text>
       <text padding="1.2" x="191.769" y="0" width="27.3956" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.按进价盈亏金额]</text>
       <text padding="1.2" x="219.165" y="0" width="27.3956" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.按售价盈亏金额]</text>
@@ -666,10 +666,10 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '药材调价单', '系统内置-药材调价�
   </title>
   <dataset name="F_A">
     <data height="15">
-      <text x="0" y="0" width="62.3333" height="6" wrap="no">调价单据号: [F_A.调价单据号]</text>
-      <text x="63.3333" y="0" width="62.3333" height="6" wrap="no">调价时间: [F_A.调价时间]</text>
-      <text x="126.667" y="0" width="62.3333" height="6" wrap="no">调价操作员: [F_A.调价操作员]</text>
-      <text x="0" y="6" width="62.3333" height="6" wrap="no">调价单备注: [F_A.调价单备注]</text>
+      <text x="0" y="0" width="62.3333" height="6" stretch="yes">调价单据号: [F_A.调价单据号]</text>
+      <text x="63.3333" y="0" width="62.3333" height="6" stretch="yes">调价时间: [F_A.调价时间]</text>
+      <text x="126.667" y="0" width="62.3333" height="6" stretch="yes">调价操作员: [F_A.调价操作员]</text>
+      <text x="0" y="6" width="62.3333" height="6" stretch="yes">调价单备注: [F_A.调价单备注]</text>
       <line x1="0" y1="13" x2="190" y2="13" width="0.3"/>
     </data>
   </dataset>
@@ -679,8 +679,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '药材调价单', '系统内置-药材调价�
       <text padding="1.2" x="10.7042" y="0" width="53.5211" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">名称</text>
       <text padding="1.2" x="64.2254" y="0" width="29.4366" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">规格</text>
       <text padding="1.2" x="93.662" y="0" width="13.3803" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">单位</text>
-      <text padding="1.2" x="107.042" y="0" width="21.4085" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">调价前单价</text' AS BLOB SUB_TYPE BINARY)
-  || '>
+      <text padding="1.2" x="107.042" y="0" width="21.4085" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="mid' AS BLOB SUB_TYPE BINARY)
+  || 'dle">调价前单价</text>
       <text padding="1.2" x="128.451" y="0" width="21.4085" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">调价后单价</text>
       <text padding="1.2" x="149.859" y="0" width="40.1408" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">项目备注</text>
     </header>

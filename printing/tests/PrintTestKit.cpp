@@ -73,6 +73,19 @@ QVector<TPdfWord> PdfWords(const QString &pdf)
     return words;
 }
 
+QStringList OverlappingWords(const QString &pdf)
+{
+    QStringList pairs;
+    const QVector<TPdfWord> words = PdfWords(pdf);
+    for (int i = 0; i < words.size(); ++i)
+        for (int j = i + 1; j < words.size(); ++j) {
+            const TPdfWord &a = words[i], &b = words[j];
+            if (qMin(a.xMax, b.xMax) - qMax(a.xMin, b.xMin) > 1 && qMin(a.yMax, b.yMax) - qMax(a.yMin, b.yMin) > 1)
+                pairs << a.text + QStringLiteral(" / ") + b.text;
+        }
+    return pairs;
+}
+
 QSizeF PdfPageSizeMM(const QString &pdf)
 {
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});

@@ -38,6 +38,9 @@ struct TPdfWord {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0; // points
 };
 QVector<TPdfWord> PdfWords(const QString &pdf);
+// Pairs of words of a PDF page that lie over one another ("a / b"): a text
+// that runs on under its neighbour, where its box cuts it off on paper.
+QStringList OverlappingWords(const QString &pdf);
 // Width and height of the first page in millimetres (pdfinfo).
 QSizeF PdfPageSizeMM(const QString &pdf);
 

@@ -444,14 +444,7 @@ TEST_F(GroupedSheets, TheBuiltInSheetsPrintALongAllergyAndPastIllnessWhole)
         EXPECT_TRUE(text.contains(QStringLiteral("冠心病支架术后末项"))) << sheet << ": " << text.toStdString();
         // Whole on paper too: no text runs on under its neighbour, where a
         // box would cut it off.
-        const QVector<TPdfWord> words = PdfWords(capturePath());
-        for (int i = 0; i < words.size(); ++i)
-            for (int j = i + 1; j < words.size(); ++j) {
-                const TPdfWord &a = words[i], &b = words[j];
-                const bool overlap = qMin(a.xMax, b.xMax) - qMax(a.xMin, b.xMin) > 1
-                    && qMin(a.yMax, b.yMax) - qMax(a.yMin, b.yMin) > 1;
-                EXPECT_FALSE(overlap) << sheet << ": " << a.text.toStdString() << " / " << b.text.toStdString();
-            }
+        EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty()) << sheet << ": " << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
     };
     TShuYeDanDaYinFrm infusion(nullptr, &usd, opd, order, true);
     printsWhole(infusion, "infusion");

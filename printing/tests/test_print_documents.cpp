@@ -294,6 +294,40 @@ TEST_F(DocumentPrint, TheBuiltInTemplatesPrintTheseDocuments)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// A value longer than its box on the built-in templates goes on to the next
+// line: the address on a certificate or a record is never cut short.
+TEST_F(DocumentPrint, TheBuiltInTemplatesCutNoLongValueOfTheHeader)
+{
+    TPrintFrame::SetTemplateChooser(nullptr);
+    TPatientData pd;
+    pd.aac003 = QStringLiteral("欧阳明");
+    pd.xb = _dbFieldValue_SEX_Male;
+    pd.aac002 = QStringLiteral("34100219850402456X");
+    pd.lxdz_txdz = QStringLiteral("黄山市屯溪区黎阳镇黎阳路十二号三栋二单元五零一室末址");
+    pd.WorkPlace = QStringLiteral("黄山市屯溪区人民政府办公室综合科末单位");
+    pd.Professional = QStringLiteral("工程技术人员末职业");
+    const qint64 patient = dm().RenYuan_ZengJiaDangAn(pd, &usd);
+    ASSERT_GT(patient, 0);
+
+    TFrame_PRN_MenZhenRiZhi visit;
+    ASSERT_TRUE(visit.DaYinMenZhenRiZhi(&usd, visitRecord(patient), dm().RenYuan_DuQuDangAn(patient, &usd)));
+    QString text = printedText().remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
+    EXPECT_TRUE(text.contains(QStringLiteral("五零一室末址"))) << text.toStdString();
+    EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty()) << "visit record: " << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
+
+    _YiXueWenShuRec rec;
+    rec.BINGRENSN = patient;
+    rec.SHUXIEZHESN = usd.UserSN;
+    rec.WENSHUBIAOTI = QStringLiteral("关于患者近期病情及休息建议的诊断证明书末标题");
+    TFrame_PRN_YiXueZhengMingWenShu certificate;
+    ASSERT_TRUE(certificate.DaYinWenShu(&usd, dm().YiXueWenShu_ZengJia(&usd, rec)));
+    text = printedText().remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
+    for (const char *end : {"五零一室末址", "综合科末单位", "诊断证明书末标题"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(end))) << end << ": " << text.toStdString();
+    EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty()) << "certificate: " << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 // A document that is not on file (a number never given, 0, a negative one,
 // one moved to the history) is no print: no template is asked for and
 // nothing reaches the printer.

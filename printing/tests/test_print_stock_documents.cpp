@@ -241,6 +241,49 @@ TEST_F(StockPrint, TheBuiltInTemplatesPrintTheStockDocumentsWithTheirSums)
     }
 }
 
+// The built-in stock documents put a long supplier, customer or note on
+// more lines instead of cutting it at the edge of its box.
+TEST_F(StockPrint, TheBuiltInTemplatesCutNoLongValueOfTheHeader)
+{
+    TPrintFrame::SetTemplateChooser(nullptr);
+    const QString note = QStringLiteral("季度末全面盘点及近效期药品集中核对调整说明末备注");
+    const qint64 item = newItem(QStringLiteral("甘草片"), _dbFieldValue_3MDLB_XiYao);
+    const qint64 in = stockInHeader(supplier(QStringLiteral("华东医药股份有限公司黄山市屯溪区医药物流配送中心末供货商")));
+    const qint64 stock = batch(in, item, QStringLiteral("甘草片"), 5, Money::fromInt(2), Money::fromInt(3));
+    const qint64 out = stockOutHeader(QVariant(), QStringLiteral("黄山市屯溪区社区卫生服务中心药房末客户"), QString());
+    stockOutLine(out, item, QStringLiteral("甘草片"), 2, Money::fromInt(3), Money::fromInt(2), stock, true);
+    const qint64 adjustment = priceAdjustmentHeader(note);
+    priceAdjustmentLine(adjustment, next("SEQ_KB02"), item, QStringLiteral("甘草片"), Money::fromInt(3),
+                        Money::fromInt(4), QString());
+    const qint64 count = stocktakingHeader(note);
+    stocktakingLine(count, next("SEQ_KB02"), item, QStringLiteral("甘草片"), 5, 4, Money::fromInt(2),
+                    Money::fromInt(3), QStringLiteral("盘亏"));
+
+    TFrame_PRN_RUKUDAN rukudan;
+    TFrame_PRN_ChuKuDan chukudan;
+    TFrame_PRN_PinMuTiaoJiaBiao tiaojia;
+    TFrame_PRN_PanDianDan pandian;
+    const struct {
+        const char *what;
+        std::function<bool()> print;
+        const char *end;
+    } cases[] = {
+        {"stock-in", [&] { return rukudan.DaYinRuKuDan(&usd, in); }, "配送中心末供货商"},
+        {"stock-out", [&] { return chukudan.DaYinChuKuDan(&usd, out); }, "药房末客户"},
+        {"price adjustment", [&] { return tiaojia.DaYinTiaoJiaDan(&usd, adjustment); }, "调整说明末备注"},
+        {"stocktaking", [&] { return pandian.DaYinPanDianDan(&usd, count); }, "调整说明末备注"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(capturePath());
+        ASSERT_TRUE(c.print());
+        const QString text = printedText().remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.end))) << text.toStdString();
+        EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty()) << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(StockPrint, AStockDocumentNotOnFileIsFalseBeforeAnyTableIsTouched)
 {
     TFrame_PRN_RUKUDAN rukudan;
