@@ -228,7 +228,7 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '输液单', '系统内置-输液单',
     <data height="6">
       <text padding="1.2" x="0" y="0" width="14.4906" height="6" align="right" wrap="no">[F_B.组顺序号]</text>
       <text padding="1.2" x="14.4906" y="0" width="72.4528" height="6" align="left" stretch="yes">[F_B.分组内容]</text>
-      <text padding="1.2" x="86.9434" y="0" width="24.1509" height="6" align="left" wrap="no">[F_B.组用法]</text>
+      <text padding="1.2" x="86.9434" y="0" width="24.1509" height="6" align="left" stretch="yes">[F_B.组用法]</text>
       <text padding="1.2" x="111.094" y="0" width="16.9057" height="6" align="right" wrap="no">[F_B.组使用天数]</text>
       <line x1="0" y1="6" x2="128" y2="6" width="0.2" color="#bbbbbb"/>
     </data>

@@ -454,3 +454,19 @@ TEST_F(GroupedSheets, TheBuiltInSheetsPrintALongAllergyAndPastIllnessWhole)
     printsWhole(exam, "exam");
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST_F(GroupedSheets, TheBuiltInInfusionSheetPrintsALongUsageWholeInItsGroupTable)
+{
+    const QString zu = _dbFieldValue_YiZhuMingXiFenLei_ZuYao;
+    const qint64 order =
+        newOrder(patient, {grouped(zu, drip, 1, 1, 1, 3, QStringLiteral("静脉滴注每分钟四十滴避光末用法"))});
+    TPrintFrame::SetTemplateChooser(nullptr);
+    TShuYeDanDaYinFrm infusion(nullptr, &usd, pd, order, true);
+    infusion.Button_DaYin->click();
+    const QString text = printedText().remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
+    // Once in the title of the group, once in the group table.
+    EXPECT_EQ(text.count(QStringLiteral("避光末用法")), 2) << text.toStdString();
+    EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty())
+        << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
