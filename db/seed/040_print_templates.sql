@@ -226,10 +226,10 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '输液单', '系统内置-输液单',
       <text padding="1.2" x="111.094" y="0" width="16.9057" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">组使用天数</text>
     </header>
     <data height="6">
-      <text padding="1.2" x="0" y="0" width="14.4906" height="6" align="right" wrap="no">[F_B.组顺序号]</text>
-      <text padding="1.2" x="14.4906" y="0" width="72.4528" height="6" align="left" stretch="yes">[F_B.分组内容]</text>
-      <text padding="1.2" x="86.9434" y="0" width="24.1509" height="6" align="left" stretch="yes">[F_B.组用法]</text>
-      <text padding="1.2" x="111.094" y="0" width="16.9057" height="6" align="right" wrap="no">[F_B.组使用天数]</text>
+      <text padding="0.8" x="0" y="0" width="14.4906" height="6" align="right" wrap="no">[F_B.组顺序号]</text>
+      <text padding="0.8" x="14.4906" y="0" width="72.4528" height="6" align="left" stretch="yes">[F_B.分组内容]</text>
+      <text padding="0.8" x="86.9434" y="0" width="24.1509" height="6" align="left" stretch="yes">[F_B.组用法]</text>
+      <text padding="0.8" x="111.094" y="0" width="16.9057" height="6" align="right" wrap="no">[F_B.组使用天数]</text>
       <line x1="0" y1="6" x2="128" y2="6" width="0.2" color="#bbbbbb"/>
     </data>
   </dataset>
@@ -411,17 +411,18 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '进货入库单', '系统内置-进货入库�
       <text padding="1.2" x="232.798" y="0" width="44.2021" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">生产单位地址</text>
     </header>
     <data height="6">
-      <text padding="1.2" x="0" y="0" width="11.7872" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[LINE]</text>
-      <text padding="1.2" x="11.7872" y="0" width="58.9362" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.名称]</text>
-      <text padding="1.2" x="70.7234" y="0" width="32.4149" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.规格]</text>
-      <text padding="1.2" x="103.138" y="0" width="14.734" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.单位]</text>
-      <text padding="1.2" x="117.872" y="0" width="20.6277" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.进货数量]</text>
-      <text padding="1.2" x="138.5" y="0" width="20.6277" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.'
-  || '进货价]</text>
-      <text padding="1.2" x="159.128" y="0" width="20.6277" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.销售价]</text>
-      <text padding="1.2" x="179.755" y="0" width="26.5213" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.批号]</text>
-      <text padding="1.2" x="206.277" y="0" width="26.5213" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.有效期]</text>
-      <text padding="1.2" x="232.798" y="0" width="44.2021" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.生产单位地址]</text>
+      <text padding="0.8" x="0" y="0" width="11.7872" height="6" align="right" stretch="yes">[LINE]</text>
+      <text padding="0.8" x="11.7872" y="0" width="58.9362" height="6" align="left" stretch="yes">[F_B.名称]</text>
+      <text padding="0.8" x="70.7234" y="0" width="32.4149" height="6" align="left" stretch="yes">[F_B.规格]</text>
+      <text padding="0.8" x="103.138" y="0" width="14.734" height="6" align="left" stretch="yes">[F_B.单位]</text>
+      <text padding="0.8" x="117.872" y="0" width="20.6277" height="6" align="right" stretch="yes">[F_B.进货数量]</text>
+      <text padding="0.8" x="138.5" y="0" width="20.6277" height="6" align="right" stretch="yes">[F_B.进货价]</text>
+      <text padding="0.8" x="159.128" y="0" width="20.6277" height="6" align="right" stretch="yes">[F_B.销售价]</text>
+      <text padding="0.8" x="179.755" y="0" width="26.5213" height="6" align="left'
+  || '" stretch="yes">[F_B.批号]</text>
+      <text padding="0.8" x="206.277" y="0" width="26.5213" height="6" align="left" stretch="yes">[F_B.有效期]</text>
+      <text padding="0.8" x="232.798" y="0" width="44.2021" height="6" align="left" stretch="yes">[F_B.生产单位地址]</text>
+      <line x1="0" y1="6" x2="277" y2="6" width="0.2" color="#bbbbbb"/>
     </data>
     <footer height="8">
       <text x="0" y="1" width="277" height="6" align="right" bold="yes">进货数量合计: [SUM(F_B.进货数量)|#0]</text>
@@ -474,17 +475,18 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '出库单', '系统内置-出库单',
       <text padding="1.2" x="254.453" y="0" width="22.5465" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">医保类别</text>
     </header>
     <data height="6">
-      <text padding="1.2" x="0" y="0" width="12.8837" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[LINE]</text>
-      <text padding="1.2" x="12.8837" y="0" width="64.4186" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.名称]</text>
-      <text padding="1.2" x="77.3023" y="0" width="35.4302" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.规格]</text>
-      <text padding="1.2" x="112.733" y="0" width="16.1047" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.单位]</text>
-      <text padding="1.2" x="128.837" y="0" width="19.3256" height="6" align="right" borde'
-  || 'r="bottom" border-color="#bbbbbb" wrap="no">[F_B.数量]</text>
-      <text padding="1.2" x="148.163" y="0" width="22.5465" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.售价]</text>
-      <text padding="1.2" x="170.709" y="0" width="25.7674" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.小计金额]</text>
-      <text padding="1.2" x="196.477" y="0" width="28.9884" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.批号]</text>
-      <text padding="1.2" x="225.465" y="0" width="28.9884" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.有效日期]</text>
-      <text padding="1.2" x="254.453" y="0" width="22.5465" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.医保类别]</text>
+      <text padding="0.8" x="0" y="0" width="12.8837" height="6" align="right" stretch="yes">[LINE]</text>
+      <text padding="0.8" x="12.8837" y="0" width="64.4186" height="6" align="left" stretch="yes">[F_B.名称]</text>
+      <text padding="0.8" x="77.3023" y="0" width="35.4302" height="6" align="left" stretch="yes">[F_B.规格]</text>
+      <text padding="0.8" x="112.733" y="0" width="16.1047" height="6" align="left" stretch="yes">[F_B.单位]</text>
+      <text padding="0.8" x="128.837" y="0" width="19.3256" height="6" align="right" stretch="yes">[F_B.数量]</text>
+      <text padding="0.8" x="148.163" y="0" width="22.5465" height="6" align="right" stretch="yes">[F_B.售价]</text>
+'
+  || '      <text padding="0.8" x="170.709" y="0" width="25.7674" height="6" align="right" stretch="yes">[F_B.小计金额]</text>
+      <text padding="0.8" x="196.477" y="0" width="28.9884" height="6" align="left" stretch="yes">[F_B.批号]</text>
+      <text padding="0.8" x="225.465" y="0" width="28.9884" height="6" align="left" stretch="yes">[F_B.有效日期]</text>
+      <text padding="0.8" x="254.453" y="0" width="22.5465" height="6" align="left" stretch="yes">[F_B.医保类别]</text>
+      <line x1="0" y1="6" x2="277" y2="6" width="0.2" color="#bbbbbb"/>
     </data>
     <footer height="8">
       <text x="0" y="1" width="277" height="6" align="right" bold="yes">小计金额合计: [SUM(F_B.小计金额)|#0.00]</text>
@@ -572,18 +574,19 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '药品养护登记表', '系统内置-药品�
       <text padding="1.2" x="245.876" y="0" width="31.1236" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">养护结论</text>
     </header>
     <data height="6">
-      <text padding="1.2" x="0" y="0" width="12.4494" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[LINE]</text>
-      <text padding="1.2" x="12.4494" y="0" width="56.0225" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.名称]</text>
-      <text padding="1.2" x="68.4719" y="0" width="31.1236" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.规格]</text>
-      <text padding="1.2" x="99.5955" y="0" width="15.5618" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.单位]</text>
-      <text padding="1.2" x="115.157" y="0" width="31.1236" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.存放位置]</text>
-      <text padding="1.2" x="146.281" y="0" width="15.5618" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.温度]</text>
-      <text padding="1.2" x="161.843" y="0" width="15.5618" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.湿度]</text>
-      <text padding="1.2" x="177.404" y="0" width="21.7865" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.外观]</text>
-'
-  || '      <text padding="1.2" x="199.191" y="0" width="21.7865" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.包装]</text>
-      <text padding="1.2" x="220.978" y="0" width="24.8989" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.存储情况]</text>
-      <text padding="1.2" x="245.876" y="0" width="31.1236" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.养护结论]</text>
+      <text padding="0.8" x="0" y="0" width="12.4494" height="6" align="right" stretch="yes">[LINE]</text>
+      <text padding="0.8" x="12.4494" y="0" width="56.0225" height="6" align="left" stretch="yes">[F_B.名称]</text>
+      <text padding="0.8" x="68.4719" y="0" width="31.1236" height="6" align="left" stretch="yes">[F_B.规格]</text>
+      <text padding="0.8" x="99.5955" y="0" width="15.5618" height="6" align="left" stretch="yes">[F_B.单位]</text>
+      <text padding="0.8" x="115.157" y="0" width="31.1236" height="6" align="left" stretch="yes">[F_B.存放位置]</text>
+      <text padding="0.8" x="146.281" y="0" width="15.5618" height="6" align="right" stretch="yes">[F_B.温度]</text>
+      <text padding="0.8" x="161.843" y="0" width="15.5618" height="6" align="right" stretch="yes">[F_B.湿度]</text>
+      <text padding="0.8" x="177.404" y="0" width="21.7865" height="6" align="left" stretch="yes">[F_B.外观]</text>
+      <text padding="0.8" x="199.191" y="0" width="21.7865" height="6" align="left" stretch="yes">[F_B.包装]</text>
+      <text padding="0.8" x="220.978" y="0" width="24.8989" height="6" align="left" stretch="yes">[F_B.存储情况]</text>
+      <text padding="0.8" x="245.876" y="0" width='
+  || '"31.1236" height="6" align="left" stretch="yes">[F_B.养护结论]</text>
+      <line x1="0" y1="6" x2="277" y2="6" width="0.2" color="#bbbbbb"/>
     </data>
   </dataset>
   <page-footer height="7">
@@ -629,18 +632,19 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '库存盘点表', '系统内置-库存盘点�
       <text padding="1.2" x="246.56" y="0" width="30.4396" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">盈亏原因</text>
     </header>
     <data height="6">
-      <text padding="1.2" x="0" y="0" width="12.1758" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[LINE]</text>
-      <text padding="1.2" x="12.1758" y="0" width="54.7912" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.名称]</text>
-      <text padding="1.2" x="66.967" y="0" width="30.4396" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.规格]</text>
-      <text padding="1.2" x="97.4066" y="0" width="15.2198" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.单位]</text>
-      <text padding="1.2" x="112.626" y="0" width="21.3077" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.账面数量]</text>
-      <text padding="1.2" x="133.934" y="0" width="21.3077" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.实际数量]</text>
-      <text padding="1.2" x="155.242" y="0" width="15.2198" height="6" align="left" border="bottom" b'
-  || 'order-color="#bbbbbb" wrap="no">[F_B.盈亏]</text>
-      <text padding="1.2" x="170.462" y="0" width="21.3077" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.盈亏数量]</text>
-      <text padding="1.2" x="191.769" y="0" width="27.3956" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.按进价盈亏金额]</text>
-      <text padding="1.2" x="219.165" y="0" width="27.3956" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.按售价盈亏金额]</text>
-      <text padding="1.2" x="246.56" y="0" width="30.4396" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.盈亏原因]</text>
+      <text padding="0.8" x="0" y="0" width="12.1758" height="6" align="right" stretch="yes">[LINE]</text>
+      <text padding="0.8" x="12.1758" y="0" width="54.7912" height="6" align="left" stretch="yes">[F_B.名称]</text>
+      <text padding="0.8" x="66.967" y="0" width="30.4396" height="6" align="left" stretch="yes">[F_B.规格]</text>
+      <text padding="0.8" x="97.4066" y="0" width="15.2198" height="6" align="left" stretch="yes">[F_B.单位]</text>
+      <text padding="0.8" x="112.626" y="0" width="21.3077" height="6" align="right" stretch="yes">[F_B.账面数量]</text>
+      <text padding="0.8" x="133.934" y="0" width="21.3077" height="6" align="right" stretch="yes">[F_B.实际数量]</text>
+      <text padding="0.8" x="155.242" y="0" width="15.2198" height="6" align="left" stretch="yes">[F_B.盈亏]</text>
+      <text padding="0.8" x="170.462" y="0" width="21.3077" height="6" align="right" stretch="yes">[F_B.盈亏数量]</text>
+      <text padding="0.8" x="191.769" y="0" width="27.3956" height="6" align="ri'
+  || 'ght" stretch="yes">[F_B.按进价盈亏金额]</text>
+      <text padding="0.8" x="219.165" y="0" width="27.3956" height="6" align="right" stretch="yes">[F_B.按售价盈亏金额]</text>
+      <text padding="0.8" x="246.56" y="0" width="30.4396" height="6" align="left" stretch="yes">[F_B.盈亏原因]</text>
+      <line x1="0" y1="6" x2="277" y2="6" width="0.2" color="#bbbbbb"/>
     </data>
     <footer height="8">
       <text x="0" y="1" width="277" height="6" align="right" bold="yes">按进价盈亏金额合计: [SUM(F_B.按进价盈亏金额)|#0.00]  按售价盈亏金额合计: [SUM(F_B.按售价盈亏金额)|#0.00]</text>
@@ -685,13 +689,14 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '药材调价单', '系统内置-药材调价�
       <text padding="1.2" x="149.859" y="0" width="40.1408" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">项目备注</text>
     </header>
     <data height="6">
-      <text padding="1.2" x="0" y="0" width="10.7042" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[LINE]</text>
-      <text padding="1.2" x="10.7042" y="0" width="53.5211" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.名称]</text>
-      <text padding="1.2" x="64.2254" y="0" width="29.4366" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.规格]</text>
-      <text padding="1.2" x="93.662" y="0" width="13.3803" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.单位]</text>
-      <text padding="1.2" x="107.042" y="0" width="21.4085" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.调价前单价]</text>
-      <text padding="1.2" x="128.451" y="0" width="21.4085" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.调价后单价]</text>
-      <text padding="1.2" x="149.859" y="0" width="40.1408" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.项目备注]</text>
+      <text padding="0.8" x="0" y="0" width="10.7042" height="6" align="right" stretch="yes">[LINE]</text>
+      <text padding="0.8" x="10.7042" y="0" width="53.5211" height="6" align="left" stretch="yes">[F_B.名称]</text>
+      <text padding="0.8" x="64.2254" y="0" width="29.4366" height="6" align="left" stretch="yes">[F_B.规格]</text>
+      <text padding="0.8" x="93.662" y="0" width="13.3803" height="6" align="left" stretch="yes">[F_B.单位]</text>
+      <text padding="0.8" x="107.042" y="0" width="21.4085" height="6" align="right" stretch="yes">[F_B.调价前单价]</text>
+      <text padding="0.8" x="128.451" y="0" width="21.4085" height="6" align="right" stretch="yes">[F_B.调价后单价]</text>
+      <text padding="0.8" x="149.859" y="0" width="40.1408" height="6" align="left" stretch="yes">[F_B.项目备注]</text>
+      <line x1="0" y1="6" x2="190" y2="6" width="0.2" color="#bbbbbb"/>
     </data>
   </dataset>
   <page-footer height="7">
