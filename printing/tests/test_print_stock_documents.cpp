@@ -202,18 +202,21 @@ TEST_F(StockPrint, AStocktakingShortageIsNegativeInQuantityAndInBothAmounts)
 TEST_F(StockPrint, TheBuiltInTemplatesPrintTheStockDocumentsWithTheirSums)
 {
     TPrintFrame::SetTemplateChooser(nullptr);
-    const qint64 item = newItem(QStringLiteral("甘草片"), _dbFieldValue_3MDLB_XiYao);
+    // A name longer than its column goes on to more lines of its row: cut at
+    // the column's edge it could read as another item.
+    const QString name = QStringLiteral("注射用头孢哌酮钠舒巴坦钠复方制剂末名称");
+    const qint64 item = newItem(name, _dbFieldValue_3MDLB_XiYao);
     const qint64 in = stockInHeader(supplier(QStringLiteral("供货商甲")));
-    const qint64 stock = batch(in, item, QStringLiteral("甘草片"), 5, Money::fromInt(2), Money::fromInt(3));
+    const qint64 stock = batch(in, item, name, 5, Money::fromInt(2), Money::fromInt(3));
     const qint64 out = stockOutHeader(QVariant(), QString(), QString());
-    stockOutLine(out, item, QStringLiteral("甘草片"), 2, Money::fromInt(3), Money::fromInt(2), stock, true);
+    stockOutLine(out, item, name, 2, Money::fromInt(3), Money::fromInt(2), stock, true);
     const qint64 adjustment = priceAdjustmentHeader(QString());
-    priceAdjustmentLine(adjustment, next("SEQ_KB02"), item, QStringLiteral("甘草片"), Money::fromInt(3),
+    priceAdjustmentLine(adjustment, next("SEQ_KB02"), item, name, Money::fromInt(3),
                         Money::fromInt(4), QString());
     const qint64 register_ = maintenanceHeader();
-    maintenanceLine(register_, next("SEQ_KB02"), item, QStringLiteral("甘草片"), QVariant(), QVariant());
+    maintenanceLine(register_, next("SEQ_KB02"), item, name, QVariant(), QVariant());
     const qint64 count = stocktakingHeader(QString());
-    stocktakingLine(count, next("SEQ_KB02"), item, QStringLiteral("甘草片"), 5, 4, Money::fromInt(2),
+    stocktakingLine(count, next("SEQ_KB02"), item, name, 5, 4, Money::fromInt(2),
                     Money::fromInt(3), QStringLiteral("盘亏"));
 
     TFrame_PRN_RUKUDAN rukudan;
@@ -229,7 +232,7 @@ TEST_F(StockPrint, TheBuiltInTemplatesPrintTheStockDocumentsWithTheirSums)
         {"stock-in", [&] { return rukudan.DaYinRuKuDan(&usd, in); }, "进货数量合计: 5\n"},
         {"stock-out", [&] { return chukudan.DaYinChuKuDan(&usd, out); }, "陆圆整"},
         {"price adjustment", [&] { return tiaojia.DaYinTiaoJiaDan(&usd, adjustment); }, "4.00"},
-        {"maintenance", [&] { return yanghu.DaYinYangHuDengJiBiao(&usd, register_); }, "甘草片"},
+        {"maintenance", [&] { return yanghu.DaYinYangHuDengJiBiao(&usd, register_); }, "合格"},
         {"stocktaking", [&] { return pandian.DaYinPanDianDan(&usd, count); }, "-1"},
     };
     for (const auto &c : cases) {
@@ -238,6 +241,9 @@ TEST_F(StockPrint, TheBuiltInTemplatesPrintTheStockDocumentsWithTheirSums)
         ASSERT_TRUE(c.print());
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(printedText().contains(QString::fromUtf8(c.shows))) << printedText().toStdString();
+        EXPECT_TRUE(printedText().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')).contains(name));
+        EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty())
+            << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
     }
 }
 
@@ -280,53 +286,6 @@ TEST_F(StockPrint, TheBuiltInTemplatesCutNoLongValueOfTheHeader)
         const QString text = printedText().remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.end))) << text.toStdString();
         EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty()) << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
-    }
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-}
-
-// An item whose name is longer than its column is printed whole on more
-// lines of its row: cut at the column's edge it could read as another item.
-TEST_F(StockPrint, TheBuiltInTemplatesPrintALongItemNameWholeInTheirTables)
-{
-    TPrintFrame::SetTemplateChooser(nullptr);
-    const QString name = QStringLiteral("注射用头孢哌酮钠舒巴坦钠复方制剂末名称");
-    const qint64 item = newItem(name, _dbFieldValue_3MDLB_XiYao);
-    const qint64 in = stockInHeader(supplier(QStringLiteral("供货商乙")));
-    const qint64 stock = batch(in, item, name, 5, Money::fromInt(2), Money::fromInt(3));
-    batch(in, item, QStringLiteral("甘草片"), 5, Money::fromInt(2), Money::fromInt(3), QStringLiteral("P-2"));
-    const qint64 out = stockOutHeader(QVariant(), QString(), QString());
-    stockOutLine(out, item, name, 2, Money::fromInt(3), Money::fromInt(2), stock, true);
-    const qint64 adjustment = priceAdjustmentHeader(QString());
-    priceAdjustmentLine(adjustment, next("SEQ_KB02"), item, name, Money::fromInt(3), Money::fromInt(4), QString());
-    const qint64 register_ = maintenanceHeader();
-    maintenanceLine(register_, next("SEQ_KB02"), item, name, QVariant(), QVariant());
-    const qint64 count = stocktakingHeader(QString());
-    stocktakingLine(count, next("SEQ_KB02"), item, name, 5, 4, Money::fromInt(2), Money::fromInt(3),
-                    QStringLiteral("盘亏"));
-
-    TFrame_PRN_RUKUDAN rukudan;
-    TFrame_PRN_ChuKuDan chukudan;
-    TFrame_PRN_PinMuTiaoJiaBiao tiaojia;
-    TFrame_PRN_YaoPinYangHu yanghu;
-    TFrame_PRN_PanDianDan pandian;
-    const struct {
-        const char *what;
-        std::function<bool()> print;
-    } cases[] = {
-        {"stock-in", [&] { return rukudan.DaYinRuKuDan(&usd, in); }},
-        {"stock-out", [&] { return chukudan.DaYinChuKuDan(&usd, out); }},
-        {"price adjustment", [&] { return tiaojia.DaYinTiaoJiaDan(&usd, adjustment); }},
-        {"maintenance", [&] { return yanghu.DaYinYangHuDengJiBiao(&usd, register_); }},
-        {"stocktaking", [&] { return pandian.DaYinPanDianDan(&usd, count); }},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        QFile::remove(capturePath());
-        ASSERT_TRUE(c.print());
-        const QString text = printedText().remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
-        EXPECT_TRUE(text.contains(name)) << text.toStdString();
-        EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty())
-            << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
