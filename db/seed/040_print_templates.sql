@@ -155,15 +155,15 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '处方单', '系统内置-处方单',
       <text x="0" y="12" width="63" height="6" wrap="no">病人地址: [F_A.病人地址]</text>
       <text x="64" y="12" width="63" height="6" wrap="no">病人电话: [F_A.病人电话]</text>
       <text x="0" y="18" width="63" height="6" wrap="no">病人职业: [F_A.病人职业]</text>
-      <text x="64" y="18" width="63" height="6" wrap="no">过敏史: [F_A.过敏史]</text>
-      <text x="0" y="24" width="63" height="6" wrap="no">既往病史: [F_A.既往病史]</text>
+      <text x="64" y="18" width="63" height="6" stretch="yes">过敏史: [F_A.过敏史]</text>
+      <text x="0" y="24" width="63" height="6" stretch="yes">既往病史: [F_A.既往病史]</text>
       <text x="64" y="24" width="63" height="6" wrap="no">社保卡号: [F_A.社保卡号]</text>
       <text x="0" y="30" width="63" height="6" wrap="no">自定码1: [F_A.自定码1]</text>
       <text x="64" y="30" width="63" height="6" wrap="no">自定码2: [F_A.自定码2]</text>
       <text x="0" y="36" width="63" height="6" wrap="no">用药类型: [F_A.用药类型]</text>
       <text x="64" y="36" width="63" height="6" wrap="no">医生: [F_A.医生]</text>
-      <text x="0" y="42" width="63" height="6" wrap="no">科室: [F_A.科室]</text>' AS BLOB SUB_TYPE BINARY)
-  || '
+      <text x="0" y="42" width="63" height="6" wrap="no">科室: [F_A.科室' AS BLOB SUB_TYPE BINARY)
+  || ']</text>
       <text x="64" y="42" width="63" height="6" wrap="no">处方医嘱日期: [F_A.处方医嘱日期]</text>
       <text x="0" y="48" width="63" height="6" wrap="no">处方医嘱号: [F_A.处方医嘱号]</text>
       <text x="64" y="48" width="63" height="6" wrap="no">总金额_大写: [F_A.总金额_大写]</text>

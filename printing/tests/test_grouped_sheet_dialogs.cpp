@@ -4,6 +4,7 @@
 #include "PrintDocumentFixture.h"
 #include "UFrame_PRN_JianChaJianYanDan.h"
 #include "UFrame_PRN_ShuYeDan.h"
+#include "UFrame_PRN_YiZhu.h"
 #include "UFrame_PRN_YiZhuZhiLiaoDan.h"
 #include "UJianChaJianYanShenQingDanDaYinFrm.h"
 #include "UMenZhenRiZhiXuanZeDlg.h"
@@ -437,8 +438,7 @@ TEST_F(GroupedSheets, TheBuiltInSheetsPrintALongAllergyAndPastIllnessWhole)
                                           grouped(_dbFieldValue_YiZhuMingXiFenLei_ZhenLiao, therapy, 2, 1, 1, 1, QString()),
                                           grouped(_dbFieldValue_YiZhuMingXiFenLei_JianCha, xray, 3, 1, 1, 1, QString())});
     TPrintFrame::SetTemplateChooser(nullptr);
-    auto printsWhole = [&](TGroupedSheetPrintDialog &dlg, const char *sheet) {
-        dlg.Button_DaYin->click();
+    auto printedWhole = [&](const char *sheet) {
         const QString text = printedText().remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
         EXPECT_TRUE(text.contains(QStringLiteral("碘造影剂及海鲜过敏末项"))) << sheet << ": " << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("冠心病支架术后末项"))) << sheet << ": " << text.toStdString();
@@ -447,11 +447,18 @@ TEST_F(GroupedSheets, TheBuiltInSheetsPrintALongAllergyAndPastIllnessWhole)
         EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty()) << sheet << ": " << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
     };
     TShuYeDanDaYinFrm infusion(nullptr, &usd, opd, order, true);
-    printsWhole(infusion, "infusion");
+    infusion.Button_DaYin->click();
+    printedWhole("infusion");
     TZhiLiaoDanDaYinFrm treatment(nullptr, &usd, opd, order, true);
-    printsWhole(treatment, "treatment");
+    treatment.Button_DaYin->click();
+    printedWhole("treatment");
     TJianChaJianYanShenQingDanDaYinFrm exam(nullptr, &usd, opd, order, true);
-    printsWhole(exam, "exam");
+    exam.Button_DaYin->click();
+    printedWhole("exam");
+    // The doctor's prescription carries them too.
+    TFrame_PRN_YiZhu prescription;
+    ASSERT_TRUE(prescription.DaYinChuFangDan(&usd, order, TPatientData()));
+    printedWhole("prescription");
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
