@@ -6,8 +6,11 @@
 #include "UTextFormat.h"
 
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMutex>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -200,6 +203,64 @@ struct BandBlock
     bool Splittable = false;
 };
 
+// Characters meant to show nothing, whose empty glyph is right: spaces,
+// controls, format characters, and the default-ignorable letters and marks
+// (Hangul fillers, variation selectors).
+bool showsNothing(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+        return true;
+    default:
+        break;
+    }
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || (c >= 0x17B4 && c <= 0x17B5)
+        || (c >= 0x180B && c <= 0x180F) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// A glyph without an outline. The bounding box answers for nearly every
+// glyph at a fraction of the outline's cost.
+bool drawsNothing(const QRawFont &raw, quint32 glyph)
+{
+    return raw.boundingRect(glyph).isEmpty() && raw.pathForGlyph(glyph).isEmpty();
+}
+
+// The installed face that draws a character, in the style of the given
+// font: the substitute faces first, then any other. Empty when none draws
+// it. Found once a character for the life of the program, since the search
+// may open every installed face.
+QString substituteFamily(const QFont &font, char32_t c)
+{
+    static QMutex mutex;
+    static QHash<QPair<char32_t, int>, QString> found;
+    const auto key = qMakePair(c, int(font.bold()) | int(font.italic()) << 1);
+    QMutexLocker lock(&mutex);
+    if (const auto hit = found.constFind(key); hit != found.cend())
+        return *hit;
+    QStringList families = ReportSubstituteFontFamilies;
+    for (const QString &family : QFontDatabase::families())
+        if (!families.contains(family) && !QFontDatabase::isPrivateFamily(family))
+            families << family;
+    const QString character = QString::fromUcs4(&c, 1);
+    QString result;
+    for (const QString &family : families) {
+        QFont candidate(font);
+        candidate.setFamily(family);
+        const QRawFont raw = QRawFont::fromFont(candidate);
+        const quint32 glyph = raw.isValid() ? raw.glyphIndexesForString(character).value(0) : 0;
+        if (glyph != 0 && !drawsNothing(raw, glyph)) {
+            result = family;
+            break;
+        }
+    }
+    found.insert(key, result);
+    return result;
+}
+
 // Fonts and shaped texts for one report: each template font is resolved
 // once, and a text that recurs (a unit, a date, a column header on every
 // page) is shaped once, for every pass over the report.
@@ -215,6 +276,11 @@ public:
         // alone (no ligatures, no kerning): texts of simple scripts can then
         // be shaped without the full text engine, to the same result.
         bool PlainShaping = false;
+        // Whether each glyph draws anything, by glyph index (0 not yet
+        // known, 1 drawn, 2 blank), and the face each character the font
+        // draws blank comes from instead (null when no face draws it).
+        mutable std::vector<quint8> GlyphDrawn;
+        mutable QHash<char32_t, const FontInfo *> Substitutes;
     };
 
     struct ShapedLine
@@ -260,6 +326,42 @@ public:
         return *it;
     }
 
+    // The stretches of a text drawn in a substitute face, as formats for the
+    // text engine; none for a text the font draws whole.
+    QList<QTextLayout::FormatRange> substitutions(const FontInfo &fi, const QString &text)
+    {
+        QList<QTextLayout::FormatRange> ranges;
+        if (!fi.Raw.isValid())
+            return ranges;
+        // One glyph a character, surrogate pairs as one.
+        const QVector<quint32> glyphs = fi.Raw.glyphIndexesForString(text);
+        const FontInfo *last = nullptr;
+        qsizetype i = 0;
+        for (const quint32 glyph : glyphs) {
+            if (i >= text.size())
+                break;
+            char32_t c = text.at(i).unicode();
+            int length = 1;
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                length = 2;
+            }
+            const FontInfo *sub = substitute(fi, c, glyph);
+            if (sub && sub == last && ranges.last().start + ranges.last().length == i) {
+                ranges.last().length += length;
+            } else if (sub) {
+                QTextLayout::FormatRange range;
+                range.start = int(i);
+                range.length = length;
+                range.format.setFont(sub->Font, QTextCharFormat::FontPropertiesAll);
+                ranges.append(range);
+            }
+            last = sub;
+            i += length;
+        }
+        return ranges;
+    }
+
     // The glyph runs of a laid-out line, from the line's start on its baseline.
     static QVector<QGlyphRun> glyphsOf(const QTextLine &line)
     {
@@ -278,7 +380,7 @@ public:
 private:
     static std::shared_ptr<FontInfo> makeFont(const TReportFont &f)
     {
-        auto fi = std::make_shared<FontInfo>(FontInfo{ReportFont(f), QFontMetricsF(ReportFont(f)), {}, false});
+        auto fi = std::make_shared<FontInfo>(FontInfo{ReportFont(f), QFontMetricsF(ReportFont(f)), {}, false, {}, {}});
         fi->Raw = QRawFont::fromFont(fi->Font);
         if (fi->Raw.isValid()) {
             // Pairs that a font with ligatures or kerning would draw closer.
@@ -293,6 +395,41 @@ private:
             fi->PlainShaping = complete && qAbs(sum - fi->Metrics.horizontalAdvance(probe)) < 1e-3;
         }
         return fi;
+    }
+
+    // The face a character is drawn with instead of the font, for a
+    // character the font maps to a glyph that draws nothing: the text
+    // engine's own fallback only acts for a character the font lacks. Null
+    // for every other character, and when no face draws it.
+    const FontInfo *substitute(const FontInfo &fi, char32_t c, quint32 glyph)
+    {
+        if (glyph == 0)
+            return nullptr;
+        if (glyph >= fi.GlyphDrawn.size())
+            fi.GlyphDrawn.resize(glyph + 1, 0);
+        quint8 &drawn = fi.GlyphDrawn[glyph];
+        if (drawn == 0)
+            drawn = drawsNothing(fi.Raw, glyph) ? 2 : 1;
+        if (drawn == 1 || showsNothing(c))
+            return nullptr;
+        auto it = fi.Substitutes.find(c);
+        if (it == fi.Substitutes.end()) {
+            const QString family = substituteFamily(fi.Font, c);
+            it = fi.Substitutes.insert(c, family.isEmpty() ? nullptr : &substituteFont(fi, family));
+        }
+        return *it;
+    }
+
+    const FontInfo &substituteFont(const FontInfo &fi, const QString &family)
+    {
+        QFont font = fi.Font;
+        font.setFamily(family);
+        const QString key = font.key();
+        auto it = m_substituteFonts.find(key);
+        if (it == m_substituteFonts.end())
+            it = m_substituteFonts.insert(
+                key, std::make_shared<FontInfo>(FontInfo{font, QFontMetricsF(font), QRawFont::fromFont(font), false, {}, {}}));
+        return **it;
     }
 
     // Characters that shape to their own glyph in order: no combining
@@ -320,14 +457,14 @@ private:
         return true;
     }
 
-    static ShapedLine shape(const FontInfo &fi, const QString &text)
+    ShapedLine shape(const FontInfo &fi, const QString &text)
     {
         ShapedLine out;
         if (fi.PlainShaping && plainText(text)) {
             const QVector<quint32> glyphs = fi.Raw.glyphIndexesForString(text);
             bool complete = true;
-            for (const quint32 g : glyphs)
-                complete = complete && g != 0;
+            for (int i = 0; i < glyphs.size() && complete; ++i)
+                complete = glyphs[i] != 0 && !substitute(fi, text.at(i).unicode(), glyphs[i]);
             if (complete) {
                 const QVector<QPointF> advances = fi.Raw.advancesForGlyphIndexes(glyphs);
                 QVector<QPointF> positions(glyphs.size());
@@ -345,12 +482,15 @@ private:
                 return out;
             }
         }
-        // A character the font lacks comes from a fallback font; other
-        // scripts need the full shaping of the text engine.
+        // A character the font lacks comes from a fallback font, one it
+        // draws blank from a substitute face; other scripts need the full
+        // shaping of the text engine.
         QTextLayout layout(text, fi.Font);
         QTextOption option;
         option.setWrapMode(QTextOption::ManualWrap);
         layout.setTextOption(option);
+        if (const QList<QTextLayout::FormatRange> formats = substitutions(fi, text); !formats.isEmpty())
+            layout.setFormats(formats);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         if (line.isValid()) {
@@ -367,6 +507,7 @@ private:
     QHash<const TReportFont *, const FontInfo *> m_fontsByAddress;
     QHash<QPair<const FontInfo *, QString>, ShapedLine> m_lines;
     QHash<QPair<const FontInfo *, QString>, TextLines> m_wrapped;
+    QHash<QString, std::shared_ptr<FontInfo>> m_substituteFonts;
 };
 
 class Builder
@@ -592,12 +733,13 @@ private:
         text.replace(QLatin1Char('\n'), QChar::LineSeparator);
         const QString key = QString::number(width, 'g', 17) + QLatin1Char('|') + QString::number(int(wrap))
             + QLatin1Char('|') + QString::number(int(align)) + QLatin1Char('|') + text;
-        return m_shaper.wrapped(fi, key, [&] { return breakIntoLines(text, fi, width, wrap, offset); });
+        return m_shaper.wrapped(
+            fi, key, [&] { return breakIntoLines(text, fi, width, wrap, offset, m_shaper.substitutions(fi, text)); });
     }
 
     template <class Offset>
     static TextLines breakIntoLines(const QString &text, const TextShaper::FontInfo &fi, double width, bool wrap,
-                                    Offset offset)
+                                    Offset offset, const QList<QTextLayout::FormatRange> &substitutions)
     {
         const double unit = ReportFontUnitsPerMM;
         TextLines out;
@@ -605,6 +747,8 @@ private:
         QTextOption option;
         option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
         layout.setTextOption(option);
+        if (!substitutions.isEmpty())
+            layout.setFormats(substitutions);
         layout.beginLayout();
         double y = 0;
         for (;;) {

@@ -7,10 +7,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
 
 namespace {
@@ -70,6 +72,16 @@ bool overflowsBox(const TPreparedItem &item)
     return false;
 }
 
+// Whether a line has glyphs of a face other than its font's: characters
+// the font draws blank, which the layout took from a substitute face.
+bool hasSubstitutes(const TPreparedLine &line, const QString &fontFamily)
+{
+    for (const QGlyphRun &run : line.Glyphs)
+        if (run.rawFont().familyName() != fontFamily)
+            return true;
+    return false;
+}
+
 void drawText(QPainter &painter, const TPreparedItem &item)
 {
     const double unit = ReportFontUnitsPerMM;
@@ -79,20 +91,39 @@ void drawText(QPainter &painter, const TPreparedItem &item)
         painter.setClipRect(inFontUnits(item.Rect.adjusted(-0.2, -0.2, 0.2, 0.2)));
     }
     painter.setPen(item.Font.Color);
+    const QString underlinedFamily =
+        item.Font.Underline ? QRawFont::fromFont(ReportFont(item.Font)).familyName() : QString();
     for (const TPreparedLine &line : item.Lines) {
         const QPointF origin((item.Rect.left() + line.X) * unit, (item.Rect.top() + line.Baseline) * unit);
         // An underlined text is drawn from its characters: the painter
         // places the underline of glyphs drawn alone wrongly on a scaled
         // picture. So is a line that was never shaped.
-        if (line.Glyphs.isEmpty() || item.Font.Underline) {
+        if (line.Glyphs.isEmpty() || (item.Font.Underline && !hasSubstitutes(line, underlinedFamily))) {
             if (!line.Text.isEmpty()) {
                 painter.setFont(ReportFont(item.Font));
                 painter.drawText(origin, line.Text);
             }
             continue;
         }
-        for (const QGlyphRun &run : line.Glyphs)
-            painter.drawGlyphRun(origin, run);
+        for (const QGlyphRun &run : line.Glyphs) {
+            if (!run.underline()) {
+                painter.drawGlyphRun(origin, run);
+                continue;
+            }
+            QGlyphRun plain = run;
+            plain.setUnderline(false);
+            painter.drawGlyphRun(origin, plain);
+        }
+        // Drawn from its characters, an underlined line with substitutes
+        // would lose them again: its glyphs are drawn, and the line under them.
+        if (item.Font.Underline) {
+            const QFontMetricsF metrics(ReportFont(item.Font));
+            const double y = origin.y() + metrics.underlinePos();
+            painter.save();
+            painter.setPen(QPen(item.Font.Color, metrics.lineWidth()));
+            painter.drawLine(QPointF(origin.x(), y), QPointF(origin.x() + line.Width * unit, y));
+            painter.restore();
+        }
     }
     if (clip)
         painter.restore();

@@ -33,6 +33,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -141,6 +142,12 @@ struct TReportTemplate
 inline const QString ReportDefaultFontFamily = QStringLiteral("WenQuanYi Micro Hei");
 // The face whose CJK advance is exactly two Latin advances: columns line up.
 inline const QString ReportMonoFontFamily = QStringLiteral("WenQuanYi Zen Hei Mono");
+// The faces that draw a character the template's font has but draws blank
+// (WenQuanYi Micro Hei keeps an empty outline for ℃, ℉, the pinyin letters
+// ǎ ǐ ǒ ǔ ǘ ǚ ǜ, Ⅴ, Ⅹ and a few more), tried in this order before any other
+// installed face.
+inline const QStringList ReportSubstituteFontFamilies = {QStringLiteral("WenQuanYi Zen Hei"),
+                                                         QStringLiteral("DejaVu Sans")};
 
 // Reads a template. Any fault raises EPardexaError with a message for the
 // user that names the line of the fault.

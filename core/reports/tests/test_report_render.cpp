@@ -14,9 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -332,6 +336,87 @@ TEST(ReportFonts, TheClinicsFontsAreInstalled)
         << ReportDefaultFontFamily.toStdString() << " is missing: install the Debian package fonts-wqy-microhei";
     EXPECT_TRUE(families.contains(ReportMonoFontFamily))
         << ReportMonoFontFamily.toStdString() << " is missing: install the Debian package fonts-wqy-zenhei";
+    const char *packages[] = {"fonts-wqy-zenhei", "fonts-dejavu-core"};
+    ASSERT_EQ(ReportSubstituteFontFamilies.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(families.contains(ReportSubstituteFontFamilies[i]))
+            << ReportSubstituteFontFamilies[i].toStdString() << " is missing: install the Debian package " << packages[i];
+}
+
+// WenQuanYi Micro Hei has ℃ and a few more characters in its character map
+// with an empty outline: a temperature printed "38.9 " instead of "38.9℃".
+// Such a character is drawn from a face that has it, measured in that face,
+// and still reads as itself.
+TEST_F(StockDocument, ACharacterTheFontDrawsBlankIsDrawnFromAFaceThatHasIt)
+{
+    const QString size = QStringLiteral("font-size=\"14\"");
+    const QString underlined = size + QStringLiteral(" underline=\"yes\"");
+    const QString wrapped = QStringLiteral("体温38.9℃，午后复测37.2℃，夜间退至36.8℃后未再发热");
+    const QString marked = QStringLiteral("Cafe\u0301已测38.9℃"); // a combining mark: the text engine shapes it
+    QString body = text(0, 0, 60, 8, QStringLiteral("38.9"), size) + text(0, 10, 60, 8, QStringLiteral("38.9℃"), size)
+        + text(100, 0, 60, 8, QStringLiteral("38.9"), underlined) + text(100, 10, 60, 8, QStringLiteral("38.9℃"), underlined)
+        + text(0, 20, 40, 30, wrapped) + text(100, 20, 60, 8, marked);
+    // Every character WenQuanYi Micro Hei draws blank, one a box.
+    const QString blankInMicroHei = QStringLiteral("ǎǐǒǔǘǚǜˊˋ‾℃℉\u212BⅤⅩ∼");
+    for (int i = 0; i < blankInMicroHei.size(); ++i)
+        body += text(i * 10, 60, 8, 8, blankInMicroHei.mid(i, 1), size);
+    prepare(ReportXml(QStringLiteral("<title height=\"80\">%1</title>").arg(body)));
+    ASSERT_EQ(report.PreparedPages().Pages.size(), 1);
+    const TPreparedPage &page = report.PreparedPages().Pages[0];
+
+    // Every glyph laid out draws something (the texts above have no spaces).
+    int lines = 0;
+    for (const TPreparedItem &item : page.Items)
+        for (const TPreparedLine &line : item.Lines) {
+            ++lines;
+            for (const QGlyphRun &run : line.Glyphs)
+                for (const quint32 glyph : run.glyphIndexes())
+                    EXPECT_FALSE(run.rawFont().pathForGlyph(glyph).isEmpty())
+                        << line.Text.toStdString() << ": a blank glyph of " << run.rawFont().familyName().toStdString();
+        }
+    EXPECT_GE(lines, 6 + blankInMicroHei.size());
+    // The width of "38.9℃" is that of the faces it is drawn in.
+    ASSERT_GE(page.Items.size(), 2);
+    ASSERT_EQ(page.Items[1].Lines.size(), 1);
+    const QFont font = ReportFont(page.Items[1].Font);
+    ASSERT_EQ(QFontInfo(font).family(), ReportDefaultFontFamily);
+    QFont substitute = font;
+    substitute.setFamily(ReportSubstituteFontFamilies.first());
+    const double expected = (QFontMetricsF(font).horizontalAdvance(QStringLiteral("38.9"))
+                             + QFontMetricsF(substitute).horizontalAdvance(QStringLiteral("℃")))
+        / ReportFontUnitsPerMM;
+    EXPECT_NEAR(page.Items[1].Lines[0].Width, expected, 0.01);
+
+    // On paper: read back as written, and inked.
+    const QString pdf = exportPdf();
+    const QString printed = PdfText(pdf).remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QString &shown : {QStringLiteral("38.9℃"), wrapped, QStringLiteral("已测38.9℃")})
+        EXPECT_TRUE(printed.contains(shown)) << shown.toStdString() << "\n" << printed.toStdString();
+    const int dpi = 150;
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, path(QStringLiteral("page"))});
+    const QImage image(path(QStringLiteral("page.png")));
+    ASSERT_FALSE(image.isNull());
+    const double px = dpi / 25.4;
+    auto inked = [&](const QRectF &mm) { // on the page
+        int n = 0;
+        for (int row = qRound(mm.top() * px); row < qRound(mm.bottom() * px); ++row)
+            for (int col = qRound(mm.left() * px); col < qRound(mm.right() * px); ++col)
+                n += qGray(image.pixel(col, row)) < 160;
+        return n;
+    };
+    // Above the baseline, where an underline does not reach.
+    auto aboveBaseline = [&](const TPreparedItem &item) {
+        QRectF r = item.Rect;
+        r.setBottom(r.top() + item.Lines[0].Baseline - 0.2);
+        return inked(r);
+    };
+    ASSERT_GE(page.Items.size(), 4);
+    EXPECT_GT(aboveBaseline(page.Items[1]), aboveBaseline(page.Items[0]) + 30) << "the ℃ of 38.9℃ is drawn";
+    EXPECT_GT(aboveBaseline(page.Items[3]), aboveBaseline(page.Items[2]) + 30) << "and of the underlined 38.9℃";
+    EXPECT_GT(inked(page.Items[3].Rect), aboveBaseline(page.Items[3]) + 30) << "with its underline";
+    for (int i = 0; i < blankInMicroHei.size(); ++i)
+        EXPECT_GT(inked(QRectF(10 + i * 10, 70, 8, 8)), 10) << blankInMicroHei.mid(i, 1).toStdString();
 }
 
 // Every output draws the glyphs the layout shaped, without shaping the text
