@@ -164,7 +164,7 @@ void PatientPicker_Keystroke(benchmark::State &state)
     TBingRenXuanZeDlg dlg(nullptr, &session(), &block);
     dlg.show();
     QApplication::processEvents();
-    TPickerList list(PatientPickerSpec(dm(), false));
+    TPickerList list(PatientPickerSetup(dm(), false));
     Typist inWindow(kPatientKeystrokes), inList(kPatientKeystrokes), bare(kPatientKeystrokes);
     const int n = int(kPatientKeystrokes.size());
     CompareWays(state, n,
@@ -232,7 +232,7 @@ void ItemPicker_Keystroke(benchmark::State &state)
     TF3MLXuanZeDlg dlg(nullptr, &session(), &block);
     dlg.show();
     QApplication::processEvents();
-    TPickerList list(ItemPickerSpec(dm(), false, QString()));
+    TPickerList list(ItemPickerSetup(dm(), false, QString()));
     Typist inWindow(kItemKeystrokes), inList(kItemKeystrokes), bare(kItemKeystrokes);
     const int n = int(kItemKeystrokes.size());
     CompareWays(state, n,

@@ -7,6 +7,6 @@
 class TReportTable;
 
 // Appends a row to the document's line table and sets the item's values
-// that the table declares: id, category, name, specification, unit,
+// that the table declares: id, category, name, pack size, unit,
 // manufacturer and dosage form, texts trimmed.
 void AppendItemLine(TReportTable &lines, const TPrintItemColumns &item);

@@ -87,7 +87,7 @@ struct ChargeOutcome {
     // One entry per bill line: the stock feedback of a short line
     // ("库存少 …"), empty for the others.
     QVector<QString> stockFeedback;
-    // The short items, each after a line break: "[class]  name(spec)    quantity  unit    feedback".
+    // The short items, each after a line break: "[class]  name(pack size)    quantity  unit    feedback".
     QString shortageLines;
     qint64 CHUKUDANJUHAO = -1;                  // the stock-out document written, if any
     qint64 deduction = -1;                      // the prepayment deduction written, if any

@@ -96,7 +96,7 @@ struct TPrintableOrderRow : TOrderListRow {
 
 // --- stock documents ---------------------------------------------------------
 
-// The item a stock line names: its id, name, specification and unit as the
+// The item a stock line names: its id, name, pack size and unit as the
 // line stored them, and its category, manufacturer and dosage form from the
 // catalogue (empty when the item left it).
 struct TPrintItemColumns {

@@ -30,7 +30,7 @@ TPickerDlgLayout layoutOf(const TjzqParam *param)
 } // namespace
 
 TBingRenXuanZeDlg::TBingRenXuanZeDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param)
-    : TPickerDlg(Owner, usd, param, PatientPickerSpec(*MyDataModule, param->val2.toBool()), layoutOf(param)),
+    : TPickerDlg(Owner, usd, param, PatientPickerSetup(*MyDataModule, param->val2.toBool()), layoutOf(param)),
       m_displaylockcase(param->val2.toBool())
 {
     setObjectName(QStringLiteral("BingRenXuanZeDlg"));

@@ -27,7 +27,7 @@ TDaYinMuBanXuanZeDlg::TDaYinMuBanXuanZeDlg(QWidget *Owner, TmyUserSecurityData *
 
 TDaYinMuBanXuanZeDlg::TDaYinMuBanXuanZeDlg(QWidget *Owner, TmyUserSecurityData *usd, const QString &fl,
                                            QBuffer &ms, TjzqParam *param, const QStringList &printers)
-    : TPickerDlg(Owner, usd, param, PrintTemplateListSpec(*MyDataModule, fl, printers), layoutOf()),
+    : TPickerDlg(Owner, usd, param, PrintTemplateListSetup(*MyDataModule, fl, printers), layoutOf()),
       m_PrinterNameList(printers),
       m_ms(ms)
 {

@@ -30,7 +30,7 @@ TPickerDlgLayout layoutOf(const TjzqParam *param)
 } // namespace
 
 TF3MLXuanZeDlg::TF3MLXuanZeDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param)
-    : TPickerDlg(Owner, usd, param, ItemPickerSpec(*MyDataModule, param->val2.toBool(), param->val3.toString().trimmed()), layoutOf(param)),
+    : TPickerDlg(Owner, usd, param, ItemPickerSetup(*MyDataModule, param->val2.toBool(), param->val3.toString().trimmed()), layoutOf(param)),
       m_displayinvalid(param->val2.toBool()), m_3mlb(param->val3.toString().trimmed())
 {
     setObjectName(QStringLiteral("F3MLXuanZeDlg"));

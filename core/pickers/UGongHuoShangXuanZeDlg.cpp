@@ -25,7 +25,7 @@ TPickerDlgLayout layoutOf()
 } // namespace
 
 TGongHuoShangXuanZeDlg::TGongHuoShangXuanZeDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param)
-    : TPickerDlg(Owner, usd, param, SupplierPickerSpec(*MyDataModule), layoutOf())
+    : TPickerDlg(Owner, usd, param, SupplierPickerSetup(*MyDataModule), layoutOf())
 {
     setObjectName(QStringLiteral("GongHuoShangXuanZeDlg"));
     OpenFirstList();

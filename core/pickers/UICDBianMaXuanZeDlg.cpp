@@ -18,7 +18,7 @@ TPickerDlgLayout layoutOf()
 } // namespace
 
 TICDBianMaXuanZeDlg::TICDBianMaXuanZeDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param)
-    : TPickerDlg(Owner, usd, param, IcdCodePickerSpec(*MyDataModule), layoutOf())
+    : TPickerDlg(Owner, usd, param, IcdCodePickerSetup(*MyDataModule), layoutOf())
 {
     setObjectName(QStringLiteral("ICDBianMaXuanZeDlg"));
     OpenFirstList();

@@ -22,7 +22,7 @@ TPickerDlgLayout layoutOf()
 } // namespace
 
 TMenZhenRiZhiMuBanXuanZeDlg::TMenZhenRiZhiMuBanXuanZeDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param, bool shifouzhongyi)
-    : TPickerDlg(Owner, usd, param, RecordTemplatePickerSpec(*MyDataModule, *usd, shifouzhongyi), layoutOf()),
+    : TPickerDlg(Owner, usd, param, RecordTemplatePickerSetup(*MyDataModule, *usd, shifouzhongyi), layoutOf()),
       m_ShiFouZhongYi(shifouzhongyi)
 {
     setObjectName(QStringLiteral("MenZhenRiZhiMuBanXuanZeDlg"));

@@ -23,7 +23,7 @@ TPickerDlgLayout layoutOf()
 } // namespace
 
 TMenZhenRiZhiXuanZeDlg::TMenZhenRiZhiXuanZeDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param)
-    : TPickerDlg(Owner, usd, param, RecordPickerSpec(*MyDataModule, *param), layoutOf())
+    : TPickerDlg(Owner, usd, param, RecordPickerSetup(*MyDataModule, *param), layoutOf())
 {
     setObjectName(QStringLiteral("MenZhenRiZhiXuanZeDlg"));
     OpenFirstList();

@@ -141,13 +141,13 @@ void SetUpPickerGrid(QTableView *grid)
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 
-TPickerDlg::TPickerDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param, TPickerSpec spec,
+TPickerDlg::TPickerDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param, TPickerSetup setup,
                        const TPickerDlgLayout &layout)
     : QDialog(Owner), m_pUSD(usd), m_param(param), m_layout(layout)
 {
     setWindowTitle(layout.windowTitle);
     setModal(true);
-    m_list = new TPickerList(std::move(spec), this);
+    m_list = new TPickerList(std::move(setup), this);
 
     Panel_BiaoTi = new TPickerTitleBand(layout.heading, this);
     Label_Caption = Panel_BiaoTi->Heading();

@@ -117,7 +117,7 @@ public slots:
     void reject() override;
 
 protected:
-    TPickerDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param, TPickerSpec spec,
+    TPickerDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param, TPickerSetup setup,
                const TPickerDlgLayout &layout);
     // Opens the first list; called by each picker's constructor once it is
     // built. Database errors leave the constructor.

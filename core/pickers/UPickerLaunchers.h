@@ -28,7 +28,7 @@ public:
     static int ShowCaseListBox(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *ps);
     // The catalogue-item picker. Inputs: val1 heading, val2 delisted items
     // too, val3 catalogue class (empty: all). Outputs on 1: val1 MLSN, val2
-    // name, val3 specification, val4 unit, val5 class. Private copy as above.
+    // name, val3 pack size, val4 unit, val5 class. Private copy as above.
     static int Show3MXXListBox(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *ps);
     // Outputs on 1: val1 GONGHUOSHANGSN, val2 name.
     static int ShowGongHuoShangXuanZeFrm(TmyUserSecurityData *usd, TjzqParam *ps);

@@ -89,7 +89,7 @@ const QString kAgeField = QStringLiteral("NIANLING");
 // ---------------------------------------------------------------------------
 // TPickerList
 
-TPickerList::TPickerList(TPickerSpec spec, QObject *parent) : QObject(parent), m_spec(std::move(spec)) {}
+TPickerList::TPickerList(TPickerSetup setup, QObject *parent) : QObject(parent), m_setup(std::move(setup)) {}
 
 void TPickerList::load(TMemDataSet &dataSet, const TQueryRows &rows, const QVector<TMemField> &formats,
                        const QVector<QString> &computed, const QString &index)
@@ -108,8 +108,8 @@ void TPickerList::load(TMemDataSet &dataSet, const TQueryRows &rows, const QVect
     values.reserve(rows.Rows.size());
     for (int row = 0; row < rows.Rows.size(); ++row) {
         QVector<QVariant> v = rows.Rows[row];
-        if (!computed.isEmpty() && m_spec.computeRow)
-            v += m_spec.computeRow(rows, row);
+        if (!computed.isEmpty() && m_setup.computeRow)
+            v += m_setup.computeRow(rows, row);
         values << v;
     }
     dataSet.Close();
@@ -128,14 +128,14 @@ void TPickerList::load(TMemDataSet &dataSet, const TQueryRows &rows, const QVect
 void TPickerList::Open()
 {
     m_master.Close();
-    const TQueryRows rows = m_spec.opening ? m_spec.opening() : m_spec.search(QString());
-    load(m_master, rows, m_spec.formats, m_spec.computedFields, m_spec.index);
+    const TQueryRows rows = m_setup.opening ? m_setup.opening() : m_setup.search(QString());
+    load(m_master, rows, m_setup.formats, m_setup.computedFields, m_setup.index);
 }
 
 void TPickerList::Search(const QString &typed)
 {
     m_master.Close();
-    load(m_master, m_spec.search(typed), m_spec.formats, m_spec.computedFields, m_spec.index);
+    load(m_master, m_setup.search(typed), m_setup.formats, m_setup.computedFields, m_setup.index);
 }
 
 QVariant TPickerList::CurrentValue(const QString &field) const
@@ -150,16 +150,16 @@ bool TPickerList::WriteChoice(TjzqParam &param) const
 {
     if (!HasRows() || m_master.RecNo() < 0)
         return false;
-    for (const TPickerOutput &o : m_spec.outputs)
+    for (const TPickerOutput &o : m_setup.outputs)
         slotOf(param, o.slot) = slotValue(CurrentValue(o.field), o.kind);
     return true;
 }
 
 void TPickerList::RefreshDetail()
 {
-    if (!m_spec.detail)
+    if (!m_setup.detail)
         return;
-    const TPickerDetailSpec &d = *m_spec.detail;
+    const TPickerDetailSetup &d = *m_setup.detail;
     m_detail.Close();
     m_hint.clear();
     if (HasRows()) {
@@ -167,8 +167,8 @@ void TPickerList::RefreshDetail()
         // The lines and their delisted count are read from one state of the
         // database, so the hint always counts the lines shown.
         std::optional<ReadTransaction> read;
-        if (m_spec.dm)
-            read.emplace(*m_spec.dm);
+        if (m_setup.dm)
+            read.emplace(*m_setup.dm);
         load(m_detail, d.load(key), d.formats, {}, d.index);
         const int delisted = d.countDelisted ? d.countDelisted(key) : 0;
         if (delisted > 0)
@@ -180,9 +180,9 @@ void TPickerList::RefreshDetail()
 // ---------------------------------------------------------------------------
 // The pickers
 
-TPickerSpec PatientPickerSpec(TMyDataModule &dm, bool sealedToo)
+TPickerSetup PatientPickerSetup(TMyDataModule &dm, bool sealedToo)
 {
-    TPickerSpec s;
+    TPickerSetup s;
     s.dm = &dm;
     s.opening = [&dm, sealedToo] { return dm.ReadRecentPatientPicks(sealedToo); };
     s.search = [&dm, sealedToo](const QString &t) { return dm.SearchPatientPicks(sealedToo, t); };
@@ -198,9 +198,9 @@ TPickerSpec PatientPickerSpec(TMyDataModule &dm, bool sealedToo)
     return s;
 }
 
-TPickerSpec ItemPickerSpec(TMyDataModule &dm, bool delistedToo, const QString &lb3mdlb)
+TPickerSetup ItemPickerSetup(TMyDataModule &dm, bool delistedToo, const QString &lb3mdlb)
 {
-    TPickerSpec s;
+    TPickerSetup s;
     s.dm = &dm;
     s.search = [&dm, delistedToo, lb3mdlb](const QString &t) { return dm.SearchItemPicks(delistedToo, lb3mdlb, t); };
     s.index = QStringLiteral("MC");
@@ -214,9 +214,9 @@ TPickerSpec ItemPickerSpec(TMyDataModule &dm, bool delistedToo, const QString &l
     return s;
 }
 
-TPickerSpec SupplierPickerSpec(TMyDataModule &dm)
+TPickerSetup SupplierPickerSetup(TMyDataModule &dm)
 {
-    TPickerSpec s;
+    TPickerSetup s;
     s.dm = &dm;
     s.search = [&dm](const QString &t) { return dm.SearchSupplierPicks(t); };
     s.index = QStringLiteral("MINGCHENG");
@@ -225,10 +225,10 @@ TPickerSpec SupplierPickerSpec(TMyDataModule &dm)
     return s;
 }
 
-TPickerSpec ProvenPrescriptionPickerSpec(TMyDataModule &dm, const TmyUserSecurityData &usd)
+TPickerSetup ProvenPrescriptionPickerSetup(TMyDataModule &dm, const TmyUserSecurityData &usd)
 {
     const int usersn = usd.UserSN;
-    TPickerSpec s;
+    TPickerSetup s;
     s.dm = &dm;
     s.search = [&dm, usersn](const QString &t) { return dm.SearchProvenPrescriptionPicks(usersn, t); };
     s.index = QStringLiteral("ZIDINGFENLEI;MINGCHENG");
@@ -236,7 +236,7 @@ TPickerSpec ProvenPrescriptionPickerSpec(TMyDataModule &dm, const TmyUserSecurit
                  {2, QStringLiteral("MINGCHENG"), TSlotKind::Text},
                  {3, QStringLiteral("YONGFA"), TSlotKind::Text},
                  {4, QStringLiteral("USERSN"), TSlotKind::Integer}};
-    s.detail = TPickerDetailSpec{QStringLiteral("LIUSHUISN"),
+    s.detail = TPickerDetailSetup{QStringLiteral("LIUSHUISN"),
                                  [&dm](qint64 key) { return dm.ReadProvenPrescriptionPickLines(key); },
                                  [&dm](qint64 key) { return dm.CountDelistedProvenPrescriptionLines(key); },
                                  QString(),
@@ -244,10 +244,10 @@ TPickerSpec ProvenPrescriptionPickerSpec(TMyDataModule &dm, const TmyUserSecurit
     return s;
 }
 
-TPickerSpec CollectedOrderPickerSpec(TMyDataModule &dm, const TmyUserSecurityData &usd)
+TPickerSetup CollectedOrderPickerSetup(TMyDataModule &dm, const TmyUserSecurityData &usd)
 {
     const int usersn = usd.UserSN;
-    TPickerSpec s;
+    TPickerSetup s;
     s.dm = &dm;
     s.search = [&dm, usersn](const QString &t) { return dm.SearchCollectedOrderPicks(usersn, t); };
     s.index = QStringLiteral("ZIDINGFENLEI;MINGCHENG");
@@ -255,16 +255,16 @@ TPickerSpec CollectedOrderPickerSpec(TMyDataModule &dm, const TmyUserSecurityDat
                  {2, QStringLiteral("MINGCHENG"), TSlotKind::Text},
                  {3, QStringLiteral("ZIDINGFENLEI"), TSlotKind::Text},
                  {4, QStringLiteral("USERSN"), TSlotKind::Integer}};
-    s.detail = TPickerDetailSpec{QStringLiteral("YIZHUJILUSN"),
+    s.detail = TPickerDetailSetup{QStringLiteral("YIZHUJILUSN"),
                                  [&dm](qint64 key) { return dm.ReadCollectedOrderPickLines(key); },
                                  [&dm](qint64 key) { return dm.CountDelistedCollectedOrderLines(key); },
                                  kOrderLineIndex, orderLineFormats(true)};
     return s;
 }
 
-TPickerSpec OrderPickerSpec(TMyDataModule &dm, qint64 bingrensn, bool unchargedOnly)
+TPickerSetup OrderPickerSetup(TMyDataModule &dm, qint64 bingrensn, bool unchargedOnly)
 {
-    TPickerSpec s;
+    TPickerSetup s;
     s.dm = &dm;
     s.search = [&dm, bingrensn, unchargedOnly](const QString &t) {
         return dm.SearchOrderPicks(bingrensn, unchargedOnly, t);
@@ -277,17 +277,17 @@ TPickerSpec OrderPickerSpec(TMyDataModule &dm, qint64 bingrensn, bool unchargedO
                  {2, QStringLiteral("YIZHUZHESN"), TSlotKind::Integer},
                  {3, QStringLiteral("BINGRENSN"), TSlotKind::Integer},
                  {4, QStringLiteral("YIZHUSHIJIAN"), TSlotKind::DateTime}};
-    s.detail = TPickerDetailSpec{QStringLiteral("YIZHUJILUSN"),
+    s.detail = TPickerDetailSetup{QStringLiteral("YIZHUJILUSN"),
                                  [&dm](qint64 key) { return dm.ReadOrderPickLines(key); },
                                  [&dm](qint64 key) { return dm.CountDelistedOrderLines(key); },
                                  kOrderLineIndex, orderLineFormats(false)};
     return s;
 }
 
-TPickerSpec RecordTemplatePickerSpec(TMyDataModule &dm, const TmyUserSecurityData &usd, bool shifouzhongyi)
+TPickerSetup RecordTemplatePickerSetup(TMyDataModule &dm, const TmyUserSecurityData &usd, bool shifouzhongyi)
 {
     const int usersn = usd.UserSN;
-    TPickerSpec s;
+    TPickerSetup s;
     s.dm = &dm;
     s.search = [&dm, usersn, shifouzhongyi](const QString &t) {
         return dm.SearchRecordTemplatePicks(usersn, shifouzhongyi, t);
@@ -303,9 +303,9 @@ TPickerSpec RecordTemplatePickerSpec(TMyDataModule &dm, const TmyUserSecurityDat
     return s;
 }
 
-TPickerSpec IcdCodePickerSpec(TMyDataModule &dm)
+TPickerSetup IcdCodePickerSetup(TMyDataModule &dm)
 {
-    TPickerSpec s;
+    TPickerSetup s;
     s.dm = &dm;
     s.opening = [&dm] { return dm.ReadIcdCodePicks(); };
     s.search = [&dm](const QString &t) { return dm.SearchIcdCodePicks(t); };
@@ -313,9 +313,9 @@ TPickerSpec IcdCodePickerSpec(TMyDataModule &dm)
     return s;
 }
 
-TPickerSpec RecordPickerSpec(TMyDataModule &dm, const TjzqParam &filters)
+TPickerSetup RecordPickerSetup(TMyDataModule &dm, const TjzqParam &filters)
 {
-    TPickerSpec s;
+    TPickerSetup s;
     s.dm = &dm;
     // The filters stay in the caller's block and are read at every query.
     s.search = [&dm, &filters](const QString &t) {
@@ -335,9 +335,9 @@ TPickerSpec RecordPickerSpec(TMyDataModule &dm, const TjzqParam &filters)
     return s;
 }
 
-TPickerSpec PrintTemplateListSpec(TMyDataModule &dm, const QString &fenlei, const QStringList &printers)
+TPickerSetup PrintTemplateListSetup(TMyDataModule &dm, const QString &fenlei, const QStringList &printers)
 {
-    TPickerSpec s;
+    TPickerSetup s;
     s.dm = &dm;
     s.search = [&dm, fenlei](const QString &) { return dm.ReadPrintTemplatesOfCategory(fenlei); };
     s.index = QStringLiteral("MUBANMINGCHENG");

@@ -32,7 +32,7 @@ struct TPickerOutput {
 };
 
 // The lines of the document in the current row of an order picker.
-struct TPickerDetailSpec {
+struct TPickerDetailSetup {
     QString keyField;                               // the master row's key
     std::function<TQueryRows(qint64 key)> load;     // the lines
     std::function<int(qint64 key)> countDelisted;   // lines whose item is delisted
@@ -40,7 +40,7 @@ struct TPickerDetailSpec {
     QVector<TMemField> formats;                     // display of some fields
 };
 
-struct TPickerSpec {
+struct TPickerSetup {
     // The data module the lists come from.
     TMyDataModule *dm = nullptr;
     // The list shown when the dialog opens; without one the dialog opens
@@ -56,14 +56,14 @@ struct TPickerSpec {
     QVector<QString> computedFields;
     std::function<QVector<QVariant>(const TQueryRows &rows, int row)> computeRow;
     QVector<TPickerOutput> outputs;
-    std::optional<TPickerDetailSpec> detail;
+    std::optional<TPickerDetailSetup> detail;
 };
 
 class TPickerList : public QObject
 {
     Q_OBJECT
 public:
-    explicit TPickerList(TPickerSpec spec, QObject *parent = nullptr);
+    explicit TPickerList(TPickerSetup setup, QObject *parent = nullptr);
 
     // The opening list. Database errors raise; the list is then closed.
     void Open();
@@ -85,7 +85,7 @@ public:
     // Order pickers: the lines of the current row's document and the hint on
     // its delisted items. Reloaded by RefreshDetail (database errors raise;
     // a failing count leaves the lines as loaded).
-    bool HasDetail() const { return m_spec.detail.has_value(); }
+    bool HasDetail() const { return m_setup.detail.has_value(); }
     TMemDataSet &Detail() { return m_detail; }
     QString DelistedHint() const { return m_hint; }
     void RefreshDetail();
@@ -97,7 +97,7 @@ private:
     void load(TMemDataSet &dataSet, const TQueryRows &rows, const QVector<TMemField> &formats,
               const QVector<QString> &computed, const QString &index);
 
-    TPickerSpec m_spec;
+    TPickerSetup m_setup;
     TMemDataSet m_master;
     TMemDataSet m_detail;
     QString m_hint;
@@ -105,16 +105,16 @@ private:
 
 // The picker of each kind, on the data module and the session (and the
 // block, where a picker reads its filters from it at every query).
-TPickerSpec PatientPickerSpec(TMyDataModule &dm, bool sealedToo);
-TPickerSpec ItemPickerSpec(TMyDataModule &dm, bool delistedToo, const QString &lb3mdlb);
-TPickerSpec SupplierPickerSpec(TMyDataModule &dm);
-TPickerSpec ProvenPrescriptionPickerSpec(TMyDataModule &dm, const TmyUserSecurityData &usd);
-TPickerSpec CollectedOrderPickerSpec(TMyDataModule &dm, const TmyUserSecurityData &usd);
-TPickerSpec OrderPickerSpec(TMyDataModule &dm, qint64 bingrensn, bool unchargedOnly);
-TPickerSpec RecordTemplatePickerSpec(TMyDataModule &dm, const TmyUserSecurityData &usd, bool shifouzhongyi);
-TPickerSpec IcdCodePickerSpec(TMyDataModule &dm);
-TPickerSpec RecordPickerSpec(TMyDataModule &dm, const TjzqParam &filters);
-TPickerSpec PrintTemplateListSpec(TMyDataModule &dm, const QString &fenlei, const QStringList &printers);
+TPickerSetup PatientPickerSetup(TMyDataModule &dm, bool sealedToo);
+TPickerSetup ItemPickerSetup(TMyDataModule &dm, bool delistedToo, const QString &lb3mdlb);
+TPickerSetup SupplierPickerSetup(TMyDataModule &dm);
+TPickerSetup ProvenPrescriptionPickerSetup(TMyDataModule &dm, const TmyUserSecurityData &usd);
+TPickerSetup CollectedOrderPickerSetup(TMyDataModule &dm, const TmyUserSecurityData &usd);
+TPickerSetup OrderPickerSetup(TMyDataModule &dm, qint64 bingrensn, bool unchargedOnly);
+TPickerSetup RecordTemplatePickerSetup(TMyDataModule &dm, const TmyUserSecurityData &usd, bool shifouzhongyi);
+TPickerSetup IcdCodePickerSetup(TMyDataModule &dm);
+TPickerSetup RecordPickerSetup(TMyDataModule &dm, const TjzqParam &filters);
+TPickerSetup PrintTemplateListSetup(TMyDataModule &dm, const QString &fenlei, const QStringList &printers);
 
 // The printer column of the template chooser: empty for no printer, the
 // stored name when the trimmed name is an installed printer (exact match),

@@ -21,7 +21,7 @@ TPickerDlgLayout layoutOf()
 } // namespace
 
 TShouCangZhengDanYiZhuXuanZeDlg::TShouCangZhengDanYiZhuXuanZeDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param)
-    : TPickerDlg(Owner, usd, param, CollectedOrderPickerSpec(*MyDataModule, *usd), layoutOf())
+    : TPickerDlg(Owner, usd, param, CollectedOrderPickerSetup(*MyDataModule, *usd), layoutOf())
 {
     setObjectName(QStringLiteral("ShouCangZhengDanYiZhuXuanZeDlg"));
     OpenFirstList();

@@ -26,7 +26,7 @@ TPickerDlgLayout layoutOf()
 } // namespace
 
 TYanFangXuanZeDlg::TYanFangXuanZeDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param)
-    : TPickerDlg(Owner, usd, param, ProvenPrescriptionPickerSpec(*MyDataModule, *usd), layoutOf())
+    : TPickerDlg(Owner, usd, param, ProvenPrescriptionPickerSetup(*MyDataModule, *usd), layoutOf())
 {
     setObjectName(QStringLiteral("YanFangXuanZeDlg"));
     OpenFirstList();

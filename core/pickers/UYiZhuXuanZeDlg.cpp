@@ -31,7 +31,7 @@ TPickerDlgLayout layoutOf()
 } // namespace
 
 TYiZhuXuanZeDlg::TYiZhuXuanZeDlg(QWidget *Owner, TmyUserSecurityData *usd, TjzqParam *param, qint64 bingrensn, bool bZhiXianShiWeiShouFei)
-    : TPickerDlg(Owner, usd, param, OrderPickerSpec(*MyDataModule, bingrensn, bZhiXianShiWeiShouFei), layoutOf()),
+    : TPickerDlg(Owner, usd, param, OrderPickerSetup(*MyDataModule, bingrensn, bZhiXianShiWeiShouFei), layoutOf()),
       m_bingrensn(bingrensn), m_bZhiXianShiWeiShouFei(bZhiXianShiWeiShouFei)
 {
     setObjectName(QStringLiteral("YiZhuXuanZeDlg"));

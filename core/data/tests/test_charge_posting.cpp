@@ -240,7 +240,7 @@ protected:
     qint64 drug = -1, drugFive = -1, drugTen = -1, herb = -1, herbBatch = -1, gauze = -1, gauzeBatch = -1;
     qint64 service = -1, exam = -1;
     qint64 nextRow = 5000000;
-    QHash<qint64, QStringList> catalogue; // name, specification, unit, selling price
+    QHash<qint64, QStringList> catalogue; // name, pack size, unit, selling price
 };
 
 TEST_F(Posting, AnOrderIsChargedWithItsStockOutAndPrepaymentInOneStep)
