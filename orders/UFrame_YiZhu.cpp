@@ -1,4 +1,5 @@
 #include "UFrame_YiZhu.h"
+#include "UOrderWindowParts.h"
 
 #include "UChargePosting.h"
 #include "UFrame_PRN_JianYaoKa.h"
@@ -34,13 +35,6 @@
 
 namespace {
 
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // A column of booleans drawn as read-only check boxes.
 class TCheckColumnDelegate : public QStyledItemDelegate
 {
@@ -64,17 +58,12 @@ public:
     }
 };
 
+// The order list's grids: columns movable, a context menu of their own.
 QTableView *grid(QWidget *parent, const char *name)
 {
-    auto *g = named(new QTableView(parent), name);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setAlternatingRowColors(true);
+    auto *g = ListGrid(parent, name);
     g->horizontalHeader()->setSectionsMovable(true);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(22);
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     return g;
 }
@@ -156,17 +145,17 @@ TFrame_YiZhu::TFrame_YiZhu(QWidget *parent) : QWidget(parent)
     layout->setSpacing(2);
 
     // The banner.
-    auto *banner = named(new QWidget(this), "Layout_BiaoTi");
+    auto *banner = Named(new QWidget(this), "Layout_BiaoTi");
     auto *bl = new QHBoxLayout(banner);
     bl->setContentsMargins(6, 2, 6, 2);
-    Label_BiaoTi = named(new QLabel(QStringLiteral("当前人员历次门诊处方医嘱:"), banner), "Label_BiaoTi");
+    Label_BiaoTi = Named(new QLabel(QStringLiteral("当前人员历次门诊处方医嘱:"), banner), "Label_BiaoTi");
     QFont bold = Label_BiaoTi->font();
     bold.setBold(true);
     Label_BiaoTi->setFont(bold);
     bl->addWidget(Label_BiaoTi);
     bl->addStretch(1);
-    Button_KaiYiZhu = named(new QPushButton(QStringLiteral("开处方医嘱"), banner), "Button_KaiYiZhu");
-    Button_YiZhuGuanLi = named(new QPushButton(QStringLiteral("处方医嘱管护"), banner), "Button_YiZhuGuanLi");
+    Button_KaiYiZhu = Named(new QPushButton(QStringLiteral("开处方医嘱"), banner), "Button_KaiYiZhu");
+    Button_YiZhuGuanLi = Named(new QPushButton(QStringLiteral("处方医嘱管护"), banner), "Button_YiZhuGuanLi");
     for (QPushButton *b : {Button_KaiYiZhu, Button_YiZhuGuanLi}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(110);
@@ -175,7 +164,7 @@ TFrame_YiZhu::TFrame_YiZhu(QWidget *parent) : QWidget(parent)
     layout->addWidget(banner);
 
     // The orders and the lines of the current one.
-    Splitter1 = named(new QSplitter(Qt::Horizontal, this), "Splitter1");
+    Splitter1 = Named(new QSplitter(Qt::Horizontal, this), "Splitter1");
     StringGrid_YZ = grid(Splitter1, "StringGrid_YZ");
     StringGrid_MingXI = grid(Splitter1, "StringGrid_MingXI");
     Splitter1->addWidget(StringGrid_YZ);
@@ -184,7 +173,7 @@ TFrame_YiZhu::TFrame_YiZhu(QWidget *parent) : QWidget(parent)
     Splitter1->setStretchFactor(1, 1);
     layout->addWidget(Splitter1, 1);
 
-    FDQuery_YZ = named(new TMemDataSet(this), "FDQuery_YZ");
+    FDQuery_YZ = Named(new TMemDataSet(this), "FDQuery_YZ");
     FDQuery_YZ->SetFields({{QStringLiteral("SHIFOUDAIBAN"), QMetaType::Bool, QString(), boolText},
                            {QStringLiteral("SHOUFEIBIAOZHI"), QMetaType::Bool, QString(), boolText},
                            {QStringLiteral("YAOPINCAILIAOCHUKU")},
@@ -217,7 +206,7 @@ TFrame_YiZhu::TFrame_YiZhu(QWidget *parent) : QWidget(parent)
     StringGrid_YZ->setColumnWidth(2, qMax(StringGrid_YZ->columnWidth(2),
                                           StringGrid_YZ->fontMetrics().horizontalAdvance(_dbFieldValue_ShouFeiChuKu_BuChuKu) + 14));
 
-    FDQuery_YiZhuMingXi = named(new TMemDataSet(this), "FDQuery_YiZhuMingXi");
+    FDQuery_YiZhuMingXi = Named(new TMemDataSet(this), "FDQuery_YiZhuMingXi");
     FDQuery_YiZhuMingXi->SetFields({{QStringLiteral("YIZHUJILUSN"), QMetaType::LongLong},
                                     {QStringLiteral("MINGXIJILUSN"), QMetaType::LongLong},
                                     {QStringLiteral("MLSN"), QMetaType::LongLong},
@@ -256,9 +245,9 @@ TFrame_YiZhu::TFrame_YiZhu(QWidget *parent) : QWidget(parent)
     setColumnWidths(StringGrid_MingXI, {6, 6, 30, 8, 10, 12, 10, 8, 11, 15, 10, 12});
 
     // The menus.
-    PopupMenu_KaiYiZhu = named(new QMenu(this), "PopupMenu_KaiYiZhu");
+    PopupMenu_KaiYiZhu = Named(new QMenu(this), "PopupMenu_KaiYiZhu");
     auto item = [this](QMenu *menu, QAction *&action, const char *name, const QString &text, void (TFrame_YiZhu::*slot)()) {
-        action = named(menu->addAction(text), name);
+        action = Named(menu->addAction(text), name);
         connect(action, &QAction::triggered, this, slot);
     };
     item(PopupMenu_KaiYiZhu, MenuItem_ZhiJieXinKaiYiZhu, "MenuItem_ZhiJieXinKaiYiZhu", QStringLiteral("直接新开处方医嘱"),
@@ -268,7 +257,7 @@ TFrame_YiZhu::TFrame_YiZhu(QWidget *parent) : QWidget(parent)
          &TFrame_YiZhu::MenuItem_KaiYiZhu_KeLongDangQianYiZhuClick);
     item(PopupMenu_KaiYiZhu, MenuItem27, "MenuItem27", QStringLiteral("最新价套用当前医嘱新开医嘱(已下架品目不套用)"),
          &TFrame_YiZhu::MenuItem27Click);
-    PopupMenu_YiZhuGuanLi = named(new QMenu(this), "PopupMenu_YiZhuGuanLi");
+    PopupMenu_YiZhuGuanLi = Named(new QMenu(this), "PopupMenu_YiZhuGuanLi");
     item(PopupMenu_YiZhuGuanLi, MenuItem5, "MenuItem5", QStringLiteral("刷新处方医嘱列表"), &TFrame_YiZhu::MenuItem5Click);
     PopupMenu_YiZhuGuanLi->addSeparator();
     item(PopupMenu_YiZhuGuanLi, MenuItem3, "MenuItem3", QStringLiteral("查看当前处方医嘱"), &TFrame_YiZhu::MenuItem3Click);
@@ -290,7 +279,7 @@ TFrame_YiZhu::TFrame_YiZhu(QWidget *parent) : QWidget(parent)
                 [this, g](const QPoint &at) { PopupMenu_YiZhuGuanLi->popup(g->viewport()->mapToGlobal(at)); });
 
     // The print-and-charge panel.
-    Rectangle_DaYinHeShouFei = named(new TPrintAndChargePanel(this), "Rectangle_DaYinHeShouFei");
+    Rectangle_DaYinHeShouFei = Named(new TPrintAndChargePanel(this), "Rectangle_DaYinHeShouFei");
     auto *pl = new QGridLayout(Rectangle_DaYinHeShouFei);
     pl->setContentsMargins(16, 14, 16, 14);
     pl->setHorizontalSpacing(10);
@@ -300,7 +289,7 @@ TFrame_YiZhu::TFrame_YiZhu(QWidget *parent) : QWidget(parent)
         // Pale goldenrod captions.
         c->setStyleSheet(QStringLiteral("color: #EEE8AA; background: transparent; border: none;"));
         pl->addWidget(c, row, 0);
-        value = named(new QLabel(Rectangle_DaYinHeShouFei), name);
+        value = Named(new QLabel(Rectangle_DaYinHeShouFei), name);
         value->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;"));
         pl->addWidget(value, row, 1, 1, 3);
     };
@@ -309,7 +298,7 @@ TFrame_YiZhu::TFrame_YiZhu(QWidget *parent) : QWidget(parent)
     caption(2, QStringLiteral("医嘱诊断:"), Label_YiZhuZhenDuan, "Label_YiZhuZhenDuan");
     auto button = [&](QPushButton *&b, const char *name, const QString &text, int row, int column,
                       void (TFrame_YiZhu::*slot)()) {
-        b = named(new QPushButton(text, Rectangle_DaYinHeShouFei), name);
+        b = Named(new QPushButton(text, Rectangle_DaYinHeShouFei), name);
         b->setAutoDefault(false);
         b->setMinimumHeight(30);
         pl->addWidget(b, row, column);
@@ -334,9 +323,9 @@ TFrame_YiZhu::TFrame_YiZhu(QWidget *parent) : QWidget(parent)
     Rectangle_DaYinHeShouFei->hide();
 
     // The three print frames, hidden.
-    Frame_PRN_YiZhu1 = named(new TFrame_PRN_YiZhu(this), "Frame_PRN_YiZhu1");
-    Frame_PRN_JianYaoKa1 = named(new TFrame_PRN_JianYaoKa(this), "Frame_PRN_JianYaoKa1");
-    Frame_PRN_ShouFeiDan1 = named(new TFrame_PRN_ShouFeiDan(this), "Frame_PRN_ShouFeiDan1");
+    Frame_PRN_YiZhu1 = Named(new TFrame_PRN_YiZhu(this), "Frame_PRN_YiZhu1");
+    Frame_PRN_JianYaoKa1 = Named(new TFrame_PRN_JianYaoKa(this), "Frame_PRN_JianYaoKa1");
+    Frame_PRN_ShouFeiDan1 = Named(new TFrame_PRN_ShouFeiDan(this), "Frame_PRN_ShouFeiDan1");
     for (QWidget *f : {static_cast<QWidget *>(Frame_PRN_YiZhu1), static_cast<QWidget *>(Frame_PRN_JianYaoKa1),
                        static_cast<QWidget *>(Frame_PRN_ShouFeiDan1)})
         f->hide();

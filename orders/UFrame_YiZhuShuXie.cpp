@@ -1,6 +1,7 @@
 // The order-writing frame: its controls, attaching it to an order, loading
 // rows and saving the order.
 #include "UFrame_YiZhuShuXie.h"
+#include "UOrderWindowParts.h"
 
 #include "UControlEffects.h"
 #include "UGloResourceString.h"
@@ -38,16 +39,9 @@
 
 namespace {
 
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
 {
-    auto *b = named(new QPushButton(text, parent), name);
+    auto *b = Named(new QPushButton(text, parent), name);
     b->setAutoDefault(false); // Enter in the search box must never press a button
     if (!hint.isEmpty())
         b->setToolTip(hint);
@@ -68,7 +62,7 @@ TFrame_YiZhuShuXie::TFrame_YiZhuShuXie(QWidget *parent) : QWidget(parent)
     layout->setSpacing(4);
     buildTitle();
     layout->addWidget(Layout_Title);
-    Label_JieGuo = named(new QLabel(QStringLiteral("已开医嘱:"), this), "Label_JieGuo");
+    Label_JieGuo = Named(new QLabel(QStringLiteral("已开医嘱:"), this), "Label_JieGuo");
     SetTextColor(Label_JieGuo, 0xFF8B4513);
     layout->addWidget(Label_JieGuo);
     buildSheet();
@@ -94,7 +88,7 @@ TFrame_YiZhuShuXie::~TFrame_YiZhuShuXie() = default;
 
 void TFrame_YiZhuShuXie::buildTitle()
 {
-    Layout_Title = named(new QWidget(this), "Layout_Title");
+    Layout_Title = Named(new QWidget(this), "Layout_Title");
     auto *rows = new QVBoxLayout(Layout_Title);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(3);
@@ -103,7 +97,7 @@ void TFrame_YiZhuShuXie::buildTitle()
     m_kindButtons = new QButtonGroup(this);
     m_kindButtons->setObjectName(QStringLiteral("YIZHU_FENLEI_RADIO"));
     auto radio = [&](QRadioButton *&member, const char *name, TOrderKind kind) {
-        member = named(new QRadioButton(OrderKind::Text(kind), Layout_Title), name);
+        member = Named(new QRadioButton(OrderKind::Text(kind), Layout_Title), name);
         m_kindButtons->addButton(member, int(kind));
         first->addWidget(member);
         connect(member, &QRadioButton::toggled, this, [this](bool on) {
@@ -121,11 +115,11 @@ void TFrame_YiZhuShuXie::buildTitle()
         const QSignalBlocker quiet(RadioButton_FenLie_DanYao);
         RadioButton_FenLie_DanYao->setChecked(true);
     }
-    ComboBox_ZuYao_ZhenLiao = named(new QComboBox(Layout_Title), "ComboBox_ZuYao_ZhenLiao");
+    ComboBox_ZuYao_ZhenLiao = Named(new QComboBox(Layout_Title), "ComboBox_ZuYao_ZhenLiao");
     ComboBox_ZuYao_ZhenLiao->addItems({QStringLiteral("新录入项目追加到上一组"), QStringLiteral("新录入项目作为新的分组")});
     ComboBox_ZuYao_ZhenLiao->setCurrentIndex(0);
     first->addWidget(ComboBox_ZuYao_ZhenLiao);
-    Edit_3MLJianSuo = named(new QLineEdit(Layout_Title), "Edit_3MLJianSuo");
+    Edit_3MLJianSuo = Named(new QLineEdit(Layout_Title), "Edit_3MLJianSuo");
     Edit_3MLJianSuo->setPlaceholderText(QStringLiteral("输入名称或拼音首字母检索品目"));
     Edit_3MLJianSuo->setMinimumWidth(220);
     Edit_3MLJianSuo->installEventFilter(this);
@@ -138,24 +132,24 @@ void TFrame_YiZhuShuXie::buildTitle()
 
     auto *second = new QHBoxLayout;
     second->addWidget(new QLabel(QStringLiteral("临床诊断"), Layout_Title));
-    Edit_LinChuangZhenDuan = named(new QLineEdit(Layout_Title), "Edit_LinChuangZhenDuan");
+    Edit_LinChuangZhenDuan = Named(new QLineEdit(Layout_Title), "Edit_LinChuangZhenDuan");
     Edit_LinChuangZhenDuan->setPlaceholderText(QStringLiteral("选填"));
     Edit_LinChuangZhenDuan->setMaxLength(100);
     second->addWidget(Edit_LinChuangZhenDuan, 1);
-    DropDownEditButton1 = named(new QToolButton(Layout_Title), "DropDownEditButton1");
+    DropDownEditButton1 = Named(new QToolButton(Layout_Title), "DropDownEditButton1");
     DropDownEditButton1->setArrowType(Qt::DownArrow);
     DropDownEditButton1->setToolTip(QStringLiteral("选择一个预设的诊断"));
     second->addWidget(DropDownEditButton1);
-    ComboBox_YongYaoLeiXing = named(new QComboBox(Layout_Title), "ComboBox_YongYaoLeiXing");
+    ComboBox_YongYaoLeiXing = Named(new QComboBox(Layout_Title), "ComboBox_YongYaoLeiXing");
     ComboBox_YongYaoLeiXing->addItems({_dbFieldValue_YiZhuYongYaoLeiXing_PuTong, _dbFieldValue_YiZhuYongYaoLeiXing_JiZhen,
                                        _dbFieldValue_YiZhuYongYaoLeiXing_ErKe, _dbFieldValue_YiZhuYongYaoLeiXing_DuMa});
     ComboBox_YongYaoLeiXing->setCurrentIndex(0);
     second->addWidget(ComboBox_YongYaoLeiXing);
-    DateEdit_YiZhuShiJian_RiQi = named(new QDateEdit(Layout_Title), "DateEdit_YiZhuShiJian_RiQi");
+    DateEdit_YiZhuShiJian_RiQi = Named(new QDateEdit(Layout_Title), "DateEdit_YiZhuShiJian_RiQi");
     DateEdit_YiZhuShiJian_RiQi->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DateEdit_YiZhuShiJian_RiQi->setCalendarPopup(true);
     second->addWidget(DateEdit_YiZhuShiJian_RiQi);
-    TimeEdit_YiZHuShiJian_ShiJian = named(new QTimeEdit(Layout_Title), "TimeEdit_YiZHuShiJian_ShiJian");
+    TimeEdit_YiZHuShiJian_ShiJian = Named(new QTimeEdit(Layout_Title), "TimeEdit_YiZHuShiJian_ShiJian");
     TimeEdit_YiZHuShiJian_ShiJian->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     second->addWidget(TimeEdit_YiZHuShiJian_ShiJian);
     Button_YongYaoYiZhu = button(Layout_Title, "Button_YongYaoYiZhu", QStringLiteral("用药医嘱"),
@@ -175,10 +169,10 @@ void TFrame_YiZhuShuXie::buildTitle()
 
 void TFrame_YiZhuShuXie::buildSheet()
 {
-    VertScrollBox1 = named(new QScrollArea(this), "VertScrollBox1");
+    VertScrollBox1 = Named(new QScrollArea(this), "VertScrollBox1");
     VertScrollBox1->setWidgetResizable(true);
     VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    FlowLayout_YiZhuMingXi = named(new QWidget, "FlowLayout_YiZhuMingXi");
+    FlowLayout_YiZhuMingXi = Named(new QWidget, "FlowLayout_YiZhuMingXi");
     m_flow = new QVBoxLayout(FlowLayout_YiZhuMingXi);
     m_flow->setContentsMargins(4, 0, 0, 0);
     m_flow->setSpacing(0);
@@ -196,18 +190,18 @@ void TFrame_YiZhuShuXie::buildTemplates()
 {
     // The usage presets of the row and title kinds; every drawn row and
     // title takes its list from here.
-    Layout_Factory = named(new QWidget(this), "Layout_Factory");
+    Layout_Factory = Named(new QWidget(this), "Layout_Factory");
     Layout_Factory->hide();
     Layout_Factory->setEnabled(false);
-    ComboEdit_DanYaoYongFa = named(new TComboEdit(Layout_Factory), "ComboEdit_DanYaoYongFa");
-    ComboEdit_ZuYaoYongFa = named(new TComboEdit(Layout_Factory), "ComboEdit_ZuYaoYongFa");
-    ComboEdit_CaoYaoYongFa = named(new TComboEdit(Layout_Factory), "ComboEdit_CaoYaoYongFa");
-    ComboEdit_ZhenLiaoYongFa = named(new TComboEdit(Layout_Factory), "ComboEdit_ZhenLiaoYongFa");
+    ComboEdit_DanYaoYongFa = Named(new TComboEdit(Layout_Factory), "ComboEdit_DanYaoYongFa");
+    ComboEdit_ZuYaoYongFa = Named(new TComboEdit(Layout_Factory), "ComboEdit_ZuYaoYongFa");
+    ComboEdit_CaoYaoYongFa = Named(new TComboEdit(Layout_Factory), "ComboEdit_CaoYaoYongFa");
+    ComboEdit_ZhenLiaoYongFa = Named(new TComboEdit(Layout_Factory), "ComboEdit_ZhenLiaoYongFa");
 }
 
 void TFrame_YiZhuShuXie::buildCallout()
 {
-    CalloutRectangle_YongYaoYiZhu = named(new TCalloutRectangle(this), "CalloutRectangle_YongYaoYiZhu");
+    CalloutRectangle_YongYaoYiZhu = Named(new TCalloutRectangle(this), "CalloutRectangle_YongYaoYiZhu");
     CalloutRectangle_YongYaoYiZhu->SetCallout(TCalloutRectangle::Side::Top);
     CalloutRectangle_YongYaoYiZhu->resize(420, 240);
     auto *v = new QVBoxLayout(CalloutRectangle_YongYaoYiZhu);
@@ -215,7 +209,7 @@ void TFrame_YiZhuShuXie::buildCallout()
     auto *caption = new QLabel(QStringLiteral("本单用药医嘱(注意事项)"), CalloutRectangle_YongYaoYiZhu);
     SetTextColor(caption, 0xFFFFFFFF, true);
     v->addWidget(caption);
-    Memo_YongYaoYiZhu = named(new QPlainTextEdit(CalloutRectangle_YongYaoYiZhu), "Memo_YongYaoYiZhu");
+    Memo_YongYaoYiZhu = Named(new QPlainTextEdit(CalloutRectangle_YongYaoYiZhu), "Memo_YongYaoYiZhu");
     Memo_YongYaoYiZhu->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     v->addWidget(Memo_YongYaoYiZhu, 1);
     auto *buttons = new QHBoxLayout;
@@ -229,23 +223,23 @@ void TFrame_YiZhuShuXie::buildCallout()
     buttons->addStretch(1);
     buttons->addWidget(Button_GuanBiYongYaoYiZhu);
     v->addLayout(buttons);
-    PupupMenu_YongYaoYiZhu_KuaiXuan = named(new QMenu(this), "PupupMenu_YongYaoYiZhu_KuaiXuan");
+    PupupMenu_YongYaoYiZhu_KuaiXuan = Named(new QMenu(this), "PupupMenu_YongYaoYiZhu_KuaiXuan");
     CalloutRectangle_YongYaoYiZhu->hide();
 }
 
 void TFrame_YiZhuShuXie::buildMenus()
 {
     // The price menu.
-    PopupMenu_JiaGeTiaoZheng = named(new QMenu(this), "PopupMenu_JiaGeTiaoZheng");
-    MenuItem_TiaoJia = named(new QWidgetAction(PopupMenu_JiaGeTiaoZheng), "MenuItem_TiaoJia");
+    PopupMenu_JiaGeTiaoZheng = Named(new QMenu(this), "PopupMenu_JiaGeTiaoZheng");
+    MenuItem_TiaoJia = Named(new QWidgetAction(PopupMenu_JiaGeTiaoZheng), "MenuItem_TiaoJia");
     auto *bar = new QWidget;
     auto *barLayout = new QVBoxLayout(bar);
     barLayout->setContentsMargins(8, 4, 8, 4);
     barLayout->addWidget(new QLabel(QStringLiteral("当前医嘱价格调整比例（包括自备项目）"), bar));
     auto *sliderRow = new QHBoxLayout;
-    Label_PiLiangZheKouBiLi = named(new QLabel(QStringLiteral("原价 100%"), bar), "Label_PiLiangZheKouBiLi");
+    Label_PiLiangZheKouBiLi = Named(new QLabel(QStringLiteral("原价 100%"), bar), "Label_PiLiangZheKouBiLi");
     Label_PiLiangZheKouBiLi->setMinimumWidth(70);
-    TrackBar_PiLiangKouBiLi = named(new QSlider(Qt::Horizontal, bar), "TrackBar_PiLiangKouBiLi");
+    TrackBar_PiLiangKouBiLi = Named(new QSlider(Qt::Horizontal, bar), "TrackBar_PiLiangKouBiLi");
     TrackBar_PiLiangKouBiLi->setRange(1, 200);
     TrackBar_PiLiangKouBiLi->setValue(100);
     TrackBar_PiLiangKouBiLi->setSingleStep(1);
@@ -257,57 +251,57 @@ void TFrame_YiZhuShuXie::buildMenus()
     MenuItem_TiaoJia->setDefaultWidget(bar);
     PopupMenu_JiaGeTiaoZheng->addAction(MenuItem_TiaoJia);
     PopupMenu_JiaGeTiaoZheng->addSeparator();
-    MenuItem_TiaoJia_ShuRuZongJinE = named(
+    MenuItem_TiaoJia_ShuRuZongJinE = Named(
         PopupMenu_JiaGeTiaoZheng->addAction(QStringLiteral("直接输入优惠后的整单收费总金额(不计自备)")),
         "MenuItem_TiaoJia_ShuRuZongJinE");
     connect(MenuItem_TiaoJia_ShuRuZongJinE, &QAction::triggered, this,
             &TFrame_YiZhuShuXie::MenuItem_TiaoJia_ShuRuZongJinEClick);
     PopupMenu_JiaGeTiaoZheng->addSeparator();
     MenuItem_HuiFuYuanJia =
-        named(PopupMenu_JiaGeTiaoZheng->addAction(QStringLiteral("所有项目恢复原价")), "MenuItem_HuiFuYuanJia");
+        Named(PopupMenu_JiaGeTiaoZheng->addAction(QStringLiteral("所有项目恢复原价")), "MenuItem_HuiFuYuanJia");
     connect(MenuItem_HuiFuYuanJia, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem_HuiFuYuanJiaClick);
     PopupMenu_JiaGeTiaoZheng->addSeparator();
     MenuItem_TiaoJia_ZhiXingHuiYuanJia =
-        named(PopupMenu_JiaGeTiaoZheng->addAction(QStringLiteral("执行会员价")), "MenuItem_TiaoJia_ZhiXingHuiYuanJia");
+        Named(PopupMenu_JiaGeTiaoZheng->addAction(QStringLiteral("执行会员价")), "MenuItem_TiaoJia_ZhiXingHuiYuanJia");
     connect(MenuItem_TiaoJia_ZhiXingHuiYuanJia, &QAction::triggered, this,
             &TFrame_YiZhuShuXie::MenuItem_TiaoJia_ZhiXingHuiYuanJiaClick);
 
     // The diagnosis menu.
-    PopupMenu_LinChuangZhenDuan = named(new QMenu(this), "PopupMenu_LinChuangZhenDuan");
-    MenuItem1 = named(PopupMenu_LinChuangZhenDuan->addAction(QStringLiteral("提取今日门诊日志诊断(若有)")), "MenuItem1");
+    PopupMenu_LinChuangZhenDuan = Named(new QMenu(this), "PopupMenu_LinChuangZhenDuan");
+    MenuItem1 = Named(PopupMenu_LinChuangZhenDuan->addAction(QStringLiteral("提取今日门诊日志诊断(若有)")), "MenuItem1");
     connect(MenuItem1, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem1Click);
     PopupMenu_LinChuangZhenDuan->addSeparator();
-    MenuItem9 = named(PopupMenu_LinChuangZhenDuan->addAction(QStringLiteral("国际疾病统一编码选择")), "MenuItem9");
+    MenuItem9 = Named(PopupMenu_LinChuangZhenDuan->addAction(QStringLiteral("国际疾病统一编码选择")), "MenuItem9");
     connect(MenuItem9, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem9Click);
     PopupMenu_LinChuangZhenDuan->addSeparator();
-    MenuItem_XYLinChuangZhenDuan = named(PopupMenu_LinChuangZhenDuan->addMenu(QStringLiteral("预设选择--西医临床诊断")),
+    MenuItem_XYLinChuangZhenDuan = Named(PopupMenu_LinChuangZhenDuan->addMenu(QStringLiteral("预设选择--西医临床诊断")),
                                          "MenuItem_XYLinChuangZhenDuan");
     PopupMenu_LinChuangZhenDuan->addSeparator();
-    MenuItem_ZYLinChuangZhenDuan = named(PopupMenu_LinChuangZhenDuan->addMenu(QStringLiteral("预设选择--中医临床诊断")),
+    MenuItem_ZYLinChuangZhenDuan = Named(PopupMenu_LinChuangZhenDuan->addMenu(QStringLiteral("预设选择--中医临床诊断")),
                                          "MenuItem_ZYLinChuangZhenDuan");
 
     // The apply menu.
-    PopupMenu_YanFangChangYongYiZhu = named(new QMenu(this), "PopupMenu_YanFangChangYongYiZhu");
-    MenuItem10 = named(PopupMenu_YanFangChangYongYiZhu->addAction(
+    PopupMenu_YanFangChangYongYiZhu = Named(new QMenu(this), "PopupMenu_YanFangChangYongYiZhu");
+    MenuItem10 = Named(PopupMenu_YanFangChangYongYiZhu->addAction(
                            QStringLiteral("按最新价套用病人已开处方  (已下架品目不套用)")),
                        "MenuItem10");
-    MenuItem14 = named(PopupMenu_YanFangChangYongYiZhu->addAction(
+    MenuItem14 = Named(PopupMenu_YanFangChangYongYiZhu->addAction(
                            QStringLiteral("按原价套用病人已开处方  (已下架品目不套用)")),
                        "MenuItem14");
     PopupMenu_YanFangChangYongYiZhu->addSeparator();
-    MenuItem13 = named(PopupMenu_YanFangChangYongYiZhu->addAction(
+    MenuItem13 = Named(PopupMenu_YanFangChangYongYiZhu->addAction(
                            QStringLiteral("套用我收藏的整单医嘱  (按最新价,已下架品目不套用)")),
                        "MenuItem13");
     PopupMenu_YanFangChangYongYiZhu->addSeparator();
     MenuItem_JianSuoYanFang =
-        named(PopupMenu_YanFangChangYongYiZhu->addAction(QStringLiteral("套用中药经验方")), "MenuItem_JianSuoYanFang");
+        Named(PopupMenu_YanFangChangYongYiZhu->addAction(QStringLiteral("套用中药经验方")), "MenuItem_JianSuoYanFang");
     connect(MenuItem10, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem10Click);
     connect(MenuItem14, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem14Click);
     connect(MenuItem13, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem13Click);
     connect(MenuItem_JianSuoYanFang, &QAction::triggered, this, &TFrame_YiZhuShuXie::MenuItem_JianSuoYanFangClick);
     PopupMenu_YanFangChangYongYiZhu->addSeparator();
     MenuItem_ChangYongYiZhu =
-        named(PopupMenu_YanFangChangYongYiZhu->addMenu(QStringLiteral("套用我的常用医嘱条目")), "MenuItem_ChangYongYiZhu");
+        Named(PopupMenu_YanFangChangYongYiZhu->addMenu(QStringLiteral("套用我的常用医嘱条目")), "MenuItem_ChangYongYiZhu");
 }
 
 TOrderKind TFrame_YiZhuShuXie::SelectedKind() const

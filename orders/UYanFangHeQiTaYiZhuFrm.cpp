@@ -1,4 +1,5 @@
 #include "UYanFangHeQiTaYiZhuFrm.h"
+#include "UOrderWindowParts.h"
 
 #include "UGloResourceString.h"
 #include "UGridLink.h"
@@ -26,16 +27,9 @@ TYanFangHeQiTaYiZhuFrm *YanFangHeQiTaYiZhuFrm = nullptr;
 
 namespace {
 
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = QString())
 {
-    auto *b = named(new QPushButton(text, parent), name);
+    auto *b = Named(new QPushButton(text, parent), name);
     b->setAutoDefault(false);
     if (!hint.isEmpty())
         b->setToolTip(hint);
@@ -44,21 +38,9 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
 
 QLineEdit *readOnly(QWidget *parent, const char *name)
 {
-    auto *e = named(new QLineEdit(parent), name);
+    auto *e = Named(new QLineEdit(parent), name);
     e->setReadOnly(true);
     return e;
-}
-
-QTableView *grid(QWidget *parent, const char *name)
-{
-    auto *g = named(new QTableView(parent), name);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setAlternatingRowColors(true);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(22);
-    return g;
 }
 
 QString checkText(const QVariant &v)
@@ -78,7 +60,7 @@ QString priceText(const QVariant &raw)
 
 TMemDataSet *dataSet(QObject *owner, const char *name, const QVector<TMemField> &fields)
 {
-    auto *d = named(new TMemDataSet(owner), name);
+    auto *d = Named(new TMemDataSet(owner), name);
     d->SetFields(fields);
     return d;
 }
@@ -135,7 +117,7 @@ TYanFangHeQiTaYiZhuFrm::TYanFangHeQiTaYiZhuFrm(QWidget *Owner, TmyUserSecurityDa
     YanFangHeQiTaYiZhuFrm = this;
 
     auto *layout = new QVBoxLayout(this);
-    auto *pages = named(new QWidget(this), "Layout_AnNiu");
+    auto *pages = Named(new QWidget(this), "Layout_AnNiu");
     auto *top = new QHBoxLayout(pages);
     top->setContentsMargins(0, 0, 0, 0);
     CornerButton_YanFang = button(pages, "CornerButton_YanFang", QStringLiteral("中药验方配置"));
@@ -157,14 +139,14 @@ TYanFangHeQiTaYiZhuFrm::TYanFangHeQiTaYiZhuFrm(QWidget *Owner, TmyUserSecurityDa
             &TYanFangHeQiTaYiZhuFrm::CornerButton_ZhengDanYiZhuClick);
     connect(Button_Exit, &QPushButton::clicked, this, &TYanFangHeQiTaYiZhuFrm::Button_ExitClick);
 
-    ComboEdit_CaoYaoPaoZhi = named(new TComboEdit(this), "ComboEdit_CaoYaoPaoZhi");
+    ComboEdit_CaoYaoPaoZhi = Named(new TComboEdit(this), "ComboEdit_CaoYaoPaoZhi");
     ComboEdit_CaoYaoPaoZhi->SetItems({QStringLiteral("(无炮制)"), QStringLiteral("碾碎"), QStringLiteral("先煎"),
                                       QStringLiteral("后下"), QStringLiteral("包煎"), QStringLiteral("烊化"),
                                       QStringLiteral("冲服"), QStringLiteral("吞服"), QStringLiteral("打碎"),
                                       QStringLiteral("另包"), QStringLiteral("另煎")});
     ComboEdit_CaoYaoPaoZhi->hide();
 
-    TabControl1 = named(new QStackedWidget(this), "TabControl1");
+    TabControl1 = Named(new QStackedWidget(this), "TabControl1");
     TabItem_YanFang = buildPrescriptionPage();
     TabItem_ChangYongYiZhu = buildCommonItemPage();
     TabItem_ZhengDanYiZhu = buildCollectionPage();
@@ -187,11 +169,11 @@ TYanFangHeQiTaYiZhuFrm::~TYanFangHeQiTaYiZhuFrm()
 
 QWidget *TYanFangHeQiTaYiZhuFrm::buildPrescriptionPage()
 {
-    auto *page = named(new QWidget, "TabItem_YanFang");
+    auto *page = Named(new QWidget, "TabItem_YanFang");
     auto *h = new QHBoxLayout(page);
     auto *left = new QVBoxLayout;
     auto *bar = new QHBoxLayout;
-    Edit_YanFangJianSuo = named(new QLineEdit(page), "Edit_YanFangJianSuo");
+    Edit_YanFangJianSuo = Named(new QLineEdit(page), "Edit_YanFangJianSuo");
     Edit_YanFangJianSuo->setPlaceholderText(QStringLiteral("智能检索验方"));
     Edit_YanFangJianSuo->setMaxLength(kTemplateSearchTextMax);
     connect(Edit_YanFangJianSuo, &QLineEdit::textChanged, this, &TYanFangHeQiTaYiZhuFrm::Edit_YanFangJianSuoChangeTracking);
@@ -204,11 +186,11 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildPrescriptionPage()
     bar->addWidget(Button_YanFangGuanHu);
     left->addLayout(bar);
 
-    PopupMenu_YanFangGuanHu = named(new QMenu(this), "PopupMenu_YanFangGuanHu");
+    PopupMenu_YanFangGuanHu = Named(new QMenu(this), "PopupMenu_YanFangGuanHu");
     PopupMenu_YanFangGuanHu->addAction(QStringLiteral("当前验方管护"))->setEnabled(false);
     PopupMenu_YanFangGuanHu->addSeparator();
     auto entry = [this](QMenu *menu, QAction *&member, const char *name, const QString &text, void (TYanFangHeQiTaYiZhuFrm::*slot)()) {
-        member = named(menu->addAction(text), name);
+        member = Named(menu->addAction(text), name);
         connect(member, &QAction::triggered, this, slot);
     };
     entry(PopupMenu_YanFangGuanHu, MenuItem_YanFang_XiuGaiMingCheng, "MenuItem_YanFang_XiuGaiMingCheng",
@@ -234,7 +216,7 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildPrescriptionPage()
                                {QStringLiteral("YONGFA")},
                                {QStringLiteral("BZXX")},
                                {QStringLiteral("JIANLIRIQI"), QMetaType::QDate, QString(), dateText}});
-    StringGrid_YanFang = grid(page, "StringGrid_YanFang");
+    StringGrid_YanFang = ListGrid(page, "StringGrid_YanFang");
     StringGrid_YanFang->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGrid_YanFang, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu_YanFangGuanHu->popup(StringGrid_YanFang->viewport()->mapToGlobal(at)); });
@@ -258,7 +240,7 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildPrescriptionPage()
     Edit_YanFangFenLei = readOnly(page, "Edit_YanFangFenLei");
     names->addWidget(Edit_YanFangFenLei, 1);
     right->addLayout(names);
-    Memo_YanFangBeiZhu = named(new QPlainTextEdit(page), "Memo_YanFangBeiZhu");
+    Memo_YanFangBeiZhu = Named(new QPlainTextEdit(page), "Memo_YanFangBeiZhu");
     Memo_YanFangBeiZhu->setReadOnly(true);
     Memo_YanFangBeiZhu->setMaximumHeight(60);
     right->addWidget(Memo_YanFangBeiZhu);
@@ -270,7 +252,7 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildPrescriptionPage()
                                      {QStringLiteral("DW")},
                                      {QStringLiteral("CAOYAOPAOZHI")},
                                      {QStringLiteral("MINGXIJILUSN"), QMetaType::LongLong}});
-    StringGrid_YanFangYaoPin = grid(page, "StringGrid_YanFangYaoPin");
+    StringGrid_YanFangYaoPin = ListGrid(page, "StringGrid_YanFangYaoPin");
     m_yaoPinLink = link(this, FDQuery_YanFangYaoPin, StringGrid_YanFangYaoPin,
                         {{QStringLiteral("下架"), QStringLiteral("ISLOCKED"), 40},
                          {QStringLiteral("名称"), QStringLiteral("MC"), 120},
@@ -298,9 +280,9 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildPrescriptionPage()
 
 QWidget *TYanFangHeQiTaYiZhuFrm::buildCommonItemPage()
 {
-    auto *page = named(new QWidget, "TabItem_ChangYongYiZhu");
+    auto *page = Named(new QWidget, "TabItem_ChangYongYiZhu");
     auto *v = new QVBoxLayout(page);
-    Edit_ChangYongYaoJianSuo = named(new QLineEdit(page), "Edit_ChangYongYaoJianSuo");
+    Edit_ChangYongYaoJianSuo = Named(new QLineEdit(page), "Edit_ChangYongYaoJianSuo");
     Edit_ChangYongYaoJianSuo->setPlaceholderText(QStringLiteral("智能检索"));
     Edit_ChangYongYaoJianSuo->setMaxLength(kTemplateSearchTextMax);
     connect(Edit_ChangYongYaoJianSuo, &QLineEdit::textChanged, this,
@@ -320,7 +302,7 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildCommonItemPage()
                                     {QStringLiteral("LIUSHUISN"), QMetaType::LongLong},
                                     {QStringLiteral("MINGXIJILUSN"), QMetaType::LongLong},
                                     {QStringLiteral("MINGCHENG")}});
-    StringGrid_ChangYongYao = grid(page, "StringGrid_ChangYongYao");
+    StringGrid_ChangYongYao = ListGrid(page, "StringGrid_ChangYongYao");
     m_changYongLink = link(this, FDQuery_ChangYongYao, StringGrid_ChangYongYao,
                            {{QStringLiteral("下架"), QStringLiteral("ISLOCKED"), 40},
                             {QStringLiteral("医嘱分类"), QStringLiteral("YIZHUFENLEI"), 70},
@@ -342,13 +324,13 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildCommonItemPage()
     Edit_MC = readOnly(page, "Edit_MC");
     Edit_GG = readOnly(page, "Edit_GG");
     Edit_DW = readOnly(page, "Edit_DW");
-    Edit_YL = named(new QLineEdit(QStringLiteral("0"), page), "Edit_YL");
+    Edit_YL = Named(new QLineEdit(QStringLiteral("0"), page), "Edit_YL");
     Edit_YL->setMaxLength(4);
     Edit_YL->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit_YL));
-    Edit_YF = named(new QLineEdit(page), "Edit_YF");
+    Edit_YF = Named(new QLineEdit(page), "Edit_YF");
     Edit_YF->setMaxLength(30);
     Edit_YF->setPlaceholderText(QStringLiteral("用法必填"));
-    Edit_FL = named(new QLineEdit(page), "Edit_FL");
+    Edit_FL = Named(new QLineEdit(page), "Edit_FL");
     Edit_FL->setMaxLength(20); // the category column holds 20
     Edit_FL->setPlaceholderText(QStringLiteral("选填分类"));
     for (QLineEdit *e : {Edit_YL, Edit_YF, Edit_FL})
@@ -375,11 +357,11 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildCommonItemPage()
 
 QWidget *TYanFangHeQiTaYiZhuFrm::buildCollectionPage()
 {
-    auto *page = named(new QWidget, "TabItem_ZhengDanYiZhu");
+    auto *page = Named(new QWidget, "TabItem_ZhengDanYiZhu");
     auto *h = new QHBoxLayout(page);
     auto *left = new QVBoxLayout;
     auto *bar = new QHBoxLayout;
-    Edit_ZhengDanYiZhuJianSuo = named(new QLineEdit(page), "Edit_ZhengDanYiZhuJianSuo");
+    Edit_ZhengDanYiZhuJianSuo = Named(new QLineEdit(page), "Edit_ZhengDanYiZhuJianSuo");
     Edit_ZhengDanYiZhuJianSuo->setPlaceholderText(QStringLiteral("智能检索"));
     Edit_ZhengDanYiZhuJianSuo->setMaxLength(kTemplateSearchTextMax);
     connect(Edit_ZhengDanYiZhuJianSuo, &QLineEdit::textChanged, this,
@@ -393,11 +375,11 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildCollectionPage()
     bar->addWidget(Button_ZhengDanYiZhuGuanHu);
     left->addLayout(bar);
 
-    PopupMenu_ZhengDanYiZhuXiuGai = named(new QMenu(this), "PopupMenu_ZhengDanYiZhuXiuGai");
+    PopupMenu_ZhengDanYiZhuXiuGai = Named(new QMenu(this), "PopupMenu_ZhengDanYiZhuXiuGai");
     PopupMenu_ZhengDanYiZhuXiuGai->addAction(QStringLiteral("当前整单医嘱管护"))->setEnabled(false);
     PopupMenu_ZhengDanYiZhuXiuGai->addSeparator();
     auto entry = [this](QAction *&member, const char *name, const QString &text, void (TYanFangHeQiTaYiZhuFrm::*slot)()) {
-        member = named(PopupMenu_ZhengDanYiZhuXiuGai->addAction(text), name);
+        member = Named(PopupMenu_ZhengDanYiZhuXiuGai->addAction(text), name);
         connect(member, &QAction::triggered, this, slot);
     };
     entry(MenuItem5, "MenuItem5", QStringLiteral("修改整单医嘱收藏名称"), &TYanFangHeQiTaYiZhuFrm::MenuItem5Click);
@@ -416,7 +398,7 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildCollectionPage()
                                      {QStringLiteral("JIANLIRIQI"), QMetaType::QDate, QString(), dateText},
                                      {QStringLiteral("YIZHUJILUSN"), QMetaType::LongLong},
                                      {QStringLiteral("BZXX")}});
-    StringGrid_ZhengDanYiZhu = grid(page, "StringGrid_ZhengDanYiZhu");
+    StringGrid_ZhengDanYiZhu = ListGrid(page, "StringGrid_ZhengDanYiZhu");
     StringGrid_ZhengDanYiZhu->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGrid_ZhengDanYiZhu, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenu_ZhengDanYiZhuXiuGai->popup(StringGrid_ZhengDanYiZhu->viewport()->mapToGlobal(at));
@@ -440,7 +422,7 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildCollectionPage()
     Edit_ZhengDanYiZhuFenLei = readOnly(page, "Edit_ZhengDanYiZhuFenLei");
     names->addWidget(Edit_ZhengDanYiZhuFenLei, 1);
     right->addLayout(names);
-    Memo_ZhengDanYiZhuBeiZhu = named(new QPlainTextEdit(page), "Memo_ZhengDanYiZhuBeiZhu");
+    Memo_ZhengDanYiZhuBeiZhu = Named(new QPlainTextEdit(page), "Memo_ZhengDanYiZhuBeiZhu");
     Memo_ZhengDanYiZhuBeiZhu->setReadOnly(true);
     Memo_ZhengDanYiZhuBeiZhu->setMaximumHeight(60);
     right->addWidget(Memo_ZhengDanYiZhuBeiZhu);
@@ -462,7 +444,7 @@ QWidget *TYanFangHeQiTaYiZhuFrm::buildCollectionPage()
                                    {QStringLiteral("YONGFA")},
                                    {QStringLiteral("CAOYAOPAOZHI")},
                                    {QStringLiteral("LINCHUANGYONGLIANG")}});
-    StringGrid_ZhengDanYiZhuMingXi = grid(page, "StringGrid_ZhengDanYiZhuMingXi");
+    StringGrid_ZhengDanYiZhuMingXi = ListGrid(page, "StringGrid_ZhengDanYiZhuMingXi");
     m_mingXiLink = link(this, FDQuery_YiZhuMingXi, StringGrid_ZhengDanYiZhuMingXi,
                         {{QStringLiteral("下架"), QStringLiteral("ISLOCKED"), 40},
                          {QStringLiteral("分类"), QStringLiteral("FENLEI"), 45},

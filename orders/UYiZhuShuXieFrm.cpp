@@ -1,4 +1,5 @@
 #include "UYiZhuShuXieFrm.h"
+#include "UOrderWindowParts.h"
 
 #include "UControlEffects.h"
 #include "UFrame_YiZhuShuXie.h"
@@ -21,16 +22,9 @@
 
 namespace {
 
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QPushButton *button(QWidget *parent, const char *name, const QString &text)
 {
-    auto *b = named(new QPushButton(text, parent), name);
+    auto *b = Named(new QPushButton(text, parent), name);
     b->setAutoDefault(false); // Enter belongs to the sheet's search box
     b->setMinimumWidth(96);
     return b;
@@ -38,24 +32,12 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
 
 QLabel *statusLabel(QWidget *parent, const char *name, QRgb color = 0xFF202020)
 {
-    auto *l = named(new QLabel(parent), name);
+    auto *l = Named(new QLabel(parent), name);
     QFont f = l->font();
     f.setPixelSize(16);
     l->setFont(f);
     SetTextColor(l, color);
     return l;
-}
-
-QTableView *grid(QWidget *parent, const char *name)
-{
-    auto *g = named(new QTableView(parent), name);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setAlternatingRowColors(true);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(22);
-    return g;
 }
 
 QString dateTimeText(const QVariant &v)
@@ -83,10 +65,10 @@ TYiZhuShuXieFrm::TYiZhuShuXieFrm(QWidget *Owner, TmyUserSecurityData *usd, const
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Layout_TopTitle = named(new TTitleRectangle(0xFFB1F47B, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFB7F96F, this), "Layout_TopTitle");
+    Layout_TopTitle = Named(new TTitleRectangle(0xFFB1F47B, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFB7F96F, this), "Layout_TopTitle");
     auto *top = new QHBoxLayout(Layout_TopTitle);
     top->setContentsMargins(12, 4, 12, 4);
-    Label_MainTitle = named(new QLabel(QStringLiteral("门诊处方医嘱"), Layout_TopTitle), "Label_MainTitle");
+    Label_MainTitle = Named(new QLabel(QStringLiteral("门诊处方医嘱"), Layout_TopTitle), "Label_MainTitle");
     QFont titleFont = Label_MainTitle->font();
     titleFont.setPixelSize(26);
     titleFont.setBold(true);
@@ -94,7 +76,7 @@ TYiZhuShuXieFrm::TYiZhuShuXieFrm(QWidget *Owner, TmyUserSecurityData *usd, const
     SetTextColor(Label_MainTitle, 0xFFD2691E);
     top->addWidget(Label_MainTitle);
     top->addStretch(1);
-    Layout4 = named(new QWidget(Layout_TopTitle), "Layout4");
+    Layout4 = Named(new QWidget(Layout_TopTitle), "Layout4");
     auto *buttons = new QHBoxLayout(Layout4);
     buttons->setContentsMargins(0, 0, 0, 0);
     Button_JiWangZhenLiao = button(Layout4, "Button_JiWangZhenLiao", QStringLiteral("查既往诊疗"));
@@ -114,7 +96,7 @@ TYiZhuShuXieFrm::TYiZhuShuXieFrm(QWidget *Owner, TmyUserSecurityData *usd, const
     Frame_YiZhuShuXie1->setObjectName(QStringLiteral("Frame_YiZhuShuXie1"));
     layout->addWidget(Frame_YiZhuShuXie1, 1);
 
-    MainStatusBar = named(new QWidget(this), "MainStatusBar");
+    MainStatusBar = Named(new QWidget(this), "MainStatusBar");
     auto *status = new QHBoxLayout(MainStatusBar);
     status->setContentsMargins(8, 2, 8, 2);
     status->setSpacing(14);
@@ -161,7 +143,7 @@ TYiZhuShuXieFrm::~TYiZhuShuXieFrm() = default;
 
 void TYiZhuShuXieFrm::buildPopup()
 {
-    Popup_JiWangZhenLiao = named(new QWidget(this, Qt::Popup | Qt::FramelessWindowHint), "Popup_JiWangZhenLiao");
+    Popup_JiWangZhenLiao = Named(new QWidget(this, Qt::Popup | Qt::FramelessWindowHint), "Popup_JiWangZhenLiao");
     Popup_JiWangZhenLiao->setAttribute(Qt::WA_TranslucentBackground);
     Popup_JiWangZhenLiao->resize(400, 521);
     auto *outer = new QVBoxLayout(Popup_JiWangZhenLiao);
@@ -173,19 +155,19 @@ void TYiZhuShuXieFrm::buildPopup()
     outer->addWidget(callout);
     auto *v = new QVBoxLayout(callout);
     v->setContentsMargins(8, 16, 8, 8);
-    TabControl_JiWangZhenLiao = named(new QTabWidget(callout), "TabControl_JiWangZhenLiao");
+    TabControl_JiWangZhenLiao = Named(new QTabWidget(callout), "TabControl_JiWangZhenLiao");
     v->addWidget(TabControl_JiWangZhenLiao);
 
     auto *orders = new QWidget;
     auto *ov = new QVBoxLayout(orders);
     ov->setContentsMargins(2, 2, 2, 2);
-    FDQuery_JiWangYiZhuDanJu = named(new TMemDataSet(this), "FDQuery_JiWangYiZhuDanJu");
+    FDQuery_JiWangYiZhuDanJu = Named(new TMemDataSet(this), "FDQuery_JiWangYiZhuDanJu");
     FDQuery_JiWangYiZhuDanJu->SetFields({{QStringLiteral("BINGRENSN"), QMetaType::LongLong},
                                          {QStringLiteral("YIZHUSHIJIAN"), QMetaType::QDateTime, QString(), dateTimeText},
                                          {QStringLiteral("LINCHUANGZHENDUAN")},
                                          {QStringLiteral("YIZHUJILUSN"), QMetaType::LongLong},
                                          {QStringLiteral("USERNAME")}});
-    StringGrid_JiWangYiZhuDanJu = grid(orders, "StringGrid_JiWangYiZhuDanJu");
+    StringGrid_JiWangYiZhuDanJu = ListGrid(orders, "StringGrid_JiWangYiZhuDanJu");
     m_ordersLink = new TLinkGridToDataSource(this);
     m_ordersLink->SetDataSource(FDQuery_JiWangYiZhuDanJu);
     m_ordersLink->SetColumns({{QStringLiteral("开具时间"), QStringLiteral("YIZHUSHIJIAN"), 128},
@@ -196,7 +178,7 @@ void TYiZhuShuXieFrm::buildPopup()
     connect(FDQuery_JiWangYiZhuDanJu, &TMemDataSet::RecNoChanged, this,
             &TYiZhuShuXieFrm::BindSourceDB_JiWangYiZhuDanJuSubDataSourceDataChange);
     ov->addWidget(StringGrid_JiWangYiZhuDanJu, 1);
-    FDQuery_JiWangYiZhuDanJuMingXi = named(new TMemDataSet(this), "FDQuery_JiWangYiZhuDanJuMingXi");
+    FDQuery_JiWangYiZhuDanJuMingXi = Named(new TMemDataSet(this), "FDQuery_JiWangYiZhuDanJuMingXi");
     FDQuery_JiWangYiZhuDanJuMingXi->SetFields({{QStringLiteral("MC")},
                                                {QStringLiteral("YONGLIANG"), QMetaType::Int},
                                                {QStringLiteral("DW")},
@@ -205,7 +187,7 @@ void TYiZhuShuXieFrm::buildPopup()
                                                {QStringLiteral("PINDU"), QMetaType::Int},
                                                {QStringLiteral("TIANSHU"), QMetaType::Int},
                                                {QStringLiteral("YONGFA")}});
-    StringGrid_JiWangYiZhuMingXI = grid(orders, "StringGrid_JiWangYiZhuMingXI");
+    StringGrid_JiWangYiZhuMingXI = ListGrid(orders, "StringGrid_JiWangYiZhuMingXI");
     m_linesLink = new TLinkGridToDataSource(this);
     m_linesLink->SetDataSource(FDQuery_JiWangYiZhuDanJuMingXi);
     m_linesLink->SetColumns({{QStringLiteral("名称"), QStringLiteral("MC"), 120},
@@ -223,14 +205,14 @@ void TYiZhuShuXieFrm::buildPopup()
     auto *records = new QWidget;
     auto *rv = new QVBoxLayout(records);
     rv->setContentsMargins(2, 2, 2, 2);
-    FDQuery_JiWangMZRZ = named(new TMemDataSet(this), "FDQuery_JiWangMZRZ");
+    FDQuery_JiWangMZRZ = Named(new TMemDataSet(this), "FDQuery_JiWangMZRZ");
     FDQuery_JiWangMZRZ->SetFields({{QStringLiteral("MENZHENSHIJIAN"), QMetaType::QDateTime, QString(), dateTimeText},
                                    {QStringLiteral("SHUXIEZHE")},
                                    {QStringLiteral("MENZHENZHENDUAN")},
                                    {QStringLiteral("MENZHENJILUSN"), QMetaType::LongLong},
                                    {QStringLiteral("ICDBIANMA")},
                                    {QStringLiteral("NEIRONG")}});
-    StringGrid_JiWangMZRZ = grid(records, "StringGrid_JiWangMZRZ");
+    StringGrid_JiWangMZRZ = ListGrid(records, "StringGrid_JiWangMZRZ");
     m_recordsLink = new TLinkGridToDataSource(this);
     m_recordsLink->SetDataSource(FDQuery_JiWangMZRZ);
     m_recordsLink->SetColumns({{QStringLiteral("就诊时间"), QStringLiteral("MENZHENSHIJIAN"), 128},
@@ -241,7 +223,7 @@ void TYiZhuShuXieFrm::buildPopup()
     m_recordsLink->SetGridControl(StringGrid_JiWangMZRZ);
     connect(FDQuery_JiWangMZRZ, &TMemDataSet::RecNoChanged, this, &TYiZhuShuXieFrm::BindSourceDB_MZRZSubDataSourceDataChange);
     rv->addWidget(StringGrid_JiWangMZRZ, 1);
-    Memo_JiWangRiZhiNeiRong = named(new QPlainTextEdit(records), "Memo_JiWangRiZhiNeiRong");
+    Memo_JiWangRiZhiNeiRong = Named(new QPlainTextEdit(records), "Memo_JiWangRiZhiNeiRong");
     Memo_JiWangRiZhiNeiRong->setReadOnly(true);
     Memo_JiWangRiZhiNeiRong->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     rv->addWidget(Memo_JiWangRiZhiNeiRong, 1);
