@@ -275,11 +275,11 @@ QVector<TPatientRecordRow> TMyDataModule::ReadPatientRecords(qint64 bingrensn)
         TPatientRecordRow r;
         r.MENZHENJILUSN = number(q.value(0));
         r.SHUXIEZHESN = number(q.value(1));
-        r.MENZHENSHIJIAN = q.value(2).isNull() ? QDateTime() : q.value(2).toDateTime();
+        r.MENZHENSHIJIAN = DateTimeOrNull(q.value(2));
         r.BINGRENSN = number(q.value(3));
         r.MENZHENLEIXING = text(q.value(4));
         r.CHUZHENFUZHEN = text(q.value(5));
-        r.FABINGSHIJIAN = q.value(6).isNull() ? QDateTime() : q.value(6).toDateTime();
+        r.FABINGSHIJIAN = DateTimeOrNull(q.value(6));
         r.ZHILIAOXIAOGUO = text(q.value(7));
         r.ZHUSHU = text(q.value(8));
         r.BINGSHI = text(q.value(9));
@@ -293,9 +293,9 @@ QVector<TPatientRecordRow> TMyDataModule::ReadPatientRecords(qint64 bingrensn)
         r.XUETANG = measured(q.value(17));
         r.TIZHONG = measured(q.value(18));
         r.MENZHENYIZHU = text(q.value(19));
-        r.SHUXIESHIJIAN = q.value(20).isNull() ? QDateTime() : q.value(20).toDateTime();
+        r.SHUXIESHIJIAN = DateTimeOrNull(q.value(20));
         r.SHENQIANZHESN = number(q.value(21));
-        r.SHENQIANSHIJIAN = q.value(22).isNull() ? QDateTime() : q.value(22).toDateTime();
+        r.SHENQIANSHIJIAN = DateTimeOrNull(q.value(22));
         r.SHIFOUDAIBAN = q.value(23).toBool();
         r.SHIFOUZHONGYI = q.value(24).toBool();
         r.BIANZHENGFENXI = text(q.value(25));

@@ -69,17 +69,6 @@ const QString kChargeSlipLines = QStringLiteral(
     "FROM G_AE23_A2 A LEFT JOIN G_3MMX B ON A.MLSN = B.MLSN LEFT JOIN G_3MLB C ON B.LBSN = C.LBSN "
     "WHERE A.SHOUFEIDANJUHAO = :SQLSHOUFEIDANJUHAO ORDER BY A.MINGXIJILUSN");
 
-QDateTime dateTimeOrNull(const QVariant &v)
-{
-    return v.isNull() ? QDateTime() : v.toDateTime();
-}
-
-// A NULL amount reads as 0.
-Money amountOf(const QVariant &v)
-{
-    return v.isNull() ? Money() : Money::fromVariant(v);
-}
-
 TPrintSubtotals readSubtotals(TMyDataModule &dm, const QString &sql, const QString &keyName, qint64 key)
 {
     const QVariant xiYao = _dbFieldValue_3MDLB_XiYao, caoYao = _dbFieldValue_3MDLB_CaoYao,
@@ -98,11 +87,11 @@ TPrintSubtotals readSubtotals(TMyDataModule &dm, const QString &sql, const QStri
                                      {keyName, key}});
     TPrintSubtotals s;
     if (FetchNext(q)) {
-        s.JiYao = amountOf(q.value(0));
-        s.FeiJiYao = amountOf(q.value(1));
-        s.YiBaoJiaLei = amountOf(q.value(2));
-        s.YiBaoYiLei = amountOf(q.value(3));
-        s.YiBaoQiTa = amountOf(q.value(4));
+        s.JiYao = AmountOrZero(q.value(0));
+        s.FeiJiYao = AmountOrZero(q.value(1));
+        s.YiBaoJiaLei = AmountOrZero(q.value(2));
+        s.YiBaoYiLei = AmountOrZero(q.value(3));
+        s.YiBaoQiTa = AmountOrZero(q.value(4));
     }
     q.finish();
     return s;
@@ -119,7 +108,7 @@ std::optional<TPrintOrderHeader> TMyDataModule::ReadPrintOrderHeader(qint64 yizh
     h.AAC001 = q.value(0).toLongLong();
     h.AAC003 = q.value(1).toString();
     h.XB = q.value(2).toString();
-    h.CSRQ = dateTimeOrNull(q.value(3));
+    h.CSRQ = DateTimeOrNull(q.value(3));
     h.LXDZ_TXDZ = q.value(4).toString();
     h.LXDH = q.value(5).toString();
     h.PROFESSIONAL = q.value(6).toString();
@@ -129,7 +118,7 @@ std::optional<TPrintOrderHeader> TMyDataModule::ReadPrintOrderHeader(qint64 yizh
     h.BM1 = q.value(10).toString();
     h.BM2 = q.value(11).toString();
     h.YIZHUZHESN = q.value(12).toLongLong();
-    h.YIZHUSHIJIAN = dateTimeOrNull(q.value(13));
+    h.YIZHUSHIJIAN = DateTimeOrNull(q.value(13));
     h.YONGYAOYIZHU = q.value(14).toString();
     h.LINCHUANGZHENDUAN = q.value(15).toString();
     h.YIZHUJILUSN = q.value(16).toLongLong();
@@ -179,14 +168,14 @@ std::optional<TChargeSlipHeader> TMyDataModule::ReadChargeSlipHeader(qint64 shou
     TChargeSlipHeader h;
     h.XM = q.value(0).toString();
     h.XB = q.value(1).toString();
-    h.SHOUFEISHIJIAN = dateTimeOrNull(q.value(2));
+    h.SHOUFEISHIJIAN = DateTimeOrNull(q.value(2));
     h.BINGRENSN = q.value(3).isNull() ? -1 : q.value(3).toLongLong();
     h.FUKUAN_A1 = q.value(4).toString();
     h.FUKUAN_A2 = q.value(5).toString();
-    h.XJ_A1K2 = amountOf(q.value(6));
-    h.XJ_A2K2 = amountOf(q.value(7));
-    h.ZJE = amountOf(q.value(8));
-    h.CSRQ = dateTimeOrNull(q.value(9));
+    h.XJ_A1K2 = AmountOrZero(q.value(6));
+    h.XJ_A2K2 = AmountOrZero(q.value(7));
+    h.ZJE = AmountOrZero(q.value(8));
+    h.CSRQ = DateTimeOrNull(q.value(9));
     h.CARD_SBK = q.value(10).toString();
     h.BM1 = q.value(11).toString();
     h.BM2 = q.value(12).toString();
@@ -207,7 +196,7 @@ QVector<TChargeSlipCategory> TMyDataModule::ReadChargeSlipCategories(qint64 shou
     QVector<TChargeSlipCategory> rows;
     QSqlQuery q = OpenQuery(kChargeSlipCategories, {{QStringLiteral("SQLSHOUFEIDANJUHAO"), shoufeidanjuhao}});
     while (FetchNext(q))
-        rows.append({q.value(0).toString(), amountOf(q.value(1))});
+        rows.append({q.value(0).toString(), AmountOrZero(q.value(1))});
     q.finish();
     return rows;
 }
@@ -227,8 +216,8 @@ QVector<TChargeSlipLine> TMyDataModule::ReadChargeSlipLines(qint64 shoufeidanjuh
         l.LBMC = q.value(6).toString();
         l.SCDWDZ = q.value(7).toString();
         l.JX = q.value(8).toString();
-        l.DJ_K2 = amountOf(q.value(9));
-        l.XJ_K2 = amountOf(q.value(10));
+        l.DJ_K2 = AmountOrZero(q.value(9));
+        l.XJ_K2 = AmountOrZero(q.value(10));
         l.YBLB = q.value(11).toString();
         l.YPSFJY = q.value(12).toBool();
         lines.append(l);

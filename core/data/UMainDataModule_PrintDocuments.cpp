@@ -114,20 +114,9 @@ const QString kStocktaking = QStringLiteral(
     "LEFT JOIN G_3MMX C ON A.MLSN = C.MLSN LEFT JOIN G_AE01_A1 D ON B.CAOZUOYUANSN = D.USERSN "
     "WHERE A.PANDIANDANJUHAO = :SQLPANDIANDANJUHAO ORDER BY A.MINGXIJILUSN");
 
-QDateTime dateTimeOrNull(const QVariant &v)
-{
-    return v.isNull() ? QDateTime() : v.toDateTime();
-}
-
 QDate dateOrNull(const QVariant &v)
 {
     return v.isNull() ? QDate() : v.toDate();
-}
-
-// A NULL amount reads as 0.
-Money amountOf(const QVariant &v)
-{
-    return v.isNull() ? Money() : Money::fromVariant(v);
 }
 
 std::optional<Money> measuredValue(const QVariant &v)
@@ -169,11 +158,11 @@ std::optional<TPrintVisitRecord> TMyDataModule::ReadPrintVisitRecord(qint64 menz
     TPrintVisitRecord r;
     r.MENZHENJILUSN = q.value(0).toLongLong();
     r.SHUXIEZHESN = keyOrNone(q.value(1));
-    r.MENZHENSHIJIAN = dateTimeOrNull(q.value(2));
+    r.MENZHENSHIJIAN = DateTimeOrNull(q.value(2));
     r.BINGRENSN = q.value(3).toLongLong();
     r.MENZHENLEIXING = q.value(4).toString();
     r.CHUZHENFUZHEN = q.value(5).toString();
-    r.FABINGSHIJIAN = dateTimeOrNull(q.value(6));
+    r.FABINGSHIJIAN = DateTimeOrNull(q.value(6));
     r.ZHILIAOXIAOGUO = q.value(7).toString();
     r.ZHUSHU = q.value(8).toString();
     r.BINGSHI = q.value(9).toString();
@@ -187,9 +176,9 @@ std::optional<TPrintVisitRecord> TMyDataModule::ReadPrintVisitRecord(qint64 menz
     r.XUETANG = measuredValue(q.value(17));
     r.TIZHONG = measuredValue(q.value(18));
     r.MENZHENYIZHU = q.value(19).toString();
-    r.SHUXIESHIJIAN = dateTimeOrNull(q.value(20));
+    r.SHUXIESHIJIAN = DateTimeOrNull(q.value(20));
     r.SHENQIANZHESN = keyOrNone(q.value(21));
-    r.SHENQIANSHIJIAN = dateTimeOrNull(q.value(22));
+    r.SHENQIANSHIJIAN = DateTimeOrNull(q.value(22));
     r.BIANZHENGFENXI = q.value(23).toString();
     r.USERNAME = q.value(24).toString();
     q.finish();
@@ -205,7 +194,7 @@ std::optional<TPrintCertificate> TMyDataModule::ReadPrintCertificate(qint64 wens
     c.WENSHUJILUHAO = q.value(0).toLongLong();
     c.BINGRENSN = q.value(1).toLongLong();
     c.SHUXIEZHESN = q.value(2).toLongLong();
-    c.SHUXIESHIJIAN = dateTimeOrNull(q.value(3));
+    c.SHUXIESHIJIAN = DateTimeOrNull(q.value(3));
     c.WENSHUBIAOTI = q.value(4).toString();
     c.BINGQING = q.value(5).toString();
     c.ZHENDUANJICHULI = q.value(6).toString();
@@ -213,7 +202,7 @@ std::optional<TPrintCertificate> TMyDataModule::ReadPrintCertificate(qint64 wens
     c.AAC002 = q.value(8).toString();
     c.AAC003 = q.value(9).toString();
     c.XB = q.value(10).toString();
-    c.CSRQ = dateTimeOrNull(q.value(11));
+    c.CSRQ = DateTimeOrNull(q.value(11));
     c.LXDZ_TXDZ = q.value(12).toString();
     c.LXDH = q.value(13).toString();
     c.WORKPLACE = q.value(14).toString();
@@ -242,13 +231,13 @@ std::optional<TPrintRegistrationSlip> TMyDataModule::ReadPrintRegistrationSlip(q
     s.YUYUEYISHENGSN = keyOrZero(q.value(2));
     s.YUYUEBEIZHU = q.value(3).toString();
     s.DAYINCISHU = keyOrZero(q.value(4));
-    s.ZUIHOUDAYINSHIJIAN = dateTimeOrNull(q.value(5));
+    s.ZUIHOUDAYINSHIJIAN = DateTimeOrNull(q.value(5));
     s.YUYUEKESHISN = keyOrZero(q.value(6));
     s.BINGRENSN = keyOrZero(q.value(7));
     s.JIUZHENSHUNXUHAO = keyOrZero(q.value(8));
     s.JIUZHENYOUXIANJIBIE = q.value(9).toString();
-    s.YINGSHOUJINE = amountOf(q.value(10));
-    s.CAOZUOSHIJIAN = dateTimeOrNull(q.value(11));
+    s.YINGSHOUJINE = AmountOrZero(q.value(10));
+    s.CAOZUOSHIJIAN = DateTimeOrNull(q.value(11));
     s.JIUZHENSHIJIANDUAN = q.value(12).toString();
     s.AAC003 = q.value(13).toString();
     s.XB = q.value(14).toString();
@@ -273,7 +262,7 @@ QVector<TPrintableOrderRow> TMyDataModule::ReadPrintableOrders(qint64 bingrensn)
         r.BINGRENSN = q.value(1).toLongLong();
         r.YIZHUZHESN = keyOrNone(q.value(2));
         r.USERNAME = q.value(3).toString();
-        r.YIZHUSHIJIAN = dateTimeOrNull(q.value(4));
+        r.YIZHUSHIJIAN = DateTimeOrNull(q.value(4));
         r.YONGYAOYIZHU = q.value(5).toString();
         r.LINCHUANGZHENDUAN = q.value(6).toString();
         r.ICDBIANMA = q.value(7).toString();
@@ -299,22 +288,22 @@ std::optional<TPrintStockIn> TMyDataModule::ReadPrintStockIn(qint64 rukudanjuhao
     TPrintStockInHeader &h = doc.Header;
     h.RUKUDANJUHAO = q.value(0).toLongLong();
     h.CAOZUOYUANSN = q.value(1).toLongLong();
-    h.RUKUSHIJIAN = dateTimeOrNull(q.value(2));
+    h.RUKUSHIJIAN = DateTimeOrNull(q.value(2));
     h.GONGHUOSHANGSN = q.value(3).toLongLong();
     h.RUKUDANLEIXING = q.value(4).toString();
-    h.DENGJISHIJIAN = dateTimeOrNull(q.value(5));
+    h.DENGJISHIJIAN = DateTimeOrNull(q.value(5));
     h.CAOZUOYUANXINGMING = q.value(6).toString();
     h.GONGHUOSHANGMINGCHENG = q.value(7).toString();
     q.finish();
-    doc.Total = amountOf(DBExecProc_LookupSingleton(kStockInTotal, key, QStringLiteral("VARCHAR")));
+    doc.Total = AmountOrZero(DBExecProc_LookupSingleton(kStockInTotal, key, QStringLiteral("VARCHAR")));
     q = OpenQuery(kStockInLines, key);
     while (FetchNext(q)) {
         TPrintStockInLine l;
         readItem(q, l);
         l.MINGXIJILUSN = q.value(7).toLongLong();
         l.RUKUSHULIANG = keyOrZero(q.value(8));
-        l.JJ = amountOf(q.value(9));
-        l.SJ = amountOf(q.value(10));
+        l.JJ = AmountOrZero(q.value(9));
+        l.SJ = AmountOrZero(q.value(10));
         l.CHANPINPIHAO = q.value(11).toString();
         l.SHENGCHANRIQI = dateOrNull(q.value(12));
         l.YOUXIAORIQI = dateOrNull(q.value(13));
@@ -336,13 +325,13 @@ std::optional<TPrintStockOut> TMyDataModule::ReadPrintStockOut(qint64 chukudanju
     h.CAOZUOYUANXINGMING = q.value(0).toString();
     h.CHUKUDANJUHAO = q.value(1).toLongLong();
     h.CAOZUOYUANSN = q.value(2).toLongLong();
-    h.HUAJIASHIJIAN = dateTimeOrNull(q.value(3));
+    h.HUAJIASHIJIAN = DateTimeOrNull(q.value(3));
     h.CHUKUDANLEIXING = q.value(4).toString();
     h.BINGRENSN = keyOrZero(q.value(5));
     h.XM = q.value(6).toString();
     h.XB = q.value(7).toString();
     q.finish();
-    doc.Total = amountOf(DBExecProc_LookupSingleton(kStockOutTotal, key, QStringLiteral("VARCHAR")));
+    doc.Total = AmountOrZero(DBExecProc_LookupSingleton(kStockOutTotal, key, QStringLiteral("VARCHAR")));
     q = OpenQuery(kStockOutLines, key);
     while (FetchNext(q)) {
         TPrintStockOutLine l;
@@ -350,8 +339,8 @@ std::optional<TPrintStockOut> TMyDataModule::ReadPrintStockOut(qint64 chukudanju
         l.MINGXIJILUSN = q.value(7).toLongLong();
         l.PZWH = q.value(8).toString();
         l.SL = keyOrZero(q.value(9));
-        l.SJ = amountOf(q.value(10));
-        l.JJ = amountOf(q.value(11));
+        l.SJ = AmountOrZero(q.value(10));
+        l.JJ = AmountOrZero(q.value(11));
         l.YPSFJY = q.value(12).toBool();
         l.YBLB = q.value(13).toString();
         l.GUOJIA_FUMA = q.value(14).toString();
@@ -375,11 +364,11 @@ QVector<TPrintPriceAdjustmentLine> TMyDataModule::ReadPrintPriceAdjustment(qint6
         readItem(q, l);
         l.TIAOJIADANJUHAO = q.value(7).toLongLong();
         l.CAOZUOYUANSN = q.value(8).toLongLong();
-        l.TIAOJIASHIJIAN = dateTimeOrNull(q.value(9));
+        l.TIAOJIASHIJIAN = DateTimeOrNull(q.value(9));
         l.DANJUBEIZHU = q.value(10).toString();
         l.MINGXIJILUSN = q.value(11).toLongLong();
-        l.DJ1 = amountOf(q.value(12));
-        l.DJ2 = amountOf(q.value(13));
+        l.DJ1 = AmountOrZero(q.value(12));
+        l.DJ2 = AmountOrZero(q.value(13));
         l.XIANGMUBEIZHU = q.value(14).toString();
         l.USERNAME = q.value(15).toString();
         lines.append(l);
@@ -399,7 +388,7 @@ std::optional<TPrintMaintenance> TMyDataModule::ReadPrintMaintenance(qint64 yang
     TPrintMaintenanceHeader &h = doc.Header;
     h.YANGHUDANJUHAO = q.value(0).toLongLong();
     h.CAOZUOYUANSN = q.value(1).toLongLong();
-    h.YANGHUSHIJIAN = dateTimeOrNull(q.value(2));
+    h.YANGHUSHIJIAN = DateTimeOrNull(q.value(2));
     h.CAOZUOYUANMINGCHENG = q.value(3).toString();
     q.finish();
     q = OpenQuery(kMaintenanceLines, key);
@@ -427,19 +416,19 @@ QVector<TPrintStocktakingLine> TMyDataModule::ReadPrintStocktaking(qint64 pandia
     while (FetchNext(q)) {
         TPrintStocktakingLine l;
         readItem(q, l);
-        l.PANDIANSHIJIAN = dateTimeOrNull(q.value(7));
+        l.PANDIANSHIJIAN = DateTimeOrNull(q.value(7));
         l.DANJUBEIZHUXINXI = q.value(8).toString();
         l.PANDIANDANJUHAO = q.value(9).toLongLong();
         l.MINGXIJILUSN = q.value(10).toLongLong();
-        l.DJ_JJ = amountOf(q.value(11));
-        l.DJ_SJ = amountOf(q.value(12));
+        l.DJ_JJ = AmountOrZero(q.value(11));
+        l.DJ_SJ = AmountOrZero(q.value(12));
         l.YBLB = q.value(13).toString();
         l.YPSFJY = q.value(14).toBool();
         l.SL_ZHANGMIAN = q.value(15).toLongLong();
         l.SL_SHIJI = q.value(16).toLongLong();
         l.YINGKUISHULIANG = q.value(17).toLongLong();
-        l.JINJIA_YINGKUIJINE = amountOf(q.value(18));
-        l.SHOUJIA_YINGKUIJINE = amountOf(q.value(19));
+        l.JINJIA_YINGKUIJINE = AmountOrZero(q.value(18));
+        l.SHOUJIA_YINGKUIJINE = AmountOrZero(q.value(19));
         l.YINGKUILEIXING = q.value(20).toString();
         l.YINGKUI_GUANLIANDANJUHAO = q.value(21).toLongLong();
         l.BEIZHUXINXI = q.value(22).toString();

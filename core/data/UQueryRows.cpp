@@ -41,3 +41,13 @@ bool FetchNext(QSqlQuery &q)
         throw EPardexaError(DatabaseErrorText(q.lastError()));
     return false;
 }
+
+QDateTime DateTimeOrNull(const QVariant &v)
+{
+    return v.isNull() ? QDateTime() : v.toDateTime();
+}
+
+Money AmountOrZero(const QVariant &v)
+{
+    return v.isNull() ? Money() : Money::fromVariant(v);
+}

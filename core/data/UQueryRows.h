@@ -3,6 +3,9 @@
 // the pickers load into their grids. A read hands over every row it fetched
 // and closes, so no read transaction stays open behind a grid.
 
+#include "UMoney.h"
+
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,3 +33,9 @@ TQueryRows ReadQueryRows(QSqlQuery &q);
 // raises EPardexaError with the database's message, as a failed statement
 // does, so no caller takes the rows before it for the whole result.
 bool FetchNext(QSqlQuery &q);
+
+// Column values as the documents read them: a NULL date-time is an invalid
+// QDateTime (printed empty, never as the driver's zero date), a NULL amount
+// is 0.
+QDateTime DateTimeOrNull(const QVariant &v);
+Money AmountOrZero(const QVariant &v);
