@@ -1,8 +1,10 @@
 // Not a test: writes one sample of every document of the records, slips,
-// grouped sheets and stock documents on the clinic's built-in templates, and
-// a picture of each grouped sheet dialog, for a person to look at.
+// prescriptions, charge slips, grouped sheets and stock documents on the
+// clinic's built-in templates, the invoice overprint in each layout, and a
+// picture of each grouped sheet dialog, for a person to look at.
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/printing/print_samples
 // The files go to $PARDEXA_SCREENSHOT_DIR (default /tmp/pardexa-prints).
+#include "ChargeBillFixture.h"
 #include "PrintDocumentFixture.h"
 #include "UFrame_PRN_ChuKuDan.h"
 #include "UFrame_PRN_GuaHaoDan.h"
@@ -10,9 +12,11 @@
 #include "UFrame_PRN_PanDianDan.h"
 #include "UFrame_PRN_PinMuTiaoJiaBiao.h"
 #include "UFrame_PRN_RUKUDAN.h"
+#include "UFrame_PRN_ShouFeiDan.h"
 #include "UFrame_PRN_TuPianDaYin.h"
 #include "UFrame_PRN_YaoPinYangHu.h"
 #include "UFrame_PRN_YiXueZhengMingWenShu.h"
+#include "UFrame_PRN_YiZhu.h"
 #include "UJianChaJianYanShenQingDanDaYinFrm.h"
 #include "UReport.h"
 #include "UShuYeDanDaYinFrm.h"
@@ -22,6 +26,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -107,6 +112,90 @@ TEST_F(PrintSamples, Everything)
     into(QStringLiteral("guahaodan"));
     TFrame_PRN_GuaHaoDan slipFrame;
     EXPECT_TRUE(slipFrame.DaYinGuaHaoDan(&usd, slip(patient, dept, doc, QStringLiteral("A"), 7)));
+
+    // A prescription of single drugs, a drip group and nine herbs on the
+    // clinic's rules as shipped.
+    {
+        QVector<_YiZhuMingXiRec> lines{orderLine(_dbFieldValue_YiZhuMingXiFenLei_DanYao,
+                                                 newItem(QStringLiteral("布洛芬缓释胶囊"), _dbFieldValue_3MDLB_XiYao),
+                                                 1, 2, 3, Money::fromRaw(8500))};
+        qint64 group = -1;
+        for (const char *name : {"葡萄糖注射液", "氯化钾注射液"}) {
+            _YiZhuMingXiRec l = orderLine(_dbFieldValue_YiZhuMingXiFenLei_ZuYao,
+                                          newItem(QString::fromUtf8(name), _dbFieldValue_3MDLB_XiYao), 1, 1, 3);
+            group = group < 0 ? l.FENZUDADANHAO : group;
+            l.FENZUDADANHAO = group;
+            l.YONGFA = QStringLiteral("静滴");
+            lines << l;
+        }
+        const struct {
+            const char *name;
+            int dose;
+            const char *paozhi;
+        } herbs[] = {{"当归", 10, ""},   {"川芎", 6, ""},     {"白芍", 12, "酒炒"}, {"熟地黄", 10, ""}, {"黄芪", 30, ""},
+                     {"党参", 15, ""},   {"炙甘草", 6, ""},   {"茯苓", 15, ""},     {"白术", 10, "麸炒"}};
+        for (const auto &h : herbs) {
+            _YiZhuMingXiRec l = orderLine(_dbFieldValue_YiZhuMingXiFenLei_CaoYao,
+                                          newItem(QString::fromUtf8(h.name), _dbFieldValue_3MDLB_CaoYao), h.dose, 1, 7,
+                                          Money::fromRaw(500));
+            l.CAOYAOPAOZHI = QString::fromUtf8(h.paozhi);
+            l.YONGFA = QStringLiteral("水煎服,每日一剂,早晚分服");
+            lines << l;
+        }
+        into(QStringLiteral("chufangdan"));
+        TFrame_PRN_YiZhu prescription;
+        EXPECT_TRUE(prescription.DaYinChuFangDan(&usd, newOrder(patient, lines), pd));
+    }
+
+    // Charge slips of 4 and of 12 lines, and the 12-line bill overprinted on
+    // each invoice form, one line with a name longer than its column.
+    {
+        const qint64 fee = newItem(QStringLiteral("诊查费"), _dbFieldValue_3MDLB_ZhenLiao);
+        const qint64 drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao);
+        const qint64 herb = newItem(QStringLiteral("黄芪"), _dbFieldValue_3MDLB_CaoYao);
+        const qint64 gauze = newItem(QStringLiteral("纱布"), _dbFieldValue_3MDLB_WeiCai);
+        const qint64 longName = newItem(QStringLiteral("注射用头孢哌酮钠舒巴坦钠(1:1)"), _dbFieldValue_3MDLB_XiYao);
+        QVector<_TShouFeiDanJuMingXiTempRec> four{
+            ChargeLine(dm(), drug, QStringLiteral("阿莫西林胶囊"), 2, "15.00", "12.50", true, _dbFieldValue_3DICT_Insure_A),
+            ChargeLine(dm(), herb, QStringLiteral("黄芪"), 10, "0.40", "0.333", false, _dbFieldValue_3DICT_Insure_B),
+            ChargeLine(dm(), gauze, QStringLiteral("纱布"), 1, "5.00", "5.00", true, _dbFieldValue_3DICT_Insure_C),
+            ChargeLine(dm(), fee, QStringLiteral("诊查费"), 1, "10.00", "10.00", false, _dbFieldValue_3DICT_Insure_A)};
+        TFrame_PRN_ShouFeiDan slipFrame;
+        into(QStringLiteral("shoufeidan_4"));
+        EXPECT_TRUE(slipFrame.DaYinShouFeiDan(&usd, WriteChargeBill(dm(), patient, pd.aac003.toString(), pd.xb.toString(), four)));
+        QVector<_TShouFeiDanJuMingXiTempRec> twelve = four;
+        for (_TShouFeiDanJuMingXiTempRec &l : twelve)
+            l.MINGXIJILUSN = int(next("SEQ_KB02"));
+        twelve << ChargeLine(dm(), longName, QStringLiteral("注射用头孢哌酮钠舒巴坦钠(1:1)"), 2, "18.60", "18.60",
+                             false, _dbFieldValue_3DICT_Insure_B);
+        while (twelve.size() < 12)
+            twelve << ChargeLine(dm(), fee, QStringLiteral("诊查费"), 1, "10.00", "10.00", false,
+                                 _dbFieldValue_3DICT_Insure_A);
+        const int bill = WriteChargeBill(dm(), patient, pd.aac003.toString(), pd.xb.toString(), twelve, Yuan("20.00"));
+        into(QStringLiteral("shoufeidan_12"));
+        EXPECT_TRUE(slipFrame.DaYinShouFeiDan(&usd, bill));
+
+        const struct {
+            int width, height;
+        } forms[] = {{202, 115}, {190, 128}, {210, 125}, {210, 125}, {240, 125}};
+        const struct {
+            int entry, value;
+        } values[] = {{401, 1}, {404, 0}, {405, 0}, {406, 72}, {407, 72}, {409, 0}, {410, 0}, {420, 5}};
+        for (const auto &v : values)
+            settings().WriteParamEntryInteger(v.entry, v.value);
+        settings().WriteParamEntryDouble(408, 3.5);
+        for (int style = 1; style <= 5; ++style) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QDir(outDir()).filePath(QStringLiteral("fapiao_%1.pdf").arg(style)));
+            TFrame_PRN_ShouFeiDan::SetOverprintPrinter(&printer);
+            settings().WriteParamEntryInteger(400, style);
+            settings().WriteParamEntryInteger(402, forms[style - 1].width);
+            settings().WriteParamEntryInteger(403, forms[style - 1].height);
+            EXPECT_TRUE(TFrame_PRN_ShouFeiDan::TaoDaFaPiao(&usd, bill, nullptr)) << style;
+            TFrame_PRN_ShouFeiDan::SetOverprintPrinter(nullptr);
+        }
+    }
 
     // The grouped sheets, through their dialogs.
     const qint64 drip = newItem(QStringLiteral("葡萄糖注射液"), _dbFieldValue_3MDLB_XiYao);

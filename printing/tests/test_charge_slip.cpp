@@ -1,7 +1,7 @@
 // The charge slip and the invoice overprint of a charge document the front
 // desk wrote: every figure the stored one, on the template and on the
 // pre-printed invoice form.
-#include "ClinicTestKit.h"
+#include "ChargeBillFixture.h"
 #include "PrintTestKit.h"
 #include "UFrame_PRN_ShouFeiDan.h"
 #include "UFrame_PRN_YiZhu.h"
@@ -28,53 +28,11 @@ protected:
     _TShouFeiDanJuMingXiTempRec line(qint64 mlsn, const char *name, int quantity, const char *listPrice,
                                      const char *price, bool essential, const QString &yblb)
     {
-        _TShouFeiDanJuMingXiTempRec l;
-        l.MINGXIJILUSN = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")));
-        l.MLSN = int(mlsn);
-        l.MC = QString::fromUtf8(name);
-        l.GG = QStringLiteral("10g");
-        l.DW = QStringLiteral("袋");
-        l.SL = quantity;
-        l.DJ_K1 = Yuan(listPrice);
-        l.DJ_K2 = Yuan(price);
-        l.YPSFJY = essential;
-        l.YBLB = yblb;
-        return l;
+        return ChargeLine(dm(), mlsn, QString::fromUtf8(name), quantity, listPrice, price, essential, yblb);
     }
-    // Writes a bill as the charging desk does (the outside payer's due as
-    // given) and dates it; its number.
-    int writeBill(QVector<_TShouFeiDanJuMingXiTempRec> lines, Money payerDue = Money())
+    int writeBill(const QVector<_TShouFeiDanJuMingXiTempRec> &lines, Money payerDue = Money())
     {
-        const int n = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")));
-        TShouFeiDanMingXiDic dic;
-        for (_TShouFeiDanJuMingXiTempRec &l : lines) {
-            l.SHOUFEIDANJUHAO = n;
-            dic.insert(l.MINGXIJILUSN, l);
-        }
-        _TShouFeiDanJuTempRec d;
-        d.SHOUFEIDANJUHAO = n;
-        d.SHOUFEIDANPICIHAO = n;
-        d.SHOUFEIYUANSN = 1;
-        d.BINGRENSN = int(patient);
-        d.XM = QStringLiteral("黄敏");
-        d.XB = QStringLiteral("女");
-        d.FUKUAN_A1 = payerDue.isZero() ? _dbFieldValue_FuKuan_A1_WuDiSanFang : _dbFieldValue_FuKuan_A1_ZhiGongYiBao;
-        d.FUKUAN_A2 = _dbFieldValue_FuKuan_A2_XianJin;
-        const auto a = ChargeAmounts(dic, payerDue);
-        EXPECT_TRUE(a.has_value());
-        d.XJ_A1K1 = a->XJ_A1K1;
-        d.XJ_A1K2 = a->XJ_A1K2;
-        d.XJ_A2K1 = a->XJ_A2K1;
-        d.XJ_A2K2 = a->XJ_A2K2;
-        d.XJ_A2K3 = a->XJ_A2K2;
-        d.YISHENGSN = 1;
-        d.KESHISN = int(scalar(QStringLiteral("SELECT DEPTSN FROM G_AE01_A1 WHERE USERSN = 1")).toInt());
-        d.YAOPINCAILIAOCHUKU = _dbFieldValue_ShouFeiChuKu_BuChuKu;
-        d.SHOUFEIFANGSHI = _dbFieldValue_ShouFeiFangShi_JiDongShouFei;
-        EXPECT_TRUE(dm().ShouFeiDan_XieShouFeiDan(d, dic, 0, 0, 0));
-        exec(QStringLiteral("UPDATE G_AE23_A1 SET SHOUFEISHIJIAN = TIMESTAMP '2024-06-01 10:15:00' "
-                            "WHERE SHOUFEIDANJUHAO = %1").arg(n));
-        return n;
+        return WriteChargeBill(dm(), patient, QStringLiteral("黄敏"), QStringLiteral("女"), lines, payerDue);
     }
     // The bill of the usual cases: a Western drug (essential, class A), a
     // herb (class B), a dressing (class C), and a line whose item left the
