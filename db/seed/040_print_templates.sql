@@ -170,7 +170,7 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '处方单', '系统内置-处方单',
       <text x="0" y="54" width="63" height="6" wrap="no">总金额_小写: [F_A.总金额_小写]</text>
       <line x1="0" y1="61" x2="128" y2="61" width="0.3"/>
       <text x="0" y="63" width="128" height="7" stretch="yes">临床诊断: [F_A.临床诊断]</text>
-      <text x="0" y="71" width="128" height="7" stretch="yes" font-family="WenQuanYi Zen Hei Mono">药品内容:
+      <text x="0" y="71" width="128" height="7" stretch="yes" font-family="WenQuanYi Zen Hei Mono" font-size="8.5">药品内容:
 [F_A.药品内容]</text>
       <text x="0" y="79" width="128" height="7" stretch="yes">用药医嘱: [F_A.用药医嘱]</text>
     </data>
