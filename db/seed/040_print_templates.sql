@@ -646,8 +646,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '库存盘点表', '系统内置-库存盘点�
       <text padding="0.8" x="155.242" y="0" width="15.2198" height="6" align="left" stretch="yes">[F_B.盈亏]</text>
       <text padding="0.8" x="170.462" y="0" width="21.3077" height="6" align="right" stretch="yes">[F_B.盈亏数量]</text>
       <text padding="0.8" x="191.769" y="0" width="27.3956" height="6" align="ri'
-  || 'ght" stretch="yes">[F_B.按进价盈亏金额]</text>
-      <text padding="0.8" x="219.165" y="0" width="27.3956" height="6" align="right" stretch="yes">[F_B.按售价盈亏金额]</text>
+  || 'ght" stretch="yes">[F_B.按进价盈亏金额|#0.00]</text>
+      <text padding="0.8" x="219.165" y="0" width="27.3956" height="6" align="right" stretch="yes">[F_B.按售价盈亏金额|#0.00]</text>
       <text padding="0.8" x="246.56" y="0" width="30.4396" height="6" align="left" stretch="yes">[F_B.盈亏原因]</text>
       <line x1="0" y1="6" x2="277" y2="6" width="0.2" color="#bbbbbb"/>
     </data>
