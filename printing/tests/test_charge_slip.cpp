@@ -415,3 +415,53 @@ TEST_F(InvoiceOverprint, TheJiangsuFormFillsItsThreeCounterfoilsAndEveryLine)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("2024\\s+06\\s+01")))) << text.toStdString();
     EXPECT_TRUE(text.contains(usd.XiTongGuiZeCanShuRec.GLO_JIGOUMINGCHENG));
 }
+
+// A long item name ran on under the quantity and the amount of its line,
+// and the counterfoils of the Jiangsu form were written over one another.
+// Each text now keeps to its column and its row of the form: a name too
+// long for its column is set narrower and then cut.
+TEST_F(InvoiceOverprint, ALongNameKeepsToItsColumnAndNoTextOfTheFormRunsIntoAnother)
+{
+    const QString longName = QStringLiteral("注射用头孢哌酮钠舒巴坦钠(1:1)复方制剂");
+    const qint64 injection = newItem(longName, _dbFieldValue_3MDLB_XiYao);
+    const qint64 fee = newItem(QStringLiteral("诊查费"), _dbFieldValue_3MDLB_ZhenLiao);
+    const int n = writeBill({ChargeLine(dm(), injection, longName, 100, "18.60", "18.60", false, _dbFieldValue_3DICT_Insure_B),
+                             line(fee, "诊查费", 1, "10.00", "10.00", false, _dbFieldValue_3DICT_Insure_A)});
+    settings().WriteParamEntryDouble(408, 3.5);
+    // Style, paper, and the X of the item, quantity and amount columns.
+    const struct {
+        int style, width, height;
+        double item, quantity, amount;
+    } forms[] = {{1, 202, 115, 100, 140, 170}, {2, 190, 128, 10, 55, 67}, {3, 210, 125, 25, 65, 80},
+                 {4, 210, 125, 25, 60, 80},    {5, 240, 125, 25, 75, 80}};
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.style);
+        QFile::remove(path(QStringLiteral("invoice.pdf")));
+        settings().WriteParamEntryInteger(400, f.style);
+        settings().WriteParamEntryInteger(402, f.width);
+        settings().WriteParamEntryInteger(403, f.height);
+        ASSERT_TRUE(TFrame_PRN_ShouFeiDan::TaoDaFaPiao(&usd, n, nullptr));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        const QString pdf = path(QStringLiteral("invoice.pdf"));
+        EXPECT_TRUE(OverlappingWords(pdf).isEmpty()) << OverlappingWords(pdf).join(QStringLiteral("; ")).toStdString();
+        // The offsets of the fixture: X -3, Y 2.
+        const double toMM = 25.4 / 72;
+        bool nameSeen = false;
+        for (const TPdfWord &w : PdfWords(pdf)) {
+            const double left = w.xMin * toMM + 3, right = w.xMax * toMM + 3;
+            if (w.text.startsWith(QStringLiteral("注射用头孢"))) {
+                nameSeen = true;
+                EXPECT_NEAR(left, f.item, 0.5);
+                EXPECT_LE(right, f.quantity) << w.text.toStdString() << " runs into the quantity";
+            }
+        }
+        EXPECT_TRUE(nameSeen);
+        const QString text = PdfRawText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("1860.00"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("诊查费[10g]"))) << "a short name prints whole";
+        if (f.style == 5) {
+            EXPECT_EQ(text.count(QStringLiteral("门诊费")), 3) << text.toStdString();
+            EXPECT_EQ(text.count(QStringLiteral("黄敏")), 4) << "the form and its three counterfoils";
+        }
+    }
+}
