@@ -71,3 +71,43 @@ inline int WriteChargeBill(TMyDataModule &dm, qint64 patient, const QString &nam
     }));
     return n;
 }
+
+// The catalogue items of an ordinary bill; newItem(name, main category) is
+// the fixture's own way of adding an item.
+struct TOrdinaryBillItems {
+    qint64 drug = -1, herb = -1, gauze = -1, fee = -1, injection = -1, test = -1;
+};
+inline const QString kLongChargeItemName = QStringLiteral("注射用头孢哌酮钠舒巴坦钠(1:1)复方制剂");
+
+template <class NewItem>
+TOrdinaryBillItems OrdinaryBillItems(NewItem newItem)
+{
+    TOrdinaryBillItems items;
+    items.drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao);
+    items.herb = newItem(QStringLiteral("黄芪"), _dbFieldValue_3MDLB_CaoYao);
+    items.gauze = newItem(QStringLiteral("纱布"), _dbFieldValue_3MDLB_WeiCai);
+    items.fee = newItem(QStringLiteral("诊查费"), _dbFieldValue_3MDLB_ZhenLiao);
+    items.injection = newItem(kLongChargeItemName, _dbFieldValue_3MDLB_XiYao);
+    items.test = newItem(QStringLiteral("血常规"), _dbFieldValue_3MDLB_JianYan);
+    return items;
+}
+
+// An ordinary bill of `count` lines: a Western drug, a herb, a dressing and
+// a consultation; from the fifth line on an injection whose name is longer
+// than a column, then blood tests.
+inline QVector<_TShouFeiDanJuMingXiTempRec> OrdinaryBillLines(TMyDataModule &dm, const TOrdinaryBillItems &items,
+                                                              int count)
+{
+    QVector<_TShouFeiDanJuMingXiTempRec> lines{
+        ChargeLine(dm, items.drug, QStringLiteral("阿莫西林胶囊"), 2, "15.00", "12.50", true, _dbFieldValue_3DICT_Insure_A),
+        ChargeLine(dm, items.herb, QStringLiteral("黄芪"), 10, "0.40", "0.333", false, _dbFieldValue_3DICT_Insure_B),
+        ChargeLine(dm, items.gauze, QStringLiteral("纱布"), 1, "5.00", "5.00", true, _dbFieldValue_3DICT_Insure_C),
+        ChargeLine(dm, items.fee, QStringLiteral("诊查费"), 1, "10.00", "10.00", false, _dbFieldValue_3DICT_Insure_A)};
+    if (count > 4)
+        lines << ChargeLine(dm, items.injection, kLongChargeItemName, 2, "18.60", "18.60", false,
+                            _dbFieldValue_3DICT_Insure_B);
+    while (lines.size() < count)
+        lines << ChargeLine(dm, items.test, QStringLiteral("血常规"), 1, "25.00", "25.00", false,
+                            _dbFieldValue_3DICT_Insure_A);
+    return lines;
+}

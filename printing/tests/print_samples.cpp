@@ -128,20 +128,7 @@ TEST_F(PrintSamples, Everything)
             l.YONGFA = QStringLiteral("静滴");
             lines << l;
         }
-        const struct {
-            const char *name;
-            int dose;
-            const char *paozhi;
-        } herbs[] = {{"当归", 10, ""},   {"川芎", 6, ""},     {"白芍", 12, "酒炒"}, {"熟地黄", 10, ""}, {"黄芪", 30, ""},
-                     {"党参", 15, ""},   {"炙甘草", 6, ""},   {"茯苓", 15, ""},     {"白术", 10, "麸炒"}};
-        for (const auto &h : herbs) {
-            _YiZhuMingXiRec l = orderLine(_dbFieldValue_YiZhuMingXiFenLei_CaoYao,
-                                          newItem(QString::fromUtf8(h.name), _dbFieldValue_3MDLB_CaoYao), h.dose, 1, 7,
-                                          Money::fromRaw(500));
-            l.CAOYAOPAOZHI = QString::fromUtf8(h.paozhi);
-            l.YONGFA = QStringLiteral("水煎服,每日一剂,早晚分服");
-            lines << l;
-        }
+        lines << usualHerbs(7, QStringLiteral("水煎服,每日一剂,早晚分服"));
         into(QStringLiteral("chufangdan"));
         TFrame_PRN_YiZhu prescription;
         EXPECT_TRUE(prescription.DaYinChuFangDan(&usd, newOrder(patient, lines), pd));
@@ -150,28 +137,14 @@ TEST_F(PrintSamples, Everything)
     // Charge slips of 4 and of 12 lines, and the 12-line bill overprinted on
     // each invoice form, one line with a name longer than its column.
     {
-        const qint64 fee = newItem(QStringLiteral("诊查费"), _dbFieldValue_3MDLB_ZhenLiao);
-        const qint64 drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao);
-        const qint64 herb = newItem(QStringLiteral("黄芪"), _dbFieldValue_3MDLB_CaoYao);
-        const qint64 gauze = newItem(QStringLiteral("纱布"), _dbFieldValue_3MDLB_WeiCai);
-        const qint64 longName = newItem(QStringLiteral("注射用头孢哌酮钠舒巴坦钠(1:1)"), _dbFieldValue_3MDLB_XiYao);
-        QVector<_TShouFeiDanJuMingXiTempRec> four{
-            ChargeLine(dm(), drug, QStringLiteral("阿莫西林胶囊"), 2, "15.00", "12.50", true, _dbFieldValue_3DICT_Insure_A),
-            ChargeLine(dm(), herb, QStringLiteral("黄芪"), 10, "0.40", "0.333", false, _dbFieldValue_3DICT_Insure_B),
-            ChargeLine(dm(), gauze, QStringLiteral("纱布"), 1, "5.00", "5.00", true, _dbFieldValue_3DICT_Insure_C),
-            ChargeLine(dm(), fee, QStringLiteral("诊查费"), 1, "10.00", "10.00", false, _dbFieldValue_3DICT_Insure_A)};
+        const TOrdinaryBillItems items =
+            OrdinaryBillItems([this](const QString &name, const QString &lb) { return newItem(name, lb); });
         TFrame_PRN_ShouFeiDan slipFrame;
         into(QStringLiteral("shoufeidan_4"));
-        EXPECT_TRUE(slipFrame.DaYinShouFeiDan(&usd, WriteChargeBill(dm(), patient, pd.aac003.toString(), pd.xb.toString(), four)));
-        QVector<_TShouFeiDanJuMingXiTempRec> twelve = four;
-        for (_TShouFeiDanJuMingXiTempRec &l : twelve)
-            l.MINGXIJILUSN = int(next("SEQ_KB02"));
-        twelve << ChargeLine(dm(), longName, QStringLiteral("注射用头孢哌酮钠舒巴坦钠(1:1)"), 2, "18.60", "18.60",
-                             false, _dbFieldValue_3DICT_Insure_B);
-        while (twelve.size() < 12)
-            twelve << ChargeLine(dm(), fee, QStringLiteral("诊查费"), 1, "10.00", "10.00", false,
-                                 _dbFieldValue_3DICT_Insure_A);
-        const int bill = WriteChargeBill(dm(), patient, pd.aac003.toString(), pd.xb.toString(), twelve, Yuan("20.00"));
+        EXPECT_TRUE(slipFrame.DaYinShouFeiDan(
+            &usd, WriteChargeBill(dm(), patient, pd.aac003.toString(), pd.xb.toString(), OrdinaryBillLines(dm(), items, 4))));
+        const int bill = WriteChargeBill(dm(), patient, pd.aac003.toString(), pd.xb.toString(),
+                                         OrdinaryBillLines(dm(), items, 12), Yuan("20.00"));
         into(QStringLiteral("shoufeidan_12"));
         EXPECT_TRUE(slipFrame.DaYinShouFeiDan(&usd, bill));
 

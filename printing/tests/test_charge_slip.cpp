@@ -245,26 +245,12 @@ TEST_F(ChargeSlip, TheDesignerGetsTheSampleAndTheBuiltInTemplatePrintsTheSlip)
 TEST_F(ChargeSlip, TheBuiltInSlipOfAnOrdinaryBillFitsOnePage)
 {
     TPrintFrame::SetTemplateChooser(nullptr);
-    const qint64 drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao);
-    const qint64 herb = newItem(QStringLiteral("黄芪"), _dbFieldValue_3MDLB_CaoYao);
-    const qint64 gauze = newItem(QStringLiteral("纱布"), _dbFieldValue_3MDLB_WeiCai);
-    const qint64 fee = newItem(QStringLiteral("诊查费"), _dbFieldValue_3MDLB_ZhenLiao);
-    const qint64 test = newItem(QStringLiteral("血常规"), _dbFieldValue_3MDLB_JianYan);
-    const QString longName = QStringLiteral("注射用头孢哌酮钠舒巴坦钠(1:1)复方制剂");
-    const qint64 injection = newItem(longName, _dbFieldValue_3MDLB_XiYao);
+    const TOrdinaryBillItems items =
+        OrdinaryBillItems([this](const QString &name, const QString &lb) { return newItem(name, lb); });
     TFrame_PRN_ShouFeiDan frame;
     for (const int count : {4, 12}) {
         SCOPED_TRACE(count);
-        QVector<_TShouFeiDanJuMingXiTempRec> lines{
-            line(drug, "阿莫西林胶囊", 2, "12.50", "12.50", true, _dbFieldValue_3DICT_Insure_A),
-            line(herb, "黄芪", 10, "0.333", "0.333", false, _dbFieldValue_3DICT_Insure_B),
-            line(gauze, "纱布", 1, "5.00", "5.00", true, _dbFieldValue_3DICT_Insure_C),
-            line(fee, "诊查费", 1, "10.00", "10.00", false, _dbFieldValue_3DICT_Insure_A)};
-        if (count > 4) {
-            lines << ChargeLine(dm(), injection, longName, 2, "18.60", "18.60", false, _dbFieldValue_3DICT_Insure_B);
-            while (lines.size() < count)
-                lines << line(test, "血常规", 1, "25.00", "25.00", false, _dbFieldValue_3DICT_Insure_A);
-        }
+        const QVector<_TShouFeiDanJuMingXiTempRec> lines = OrdinaryBillLines(dm(), items, count);
         QFile::remove(capturePath());
         ASSERT_TRUE(frame.DaYinShouFeiDan(&usd, writeBill(lines, Yuan("20.00"))));
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
@@ -277,7 +263,7 @@ TEST_F(ChargeSlip, TheBuiltInSlipOfAnOrdinaryBillFitsOnePage)
         EXPECT_EQ(text.count(QStringLiteral("诊查费")), 1);
         EXPECT_EQ(text.count(QStringLiteral("血常规")), qMax(0, count - 5));
         if (count > 4) {
-            EXPECT_TRUE(joined.contains(longName)) << text.toStdString();
+            EXPECT_TRUE(joined.contains(kLongChargeItemName)) << text.toStdString();
         }
         for (const QString &category : {_dbFieldValue_3MDLB_XiYao, _dbFieldValue_3MDLB_CaoYao,
                                         _dbFieldValue_3MDLB_WeiCai, _dbFieldValue_3MDLB_ZhenLiao})

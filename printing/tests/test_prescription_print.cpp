@@ -227,22 +227,8 @@ TEST_F(PrescriptionPrint, TheBuiltInPrescriptionSetsTheHerbsInColumnsWithTheShip
     ASSERT_EQ(usd.XiTongGuiZeCanShuRec.GLO_CAOYAOCHUFANG_HANGSHULIANG, 4);
     ASSERT_EQ(usd.XiTongGuiZeCanShuRec.GLO_CAOYAOCHUFANG_DUIQIHANZISHU, 6);
     const qint64 patient = addPatient(QStringLiteral("吴九"), QDate(1970, 2, 3));
-    const struct {
-        const char *name;
-        int dose;
-        const char *paozhi;
-    } herbs[] = {{"当归", 10, ""}, {"川芎", 6, ""},   {"白芍", 12, "酒炒"}, {"熟地黄", 10, ""}, {"黄芪", 30, ""},
-                 {"党参", 15, ""}, {"炙甘草", 6, ""}, {"茯苓", 15, ""},     {"白术", 10, "麸炒"}};
-    QVector<_YiZhuMingXiRec> lines;
     QStringList names;
-    for (const auto &h : herbs) {
-        _YiZhuMingXiRec l = orderLine(_dbFieldValue_YiZhuMingXiFenLei_CaoYao,
-                                      newItem(QString::fromUtf8(h.name), _dbFieldValue_3MDLB_CaoYao), h.dose, 1, 7);
-        l.CAOYAOPAOZHI = QString::fromUtf8(h.paozhi);
-        l.YONGFA = QStringLiteral("水煎服");
-        lines << l;
-        names << QString::fromUtf8(h.name);
-    }
+    const QVector<_YiZhuMingXiRec> lines = usualHerbs(7, QStringLiteral("水煎服"), &names);
     const qint64 order = newOrder(patient, lines);
     TFrame_PRN_YiZhu frame;
     ASSERT_TRUE(frame.DaYinChuFangDan(&usd, order, TPatientData()));

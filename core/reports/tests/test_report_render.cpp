@@ -80,6 +80,36 @@ protected:
                  text(130, 0, 60, 6, QStringLiteral("金额[F_B.金额]"), QStringLiteral("align=\"right\"")),
                  text(0, 1, 190, 6, QStringLiteral("合计 [SUM(F_B.金额)] 元 共[SUM(F_B.数量)|#0.0]件")));
     }
+
+    // A template printed through a report module as a print frame prints
+    // it, F_A and (unless left unbound) F_B bound, into printedPdf().
+    struct ModulePrint {
+        bool result = false;
+        QStringList shown; // the messages the print showed
+        bool prepared = false;
+    };
+    ModulePrint printThroughModule(const QString &xml, bool bindB = true)
+    {
+        ModulePrint out;
+        TFRDataModule module;
+        module.F_A.SetDataSet(&A);
+        module.F_A.FieldAliases = F_A.FieldAliases;
+        if (bindB) {
+            module.F_B.SetDataSet(&B);
+            module.F_B.FieldAliases = F_B.FieldAliases;
+        }
+        TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) { out.shown << msg; return mrOk; });
+        TReport::SetPrintCaptureFile(printedPdf());
+        QByteArray bytes = xml.toUtf8();
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::ReadOnly);
+        out.result = module.ShowOrPrintReport(stream, QString(), false, false);
+        TReport::SetPrintCaptureFile(QString());
+        TjzqFunPack::SetDialogResponder(nullptr);
+        out.prepared = !module.frxReport1.PreparedPages().IsEmpty();
+        return out;
+    }
+    QString printedPdf() const { return path(QStringLiteral("printed.pdf")); }
 };
 
 } // namespace
@@ -215,28 +245,13 @@ TEST_F(StockDocument, TemplateFaultsShowTheEngineErrorAndPrintNothing)
         {"malformed XML", QStringLiteral("<report><title height=\"9\"></report>"), QStringLiteral("不是有效的 XML 文档"), false},
     };
     for (const Case &c : cases) {
-        TFRDataModule module;
-        module.F_A.SetDataSet(&A);
-        module.F_A.FieldAliases = F_A.FieldAliases;
-        if (!c.unbindB) {
-            module.F_B.SetDataSet(&B);
-            module.F_B.FieldAliases = F_B.FieldAliases;
-        }
-        QStringList shown;
-        TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) { shown << msg; return mrOk; });
-        const QString capture = path(QStringLiteral("printed.pdf"));
-        TReport::SetPrintCaptureFile(capture);
-        QByteArray bytes = c.xml.toUtf8();
-        QBuffer stream(&bytes);
-        stream.open(QIODevice::ReadOnly);
-        EXPECT_FALSE(module.ShowOrPrintReport(stream, QString(), false, false)) << c.what;
-        TReport::SetPrintCaptureFile(QString());
-        TjzqFunPack::SetDialogResponder(nullptr);
-        ASSERT_EQ(shown.size(), 1) << c.what;
-        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("打印引擎出现错误,错误信息是:\r\n\r\n"))) << c.what;
-        EXPECT_TRUE(shown[0].contains(c.reason)) << c.what << ": " << shown[0].toStdString();
-        EXPECT_FALSE(QFile::exists(capture)) << c.what;
-        EXPECT_TRUE(module.frxReport1.PreparedPages().IsEmpty()) << c.what;
+        const ModulePrint printed = printThroughModule(c.xml, !c.unbindB);
+        EXPECT_FALSE(printed.result) << c.what;
+        ASSERT_EQ(printed.shown.size(), 1) << c.what;
+        EXPECT_TRUE(printed.shown[0].startsWith(QStringLiteral("打印引擎出现错误,错误信息是:\r\n\r\n"))) << c.what;
+        EXPECT_TRUE(printed.shown[0].contains(c.reason)) << c.what << ": " << printed.shown[0].toStdString();
+        EXPECT_FALSE(QFile::exists(printedPdf())) << c.what;
+        EXPECT_FALSE(printed.prepared) << c.what;
     }
 }
 
@@ -380,24 +395,14 @@ TEST_F(StockDocument, ThePrintOfATotalItCannotWorkOutSaysWhichFieldAndShowsTheMa
         B.SetValue(QStringLiteral("MC"), QStringLiteral("阿莫西林胶囊"));
         B.SetValue(QStringLiteral("JE"), v);
     }
-    TFRDataModule module;
-    module.F_B.SetDataSet(&B);
-    module.F_B.FieldAliases = F_B.FieldAliases;
-    QStringList shown;
-    TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) { shown << msg; return mrOk; });
-    const QString capture = path(QStringLiteral("printed.pdf"));
-    TReport::SetPrintCaptureFile(capture);
-    QByteArray bytes = ReportXml(lineTable()).toUtf8();
-    QBuffer stream(&bytes);
-    stream.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(module.ShowOrPrintReport(stream, QString(), false, false));
-    TReport::SetPrintCaptureFile(QString());
-    TjzqFunPack::SetDialogResponder(nullptr);
+    const ModulePrint print = printThroughModule(ReportXml(lineTable()));
+    EXPECT_TRUE(print.result);
+    const QStringList &shown = print.shown;
     ASSERT_EQ(shown.size(), 1) << "one message for the one total";
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("打印引擎出现错误,错误信息是:\r\n\r\n样式模板第 "))) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral("[SUM(F_B.金额)]"))) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral("\"123456789012345\""))) << shown[0].toStdString();
-    const QString printed = PdfText(capture);
+    const QString printed = PdfText(printedPdf());
     EXPECT_TRUE(printed.contains(QStringLiteral("合计 %1 元").arg(ReportSumErrorMark()))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("阿莫西林胶囊"))) << "the rest of the document prints";
     EXPECT_FALSE(printed.contains(QStringLiteral("合计 12.50"))) << "never a smaller total";
