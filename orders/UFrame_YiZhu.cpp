@@ -525,7 +525,7 @@ void TFrame_YiZhu::copyCurrentOrder(bool atOldPrices)
     if (!listHasRows())
         return;
     const qint64 source = CurrentOrder();
-    const qint64 copy = MyDataModule->DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+    const qint64 copy = MyDataModule->NewOrderNumber();
     if (!MyDataModule->MenZhenYiZhu_KeLong(m_pUSD, source, copy, m_CurrentPatientData.aac001.toLongLong(), atOldPrices))
         return;
     refreshOrders(copy);

@@ -2,6 +2,7 @@
 // slips in G_GUAHAO_A2. A slip number is in exactly one of the two tables;
 // accepting, returning and handing back move the row.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
@@ -120,7 +121,7 @@ bool TMyDataModule::GuaHaoDan_DengJi(int danjuhao, TmyUserSecurityData *usd, con
 
     for (int attempt = 0; attempt < kRegistrationAttempts; ++attempt) {
         bool dayTaken = false;
-        const bool ok = RunWriteOperation([&](WriteTransaction &tx) {
+        const bool ok = Kit().RunWriteOperation([&](WriteTransaction &tx) {
             // The day's row is taken before the queue is counted, so two
             // desks never number one group at once. When another desk holds
             // it, this waits for that desk's commit and then fails on the
@@ -180,7 +181,7 @@ bool TMyDataModule::GuaHaoDan_QueRenJieZhen(int danjuhao, TmyUserSecurityData *u
         return false;
     int doctor = 0, department = 0;
     try {
-        QSqlQuery q = OpenQuery(kWaitingSlipAddressee, {{QStringLiteral("DANJUHAO"), danjuhao}});
+        QSqlQuery q = Kit().OpenQuery(kWaitingSlipAddressee, {{QStringLiteral("DANJUHAO"), danjuhao}});
         if (FetchNext(q)) {
             doctor = q.value(0).toInt();
             department = q.value(1).toInt();
@@ -196,7 +197,7 @@ bool TMyDataModule::GuaHaoDan_QueRenJieZhen(int danjuhao, TmyUserSecurityData *u
     const bool forAnybody = doctor <= 0 && department <= 0;
     if (!forThisDoctor && !forThisDepartment && !forAnybody)
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds key{{QStringLiteral("DANJUHAO"), danjuhao}};
         tx.Execute(kAccept, TBinds{{QStringLiteral("JIEZHENYISHENGSN"), usd->UserSN}} + key, TRowGuard::ExactlyOne);
         tx.Execute(kDeleteWaiting, key, TRowGuard::ExactlyOne);
@@ -205,7 +206,7 @@ bool TMyDataModule::GuaHaoDan_QueRenJieZhen(int danjuhao, TmyUserSecurityData *u
 
 bool TMyDataModule::GuaHaoDan_CheXiaoJieZhen(int danjuhao)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds key{{QStringLiteral("DANJUHAO"), danjuhao}};
         tx.Execute(kHandBack, key, TRowGuard::ExactlyOne);
         tx.Execute(kDeleteMoved, key, TRowGuard::ExactlyOne);
@@ -214,7 +215,7 @@ bool TMyDataModule::GuaHaoDan_CheXiaoJieZhen(int danjuhao)
 
 bool TMyDataModule::GuaHaoDan_TuiHaoTuiFei(int danjuhao, TmyUserSecurityData *usd, const QString &bzxx)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds key{{QStringLiteral("DANJUHAO"), danjuhao}};
         tx.Execute(kReturn,
                    TBinds{{QStringLiteral("TUIHAOZHESN"), usd ? usd->UserSN : -1},
@@ -229,14 +230,14 @@ bool TMyDataModule::GuaHaoDan_ZengJiaDaYinCiShu(int danjuhao, TmyUserSecurityDat
 {
     // Only a waiting slip is counted; anything else is reported, not
     // passed off as counted.
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kCountPrint, {{QStringLiteral("DANJUHAO"), danjuhao}}, TRowGuard::ExactlyOne);
     });
 }
 
 QString TMyDataModule::RegistrationSlipPrefix(int danjuhao)
 {
-    QSqlQuery q = OpenQuery(kSlipPrefix, {{QStringLiteral("DJ1"), danjuhao}, {QStringLiteral("DJ2"), danjuhao}});
+    QSqlQuery q = Kit().OpenQuery(kSlipPrefix, {{QStringLiteral("DJ1"), danjuhao}, {QStringLiteral("DJ2"), danjuhao}});
     const QString prefix = FetchNext(q) ? q.value(0).toString().trimmed() : QString();
     q.finish();
     return prefix;

@@ -29,7 +29,7 @@ protected:
                                      const char *price, bool essential, const QString &yblb)
     {
         _TShouFeiDanJuMingXiTempRec l;
-        l.MINGXIJILUSN = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")));
+        l.MINGXIJILUSN = int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")));
         l.MLSN = int(mlsn);
         l.MC = QString::fromUtf8(name);
         l.GG = QStringLiteral("10g");
@@ -45,7 +45,7 @@ protected:
     // given) and dates it; its number.
     int writeBill(QVector<_TShouFeiDanJuMingXiTempRec> lines, Money payerDue = Money())
     {
-        const int n = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")));
+        const int n = int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")));
         TShouFeiDanMingXiDic dic;
         for (_TShouFeiDanJuMingXiTempRec &l : lines) {
             l.SHOUFEIDANJUHAO = n;

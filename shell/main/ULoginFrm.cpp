@@ -234,7 +234,7 @@ void TLoginFrm::JiaZaiCaoZuoYuanLieBiao()
     QString engine, databaseFile;
     bool rightsControl = false;
     {
-        ReadTransaction read(*MyDataModule);
+        TReadScope read(*MyDataModule);
         operators = MyDataModule->ReadLoginOperators();
         engine = MyDataModule->ReadEngineVersion();
         if (!_TAPPConfig_Rec::IfNetVersion)
@@ -347,7 +347,7 @@ void TLoginFrm::Button_LoginClick()
     // is shown: none stays open while a message waits for the operator.
     Outcome outcome;
     {
-        ReadTransaction read(*MyDataModule);
+        TReadScope read(*MyDataModule);
         outcome = [&] {
             version = MyDataModule->ReadDataVersion();
             if (!version.Equals(_TAPPConfig_Rec::APP_V1, _TAPPConfig_Rec::APP_V2))

@@ -37,7 +37,7 @@ TEST(EmbeddedConnect, EmptiesTheLockFolderAndConnects)
     EXPECT_EQ(folder.Data().FDConnection_MainFireBird.Params.at(QStringLiteral("Database")), folder.DatabaseFile());
     EXPECT_EQ(folder.Data().FDConnection_MainFireBird.Params.at(QStringLiteral("User_Name")), QStringLiteral("sysdba"));
     EXPECT_EQ(folder.Data().FDConnection_MainFireBird.Params.at(QStringLiteral("Password")), QStringLiteral("804257"));
-    EXPECT_EQ(folder.Data().DBExecProc_LookupSingleton(QStringLiteral("SELECT V2 FROM G_AC01"), QStringLiteral("INTEGER")),
+    EXPECT_EQ(SqlKit(folder.Data()).DBExecProc_LookupSingleton(QStringLiteral("SELECT V2 FROM G_AC01"), QStringLiteral("INTEGER")),
               QVariant(978));
 
     // Reconnecting after a close goes through the whole configuration again.

@@ -38,7 +38,7 @@ protected:
         r.YINGSHOUJINE = Yuan("8.00");
         return r;
     }
-    int nextNumber() { return int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO"))); }
+    int nextNumber() { return int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO"))); }
     // Registers and answers the slip number (-1 when refused).
     int registerSlip(const _TGuaHaoDanDengJiRec &r)
     {
@@ -269,7 +269,7 @@ TEST_F(Registration, TwentyRegistrationsFromTwoDesksAtOnceGetDistinctConsecutive
     std::atomic<int> refused{0};
     auto registerTen = [&](TMyDataModule &station) {
         for (int i = 0; i < 10; ++i) {
-            const int n = int(station.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO")));
+            const int n = int(SqlKit(station).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO")));
             if (!station.GuaHaoDan_DengJi(n, &desk, slip(12, 3)))
                 ++refused;
         }
@@ -277,7 +277,7 @@ TEST_F(Registration, TwentyRegistrationsFromTwoDesksAtOnceGetDistinctConsecutive
     RunOnTwoWorkstations(dm(), registerTen, [&] { registerTen(dm()); });
     EXPECT_EQ(refused.load(), 0);
 
-    QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT JIUZHENSHUNXUHAO FROM G_GUAHAO_A1 ORDER BY JIUZHENSHUNXUHAO"));
+    QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT JIUZHENSHUNXUHAO FROM G_GUAHAO_A1 ORDER BY JIUZHENSHUNXUHAO"));
     QList<int> numbers;
     while (q.next())
         numbers << q.value(0).toInt();

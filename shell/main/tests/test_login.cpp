@@ -71,7 +71,7 @@ protected:
     }
     int addOperator(const QString &name, const QString &storedPassword, bool nullPassword = false, bool locked = false)
     {
-        const int usersn = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE01_A1_USERSN")));
+        const int usersn = int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE01_A1_USERSN")));
         exec(QStringLiteral("INSERT INTO G_AE01_A1 (USERSN, USERNAME, USERPASSWORD, DEPTSN, USERSEX, ISNURSEROLE, "
                             "ISDOCTORROLE, ISLOCKED, ISOPERATORROLE) VALUES (%1, '%2', %3, 1, '男', FALSE, TRUE, %4, TRUE)")
                  .arg(usersn)
@@ -426,7 +426,7 @@ TEST_F(LoginTest, NoTransactionStaysOpenWhileTheLoginWaitsOrAfterIt)
     // A legacy password re-stored during the login, then the session filled.
     EXPECT_TRUE(loginAs(usersn, QStringLiteral("old1")));
     EXPECT_FALSE(dm().InTransaction());
-    EXPECT_EQ(dm().PreparedStatementCount(), 0);
+    EXPECT_EQ(SqlKit(dm()).PreparedStatementCount(), 0);
     EXPECT_EQ(jzqCurrentUserUSD->UserSN, usersn);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT USERPASSWORD FROM G_AE01_A1 WHERE USERSN = %1").arg(usersn))
                     .toString()
