@@ -624,7 +624,8 @@ public:
     // A collection's lines by kind, group and place.
     QVector<TCollectedOrderLine> ReadCollectedOrderLines(qint64 yizhujilusn);
 
-    // --- registration slips (UMainDataModule_Registration.cpp) ---
+    // --- registration slips (RegistrationData, URegistrationData.cpp) ---
+    // A refused or failed write answers False with its reason in LastFailure().
     // (operations of this subject follow this line)
     // Registers waiting slip danjuhao of a known patient and gives it the
     // next queue number of its group (class, department, day, doctor). The
@@ -643,6 +644,8 @@ public:
     // The prefix of a slip's shown number: its department's, or when it names
     // no department its doctor's (empty when none is set).
     QString RegistrationSlipPrefix(int danjuhao);
+    // The number of a new slip, for GuaHaoDan_DengJi. Database errors raise.
+    qint64 NewRegistrationSlipNumber();
 
     // --- prepayment accounts (UMainDataModule_Prepayment.cpp) ---
     // (operations of this subject follow this line)

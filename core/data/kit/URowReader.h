@@ -46,11 +46,13 @@ Money AmountOrZero(const QVariant &v);
 // NULL reads as: Text/Trimmed "", Int/Int64/Double 0, Money 0, Bool false,
 // DateTime/Date invalid; IsNull tells NULL apart, Value gives the raw value.
 // Fetch errors raise EPardexaError (FetchNext). The query is finished when
-// Next() answers false, so no transaction stays open behind a read.
+// Next() answers false and when the reader goes, so no transaction stays
+// open behind a read and a kept statement is free for its next use.
 class TRowReader
 {
 public:
     explicit TRowReader(QSqlQuery &q) : m_q(q) {}
+    ~TRowReader() { m_q.finish(); }
     TRowReader(const TRowReader &) = delete;
     TRowReader &operator=(const TRowReader &) = delete;
 

@@ -126,6 +126,26 @@ bool TSqlKit::RunWriteOperation(const TOperation &operation, const std::function
     });
 }
 
+bool TSqlKit::RunWriteOperation(const TOperation &operation, int attempts,
+                                const std::function<void(WriteTransaction &)> &body)
+{
+    return runOperation(operation, false, [&] {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                WriteTransaction tx(m_dm);
+                body(tx);
+                tx.Commit();
+                return true;
+            } catch (const ETryAgain &) {
+                // The attempt's transaction is rolled back here; a fresh one
+                // sees what the other desk committed.
+                if (attempt >= attempts || m_TransactionDepth > 0)
+                    throw;
+            }
+        }
+    });
+}
+
 qint64 TSqlKit::RunKeyOperation(const TOperation &operation, const std::function<qint64(WriteTransaction &)> &body)
 {
     return runOperation(operation, qint64(-1), [&] {

@@ -52,6 +52,16 @@ public:
     using EPardexaError::EPardexaError;
 };
 
+// Thrown by a write whose transaction met another desk's change that only a
+// fresh transaction sees (a day's queue taken, a batch drawn meanwhile): the
+// operation starts over when it runs alone, a bounded number of times; its
+// text is the reason when the attempts run out.
+class ETryAgain : public EPardexaError
+{
+public:
+    using EPardexaError::EPardexaError;
+};
+
 // The name and the keys of a write operation, for its failure trail. Keys
 // are numbers only (slip, patient, document numbers): free texts, and so a
 // complaint, a diagnosis or a password, never reach the log.
@@ -111,6 +121,11 @@ public:
     // Runs a write operation under the write convention: the body gets the
     // operation's transaction; any failure rolls it back and answers false.
     bool RunWriteOperation(const TOperation &operation, const std::function<void(WriteTransaction &)> &body);
+    // The same, started over in a fresh transaction (up to `attempts` times in
+    // all) when the body throws ETryAgain; inside a caller's transaction the
+    // first ETryAgain fails the operation, since only the caller can start over.
+    bool RunWriteOperation(const TOperation &operation, int attempts,
+                           const std::function<void(WriteTransaction &)> &body);
     // The same for operations that answer a new key: -1 on failure.
     qint64 RunKeyOperation(const TOperation &operation, const std::function<qint64(WriteTransaction &)> &body);
     // The usual key operation: the key is drawn from the sequence first (before
