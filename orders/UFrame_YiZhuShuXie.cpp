@@ -11,6 +11,7 @@
 #include "UOrderSheetWidgets.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -470,7 +471,7 @@ bool TFrame_YiZhuShuXie::SaveMemTableToDB(bool bPushToBacklog)
                                                              : _dbFieldValue_YiZhuYongYaoLeiXing_PuTong;
     save.pushToBacklog = bPushToBacklog;
     if (!SaveOrderSheet(*MyDataModule, m_pUSD, m_model, save)) {
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return false;
     }
     return true;

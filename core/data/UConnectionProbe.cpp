@@ -103,7 +103,7 @@ bool TProbeWorker::Start(Probe probe)
         try {
             ok = probe && probe();
         } catch (...) {
-            ok = false;
+            ok = false; // nothing may leave a thread's body: it would end the program
         }
         // Delivered on the owner's thread (dropped if the worker is gone by
         // then); the probe counts as running until its answer is there, so a

@@ -256,12 +256,10 @@ void TMyDataModule::configureEmbedded()
         QFile::remove(fbInit);
 
     // Probe the client library: the loader's own message tells the user what
-    // is missing; the connect goes on either way.
+    // is missing (the program's start shows it); the connect goes on either way.
     _TLinuxFunSet::dlerror();
     const uintptr_t handle = _TLinuxFunSet::dlopen(clientLibrary);
-    const QString loaderError = _TLinuxFunSet::dlerror();
-    if (!loaderError.isEmpty())
-        TjzqFunPack::MessageBox_Error(loaderError);
+    m_ClientLibraryLoaderError = _TLinuxFunSet::dlerror();
     if (handle)
         _TLinuxFunSet::dlclose(handle);
 }
@@ -342,6 +340,13 @@ bool TMyDataModule::InTransaction() const
 TDataFailure TMyDataModule::LastFailure()
 {
     return TSqlKit::LastFailure();
+}
+
+TDataFailure TMyDataModule::TakeLastFailure()
+{
+    const TDataFailure failure = TSqlKit::LastFailure();
+    TSqlKit::ClearFailure();
+    return failure;
 }
 
 QDateTime TMyDataModule::DBExecProc_GetDBServerDateTime()

@@ -118,6 +118,10 @@ public:
     // connection switch it here.
     void SetNetworkEditionForTests(bool network) { m_NetVersion = network; }
     bool NetworkEdition() const { return m_NetVersion; }
+    // The loader's message when the embedded client library in the program
+    // folder could not be loaded at the last connect (empty when it could):
+    // the caller shows it, the connect goes on with the driver's client.
+    const QString &ClientLibraryLoaderError() const { return m_ClientLibraryLoaderError; }
 
     // --- server clock and failures -------------------------------------
     // The database server's clock (the time every stored stamp is taken from).
@@ -127,6 +131,8 @@ public:
     // text). Cleared when a write operation starts and when one succeeds, so
     // it is read right after an operation answered False, -1 or 0.
     static TDataFailure LastFailure();
+    // The same, cleared as it is taken: what a window shows once.
+    static TDataFailure TakeLastFailure();
 
     // The write nesting of the connection (0: none active).
     int TransactionDepth() const;
@@ -834,6 +840,7 @@ private:
     TIniCfgDataModule *m_Settings;
     bool m_NetVersion = _TAPPConfig_Rec::IfNetVersion;
     QString m_SystemLibraryFolder;
+    QString m_ClientLibraryLoaderError;
     std::unique_ptr<TSqlKit> m_Kit;
     int m_InstanceLockFd = -1;
     QString m_InstanceLockFolder;

@@ -329,8 +329,8 @@ bool TMyDataModule::ShouFeiDan_CheXiaoShouFeiDan(TmyUserSecurityData *usd, int s
         q.finish();
         if (found == 0)
             return false;
-    } catch (...) {
-        return false;
+    } catch (const std::exception &) {
+        return Kit().Fail();
     }
     return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const int payer = ReadSingleValue(tx, kDocumentPayer, document).toInt();

@@ -94,8 +94,8 @@ bool TMyDataModule::HuiYuan_GuanBi(TmyUserSecurityData *, int aac001)
 {
     try {
         return Kit().APPExeDelUpdSQLWithouParam(kClose.arg(aac001)) == 1;
-    } catch (...) {
-        return false;
+    } catch (const std::exception &) {
+        return Kit().Fail();
     }
 }
 

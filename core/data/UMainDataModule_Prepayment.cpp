@@ -125,7 +125,8 @@ qint64 TMyDataModule::YuFuKuanZhangHu_KouYuFuFei(int bingrensn, int usersn, Mone
         tx.Execute(kRecomputeDeducted, {{QStringLiteral("BINGRENSN"), bingrensn}}, TRowGuard::ExactlyOne);
         tx.Commit();
         return number;
-    } catch (...) {
+    } catch (const std::exception &) {
+        Kit().Fail();
         return -1;
     }
 }

@@ -6,7 +6,7 @@
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
 #include "UQueryRows.h"
-#include "UStyleDataModule.h"
+#include "UPersonPicture.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -129,8 +129,8 @@ TPasswordCheck TMyDataModule::CaoZuoYuan_YanZhengMiMa(const QString &mima, const
             const QByteArray typed = derivedKey(password, salt);
             return CRYPTO_memcmp(typed.constData(), key.constData(), size_t(kKeyBytes)) == 0 ? TPasswordCheck::Match
                                                                                             : TPasswordCheck::NoMatch;
-        } catch (...) {
-            return TPasswordCheck::NoMatch;
+        } catch (const std::exception &) {
+            return TPasswordCheck::NoMatch; // the comparison never fails: a key that cannot be derived matches nothing
         }
     }
     return WithoutTrailingBlanks(storedText) == password ? TPasswordCheck::LegacyMatch : TPasswordCheck::NoMatch;
@@ -263,13 +263,9 @@ bool TMyDataModule::CaoZuoYuan_TiQuXinXi(int usersn, TmyUserSecurityData *usd)
     q.finish();
 
     usd->UserPicture = QImage();
-    if (picture.isNull()) {
-        // The default portraits of the shared picture list (empty while the
-        // style module does not exist, as in tools).
-        if (StyleDataModule)
-            usd->UserPicture = StyleDataModule->m_ImageList_Person.value(
-                usd->UserSex == _dbFieldValue_SEX_Male ? QStringLiteral("Male") : QStringLiteral("Female"));
-    } else
+    if (picture.isNull())
+        usd->UserPicture = DefaultPersonPicture(usd->UserSex == _dbFieldValue_SEX_Male);
+    else
         usd->UserPicture = QImage::fromData(picture.toByteArray()); // undecodable data leaves it empty
     return true;
 }

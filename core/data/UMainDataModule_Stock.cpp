@@ -456,8 +456,8 @@ bool TMyDataModule::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict 
     if (bCheckEnoughOnly) {
         try {
             served = walk.Walk(work, nullptr);
-        } catch (...) {
-            served = false;
+        } catch (const std::exception &) {
+            served = false; // a check that cannot be worked out does not pass
         }
     } else {
         served = Kit().RunWriteOperation([&](WriteTransaction &tx) {

@@ -123,8 +123,8 @@ bool TMyDataModule::TVZhanShiPingGuiZe_ShangChuanTVAPPShengJiBao(TmyUserSecurity
                         {QStringLiteral("AM01A2_3_SHA256"), checksum}},
                        TRowGuard::AtLeastOne);
         });
-    } catch (...) {
-        return false;
+    } catch (const std::exception &) {
+        return Kit().Fail();
     }
 }
 

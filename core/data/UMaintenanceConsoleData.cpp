@@ -233,7 +233,7 @@ void TMaintenanceConsoleData::SetAllIndicesActive(bool active)
         }
         Commit();
     } catch (...) {
-        Rollback();
+        Rollback(); // whatever failed, the error goes on to the caller
         throw;
     }
 }

@@ -8,6 +8,7 @@
 #include "UStyleDataModule.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -385,7 +386,7 @@ void TLoginFrm::Button_LoginClick()
         refuseLogin();
         return;
     case Outcome::NotStored:
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     case Outcome::LoggedIn:
         done(mrOk);

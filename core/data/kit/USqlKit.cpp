@@ -87,6 +87,12 @@ void TSqlKit::ClearFailure()
     t_failure = TDataFailure();
 }
 
+bool TSqlKit::Fail(const char *operation)
+{
+    const std::exception_ptr handled = std::current_exception();
+    return runOperation(unnamed(operation), false, [&]() -> bool { std::rethrow_exception(handled); });
+}
+
 template <class Answer, class Body>
 Answer TSqlKit::runOperation(const TOperation &operation, Answer failed, Body &&body)
 {

@@ -151,6 +151,11 @@ public:
     // The statements kept for reuse in the open transaction (0 when none is open).
     int PreparedStatementCount() const { return m_Statements.Count(); }
 
+    // Called in a catch block: records the exception being handled as the
+    // failure of an operation that ended outside the write helpers (a read
+    // before its write failed), as they record theirs, and answers false.
+    bool Fail(const char *operation = __builtin_FUNCTION());
+
     // The failure trail of this thread (see TMyDataModule::LastFailure).
     static TDataFailure LastFailure();
     static void ClearFailure();

@@ -337,7 +337,8 @@ TEST_F(LoginTest, ARehashThatCannotBeStoredIsShownAndKeepsTheWindowOpen)
     exec(QStringLiteral("CREATE TRIGGER T_TEST_REFUSE FOR G_AE01_A1 BEFORE UPDATE AS BEGIN EXCEPTION E_TEST_REFUSED; END"));
     open();
     EXPECT_FALSE(loginAs(usersn, QStringLiteral("old1")));
-    EXPECT_EQ(shown, QStringList{_ucsvT_CaoZuo_ShiBai});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].section(QStringLiteral("\r\n"), 0, 0), _ucsvT_CaoZuo_ShiBai);
     EXPECT_EQ(jzqCurrentUserUSD->UserSN, -1);
     EXPECT_TRUE(login->isVisible());
     EXPECT_EQ(scalar(QStringLiteral("SELECT USERPASSWORD FROM G_AE01_A1 WHERE USERSN = %1").arg(usersn)).toString(),
