@@ -13,6 +13,7 @@
 Q_LOGGING_CATEGORY(lcData, "pardexa.data")
 
 const QString kReasonStateChanged = QStringLiteral("数据已被修改或不存在,操作未执行");
+const QString kReasonAmountOutOfRange = QStringLiteral("金额超出范围");
 
 namespace {
 

@@ -199,3 +199,4 @@ QSqlDatabase ConnectionDatabase(const TFDConnection &connection);
 
 // The generic reasons of a failure that carries no text of its own.
 extern const QString kReasonStateChanged; // a guarded statement found its rows changed or gone
+extern const QString kReasonAmountOutOfRange; // an amount the driver could not read back exactly
