@@ -653,7 +653,8 @@ public:
     // The number of a new slip, for GuaHaoDan_DengJi. Database errors raise.
     qint64 NewRegistrationSlipNumber();
 
-    // --- prepayment accounts (UMainDataModule_Prepayment.cpp) ---
+    // --- prepayment accounts (PrepaymentData, UPrepaymentData.cpp) ---
+    // A refused or failed write answers False (-1) with its reason in LastFailure().
     // (operations of this subject follow this line)
     // Opens the account of a known patient (one per patient).
     bool YuFuKuanZhangHu_KaiHu(int bingrensn, int usersn);
@@ -662,13 +663,16 @@ public:
     // Deducts je (in whole cents) from an unlocked account: the deduction
     // number; 0 when the balance is short and no overdraft is allowed; -1 for
     // an amount not above 0, no unlocked account, or a failure. The account
-    // row is held from the balance check to the end of the transaction.
+    // row is held from the balance check to the end of the transaction; a
+    // deduction that meets another desk's on the same account starts over
+    // and answers as the account then stands.
     qint64 YuFuKuanZhangHu_KouYuFuFei(int bingrensn, int usersn, Money je, const QString &koukuanfangshi,
                                       const QString &bz, bool yunxutouzhi);
     // Deletes the deduction (bshanchujilu) or voids it by the operator; False
     // for an unknown deduction or one already void.
     bool YuFuKuanZhangHu_CheXiaoYuFuFeiKouKuan(TmyUserSecurityData *usd, qint64 mingxijiluhao, bool bshanchujilu);
-    // A deposit (je > 0) or a refund (je < 0) into an existing account.
+    // A deposit (je > 0) or a refund (je < 0) into an existing account; any
+    // amount in range, 0 too (the window refuses 0).
     bool YuFuKuanZhangHu_YuFuFeiJiaoKuan(int bingrensn, int usersn, Money je, const QString &jiaofeifangshi,
                                          const QString &bz);
     // Voids a valid deposit of that patient, once.
