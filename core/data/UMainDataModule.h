@@ -728,7 +728,8 @@ public:
     // The charge document of a charged order; nothing for an uncharged one.
     std::optional<TOrderChargeRow> ReadOrderCharge(qint64 yizhujilusn);
 
-    // --- finance journal (UMainDataModule_Finance.cpp) ---
+    // --- finance journal (FinanceData, UFinanceData.cpp) ---
+    // A refused or failed write answers -1 (False) with its reason in LastFailure().
     // (operations of this subject follow this line)
     // Books an income (ShouRu) or expense (ZhiChu) entry: the new entry
     // number, or -1 (also without an accounting date or a subject name).
