@@ -741,7 +741,8 @@ public:
                                         const QString &mingcheng, const QString &bzxx);
     bool CaiWuShouZhi_ZhiChuZuoFei(TmyUserSecurityData *usd, qint64 mingxijiluhao);
 
-    // --- membership (UMainDataModule_Membership.cpp) ---
+    // --- membership (MembershipData, UMembershipData.cpp) ---
+    // A refused or failed write answers False with its reason in LastFailure().
     // (operations of this subject follow this line)
     // Opens a membership of a known patient with an existing type, or reopens
     // a closed one (new points period at 0); an open one answers False.
