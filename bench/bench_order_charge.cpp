@@ -10,9 +10,8 @@
 #include "BenchDatabase.h"
 #include "Comparison.h"
 #include "StockGenerator.h"
-#include "UChargePosting.h"
 #include "UGloResourceString.h"
-#include "UOrderCharging.h"
+#include "UOneClickChargeData.h"
 #include "UPardexaError.h"
 
 #include <benchmark/benchmark.h>
@@ -110,14 +109,11 @@ void fail(const char *what)
 
 qint64 chargeWithOperations(Clinic &c)
 {
-    if (!dm().ReadOrderState(c.order).Chargeable())
+    OneClickChargeData charging(dm());
+    const TOrderBill bill = charging.PrepareOrderBill(c.order);
+    if (!bill.Chargeable())
         fail("the bench order is not chargeable");
-    const qint64 department = dm().ReadOperatorDepartment(c.row.YIZHUZHESN);
-    const QVector<ChargeBillLine> lines = dm().ReadOrderChargeLines(c.order);
-    const ChargeRequest request =
-        OrderCharging::Request(c.row, c.patient, department, lines, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou,
-                               ChargePosting::Totals(lines).TOTAL, true);
-    return ChargePosting::Post(dm(), c.usd, request).SHOUFEIDANJUHAO;
+    return charging.PostOrderBill(c.usd, bill, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou, bill.TOTAL, true).SHOUFEIDANJUHAO;
 }
 
 // ---------------------------------------------------------------------------

@@ -12,7 +12,6 @@
 #include "UMainDataModule_Dashboard.h"
 #include "UMainDataModule_Family.h"
 #include "UMainDataModule_Membership.h"
-#include "UMainDataModule_OrderCharge.h"
 #include "UMainDataModule_OrderSheet.h"
 #include "UMainDataModule_Orders.h"
 #include "UMainDataModule_Patient.h"
@@ -313,7 +312,7 @@ public:
                                                 qint64 usersn);
     QVector<TExportFormatColumnRow> ReadExportFormatColumns(qint64 danjuhao);
 
-    // --- print frames: orders and charge documents as printed (UMainDataModule_Print.cpp) ---
+    // --- print frames: orders (UMainDataModule_Print.cpp) and charge documents (ChargeDocumentData) as printed ---
     // (operations of this subject follow this line)
     // Each answers no value (or no rows) for a document that is not on file;
     // database errors raise.
@@ -680,7 +679,8 @@ public:
     // The patient's account, if he has one.
     std::optional<TPrepaymentAccount> ReadPrepaymentAccount(int bingrensn);
 
-    // --- charge documents, arrears (UMainDataModule_Charges.cpp) ---
+    // --- charge documents, arrears (ChargeDocumentData, UChargeDocumentData.cpp; MarkOrderForCharge: ChargePosting) ---
+    // A refused or failed write answers False with its reason in LastFailure().
     // (operations of this subject follow this line)
     // Writes one charge document (a nested level inside the charging
     // caller's transaction): header money in whole cents and, with lines,
@@ -714,7 +714,7 @@ public:
     // exist.
     bool MarkOrderForCharge(qint64 yizhujilusn);
 
-    // --- one-click charge of an order (UMainDataModule_OrderCharge.cpp) ---
+    // --- one-click charge of an order (OneClickChargeData, UOneClickChargeData.cpp) ---
     // (operations of this subject follow this line)
     // The order's flags as stored now (exists false for an unknown order).
     TOrderState ReadOrderState(qint64 yizhujilusn);
@@ -725,7 +725,8 @@ public:
     // sums of quantity x price as the amounts, and their means to 1/10000 as
     // the unit prices. Line ids are left to the posting.
     QVector<ChargeBillLine> ReadOrderChargeLines(qint64 yizhujilusn);
-    // The charge document of a charged order; nothing for an uncharged one.
+    // The charge document of a charged order, with its age in days by the
+    // database's clock; nothing for an uncharged one.
     std::optional<TOrderChargeRow> ReadOrderCharge(qint64 yizhujilusn);
 
     // --- finance journal (FinanceData, UFinanceData.cpp) ---

@@ -6,7 +6,7 @@
 #include "StockFixture.h"
 #include "UChargePosting.h"
 #include "UGloResourceString.h"
-#include "UOrderCharging.h"
+#include "UOneClickChargeData.h"
 
 #include <gtest/gtest.h>
 
@@ -183,14 +183,12 @@ protected:
 
     TPatientData patientRecord() { return dm().RenYuan_DuQuDangAn(patient, &usd); }
 
-    // The order list's bill of an order.
+    // The order list's bill of an order, prepared from its number.
     ChargeRequest orderBill(qint64 order, const QString &method, std::optional<Money> paid = std::nullopt,
                             bool withStockOut = true)
     {
-        const QVector<ChargeBillLine> lines = dm().ReadOrderChargeLines(order);
-        const Money total = ChargePosting::Totals(lines).TOTAL;
-        return OrderCharging::Request(listRow(order), patientRecord(), dm().ReadOperatorDepartment(usd.UserSN), lines,
-                                      method, paid.value_or(total), withStockOut);
+        const TOrderBill bill = OneClickChargeData(dm()).PrepareOrderBill(order);
+        return OneClickChargeData::Request(bill, method, paid.value_or(bill.TOTAL), withStockOut);
     }
 
     // A desk bill of catalogue items at their selling prices, no order.
@@ -479,7 +477,7 @@ TEST_F(Posting, EveryFailureLeavesEverythingAsItWas)
     EXPECT_TRUE(shortage.stockFeedback[2].isEmpty());
     EXPECT_EQ(shortage.shortageLines,
               QStringLiteral("\r\n[西药]  阿莫西林胶囊(10mg*20)    16  盒    库存少 1 < 盒 >"));
-    EXPECT_EQ(OrderCharging::FailureReason(shortage),
+    EXPECT_EQ(OneClickChargeData::FailureReason(shortage),
               _ucsvHuaJiaShouFei_CunPan_KuCunBuZu + QStringLiteral("\r\n\r\n[西药]  阿莫西林胶囊(10mg*20)    16  盒    库存少 1 < 盒 >"));
 }
 
@@ -556,10 +554,11 @@ TEST_F(Posting, ARevocationWithinItsDayLimitGivesEverythingBack)
     const auto charge = dm().ReadOrderCharge(order);
     ASSERT_TRUE(charge.has_value());
     const QDateTime now = dm().DBExecProc_GetDBServerDateTime();
-    EXPECT_EQ(OrderCharging::DaysSinceCharge(charge->SHOUFEISHIJIAN, now), 2);
-    EXPECT_FALSE(OrderCharging::WithinRevocationLimit(charge->SHOUFEISHIJIAN, now, 1));
-    EXPECT_TRUE(OrderCharging::WithinRevocationLimit(charge->SHOUFEISHIJIAN, now, 2));
-    EXPECT_EQ(OrderCharging::DaysSinceCharge(now, now), 1);
+    EXPECT_EQ(OneClickChargeData::DaysSinceCharge(charge->SHOUFEISHIJIAN, now), 2);
+    EXPECT_EQ(charge->DAYS, 2);
+    EXPECT_FALSE(OneClickChargeData::WithinRevocationLimit(*charge, 1));
+    EXPECT_TRUE(OneClickChargeData::WithinRevocationLimit(*charge, 2));
+    EXPECT_EQ(OneClickChargeData::DaysSinceCharge(now, now), 1);
 
     ASSERT_TRUE(dm().ShouFeiDan_CheXiaoShouFeiDan(&usd, int(charge->SHOUFEIDANJUHAO), QStringLiteral("退费")));
     EXPECT_EQ(restorable(), before);
@@ -569,23 +568,6 @@ TEST_F(Posting, ARevocationWithinItsDayLimitGivesEverythingBack)
     EXPECT_FALSE(dm().ReadOrderCharge(order).has_value());
     // Uncharged again, it is charged again.
     EXPECT_TRUE(ChargePosting::Post(dm(), usd, orderBill(order, _dbFieldValue_FuKuan_A2_XianJin)).Succeeded());
-}
-
-TEST(OrderCharging, TheDecoctionCardCountsTheDosesThePrescriptionPrints)
-{
-    auto line = [](const QString &kind, int days) {
-        _YiZhuMingXiRec l;
-        l.FENLEI = kind;
-        l.TIANSHU = days;
-        return l;
-    };
-    EXPECT_EQ(OrderCharging::HerbDoseCount({}), 0);
-    EXPECT_EQ(OrderCharging::HerbDoseCount({line(_dbFieldValue_YiZhuMingXiFenLei_DanYao, 5)}), 0);
-    EXPECT_EQ(OrderCharging::HerbDoseCount({line(_dbFieldValue_YiZhuMingXiFenLei_DanYao, 5),
-                                            line(_dbFieldValue_YiZhuMingXiFenLei_CaoYao, 7),
-                                            line(_dbFieldValue_YiZhuMingXiFenLei_CaoYao, 7),
-                                            line(_dbFieldValue_YiZhuMingXiFenLei_ZhenLiao, 1)}),
-              7);
 }
 
 TEST_F(Posting, PushingAnOrderStoresItsMarkAndItsBacklogItemTogether)
