@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <future>
 
 namespace {
 
@@ -272,26 +271,17 @@ TEST_F(Prepayment, TheDeskThatLosesARaceForTheAccountSeesTheNewBalance)
     // this desk asks for 5.00; it commits only once this desk's deduction
     // has begun. This desk then answers as the account now stands: short.
     ASSERT_TRUE(deposit("10.00"));
-    const qint64 here = AttachmentOf(dm());
-    const TConnectionParams params = dm().FDConnection_MainFireBird.Params;
-    std::promise<void> held;
-    std::future<void> heldSignal = held.get_future();
     qint64 answer = 99;
     TDataFailure why;
-    RunOnTwoWorkstations(
+    WhileAnotherDeskHolds(
         dm(),
         [&](TMyDataModule &other) {
-            EXPECT_TRUE(SqlKit(other).RunWriteOperation({"Held", {}}, [&](WriteTransaction &) {
-                EXPECT_GT(other.YuFuKuanZhangHu_KouYuFuFei(patient, 8, Yuan("8.00"),
-                                                           _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei,
-                                                           QString(), false),
-                          0);
-                held.set_value();
-                EXPECT_TRUE(AwaitTransactionOf(params, here));
-            }));
+            ASSERT_GT(other.YuFuKuanZhangHu_KouYuFuFei(patient, 8, Yuan("8.00"),
+                                                       _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei, QString(),
+                                                       false),
+                      0);
         },
         [&] {
-            heldSignal.wait();
             answer = deduct("5.00", false, _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei);
             why = TMyDataModule::LastFailure();
         });
