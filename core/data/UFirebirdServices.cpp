@@ -3,7 +3,6 @@
 #include "UPardexaError.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <dlfcn.h>
@@ -148,30 +147,6 @@ void TFirebirdServices::BringOnline(const QString &databaseFile) const
         // The engine refuses to bring online what is not shut down.
         if (!e.has(isc_bad_shutdown_mode))
             throw;
-    }
-}
-
-void TFirebirdServices::Validate(const QString &databaseFile) const
-{
-    // The validation of an attached database: the full (exclusive) kind keeps
-    // a file it met a read error in open inside the embedded engine for the
-    // rest of the process, this one lets go of it.
-    QByteArray request(1, char(isc_action_svc_validate));
-    appendShort(request, isc_spb_dbname, QFile::encodeName(databaseFile));
-    const QString report = run(request);
-    // The engine reports what it found as lines of text; warnings are not
-    // damage, errors are.
-    static const QRegularExpression damage(QStringLiteral("\\bError:|\\bERRORS found\\b"));
-    QStringList findings;
-    static const QRegularExpression clock(QStringLiteral("^\\s*\\d\\d:\\d\\d:\\d\\d\\.\\d+\\s+"));
-    for (QString line : report.split(QLatin1Char('\n'))) {
-        if (damage.match(line).hasMatch())
-            findings << line.remove(clock).trimmed();
-    }
-    if (!findings.isEmpty()) {
-        const int shown = 5;
-        throw EPardexaError(findings.mid(0, shown).join(QLatin1Char('\n'))
-                            + (findings.size() > shown ? QStringLiteral("\n...") : QString()));
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The Firebird services the backup and restore need: shutting a database
-// down for everyone, bringing it online again, and a read-only full
-// validation of a database file. They run through the services manager of
-// the Firebird client library the program has already loaded: the server's
-// when a server is named, the embedded engine's otherwise.
+// down for everyone and bringing it online again. They run through the
+// services manager of the Firebird client library the program has already
+// loaded: the server's when a server is named, the embedded engine's
+// otherwise.
 
 #include <QString>
 
@@ -20,10 +20,6 @@ public:
     // Back to normal operation. A database that is not shut down is left as
     // it is (not an error).
     void BringOnline(const QString &databaseFile) const;
-    // Walks every table and index of the database and checks their pages;
-    // damage, or a page missing from a cut file, raises EPardexaError with
-    // the engine's findings.
-    void Validate(const QString &databaseFile) const;
 
     // Whether the client library offers the services interface at all.
     static bool Available();

@@ -307,6 +307,8 @@ inline const QString _ucsvShuJuBeiFenYuHuiFu_BeiFenLuJingCuoWu = QStringLiteral(
 inline const QString _ucsvShuJuBeiFenYuHuiFu_MoRenBeiFenWenJianMingQianZhui = QStringLiteral("门诊管护备份包_");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenWenJianMingCheng = QStringLiteral("输入备份文件名(其他电脑都应退出本软件以确保备份正确)");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa = QStringLiteral("保护密码(如设置密码,还原这个备份必须提供正确密码)");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_ZaiCiShuRuBeiFenMiMa = QStringLiteral("再次输入保护密码");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_MiMaBuYiZhi = QStringLiteral("两次输入的保护密码不一致,没有备份");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenChengGong = QStringLiteral("本次备份成功!\r\n\r\n该备份文件名及所在位置: %s");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenShiBai = QStringLiteral("数据备份失败,请检查设置的备份文件存放文件夹是否可用");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_BeiFenWenJianMingCuoWu = QStringLiteral("备份文件名无效:文件名中不能有\"/\",也不能以\".\"开头");
@@ -316,6 +318,18 @@ inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_MiMaCuoWu = QStringLiteral
 inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_TiShi = QStringLiteral("还原前其他电脑都强制断开同数据库连接,其他电脑应当退出软件.\r\n\r\n确认要将软件数据还原到该备份时间状态吗?\r\n\r\n备份时间点: %s");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ChengGong = QStringLiteral("软件数据还原成功,软件将退出,请重新启动软件");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShiBai = QStringLiteral("软件数据还原失败");
+// Why a restore was refused, shown under the failure message.
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_JianChaChaoShi = QStringLiteral("备份中的数据库文件检查超过 %s 秒仍未完成,检查已终止。这个文件可能已损坏,不能用它还原");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShuJuKuSunHuai = QStringLiteral("备份中的数据库文件已损坏,不能用它还原:\r\n%s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_BuWanZheng = QStringLiteral("备份中没有完整的数据库文件(文件被截断或不是本软件的备份)");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_WuFaDaKai = QStringLiteral("备份中的数据库文件无法打开:\r\n%s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_WuFaShangXian = QStringLiteral("备份中的数据库文件无法转为正常使用状态:\r\n%s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShuJuBanBen = QStringLiteral("备份中的数据版本为 %s,本程序需要 %s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_QueShaoGongJu = QStringLiteral("找不到数据库检查程序 %s(软件包 firebird3.0-utils),无法检查备份");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_XieRuShiBai = QStringLiteral("无法在数据库所在文件夹写入还原的数据库文件: %s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_TiHuanShiBai = QStringLiteral("无法用还原的数据库文件替换当前数据库文件: %s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_WuFaDuQu = QStringLiteral("无法读取");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_WenJianTouCuoWu = QStringLiteral("不是本软件的备份文件,或备份文件头已损坏");
 
 // Charging: the charge posting (the charging desk and the order list's
 // one-click charge), its refusals and the revocation of a charge.
