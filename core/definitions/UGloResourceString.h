@@ -449,6 +449,7 @@ inline const QString _ucsvLoginFrm_SysInfo_DBServerNameIP = QStringLiteral("服�
 inline const QString _ucsvLoginFrm_SysInfo_DBFullPathName = QStringLiteral("数据文件: %s");
 inline const QString _ucsvWorkManageFrm_ResetPasswordHint = QStringLiteral("重置< %s >的密码(8位以内)");
 inline const QString _ucsvWorkManageFrm_ResetPasswordError = QStringLiteral("密码不能超过8位,空格无效!");
+inline const QString _ucsvWorkManageFrm_PasswordEmpty = QStringLiteral("密码不能为空,请输入密码(8位以内)");
 inline const QString _ucsvWorkManageFrm_ResetPasswordSuccess = QStringLiteral("密码修改成功,下次登录软件请使用新密码!");
 
 // The dashboard's reminder board.

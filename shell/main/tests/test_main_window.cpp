@@ -350,7 +350,7 @@ TEST_F(MainWindowTest, StartsFromTheStoredSkinAndThumbnailSettings)
     EXPECT_TRUE(frm->Action(QStringLiteral("Action_PiFu_BaiSe"))->isChecked());
 }
 
-TEST_F(MainWindowTest, OwnPasswordChangeAcceptsEightCharactersTrimmedAndRefusesNine)
+TEST_F(MainWindowTest, OwnPasswordChangeAcceptsEightCharactersTrimmedAndRefusesNineOrNone)
 {
     createMainWindow(false);
     jzqCurrentUserUSD->UserSN = 1;
@@ -375,6 +375,16 @@ TEST_F(MainWindowTest, OwnPasswordChangeAcceptsEightCharactersTrimmedAndRefusesN
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].msg, QStringLiteral("密码不能超过8位,空格无效!"));
     EXPECT_EQ(stored(), before);
+
+    // Nothing, or blanks only, is no password: refused, the old one stays.
+    for (const QString &empty : {QString(), QStringLiteral("    ")}) {
+        typed = empty;
+        shown.clear();
+        frm->Action(QStringLiteral("Action_XiuGaiWoDeDengLuMiMa"))->trigger();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].msg, _ucsvWorkManageFrm_PasswordEmpty);
+        EXPECT_EQ(stored(), before);
+    }
 
     answer = mrCancel;
     typed = QStringLiteral("x");
