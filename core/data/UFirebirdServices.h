@@ -7,6 +7,14 @@
 
 #include <QString>
 
+#include <cstdint>
+
+// A function of the Firebird client library the program has loaded (null
+// when there is none or it lacks the function).
+void *FirebirdClientFunction(const char *name);
+// The text of a Firebird status vector (ISC_STATUS is intptr_t).
+QString FirebirdStatusText(const intptr_t *status);
+
 class TFirebirdServices
 {
 public:
