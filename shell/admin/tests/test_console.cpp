@@ -387,7 +387,7 @@ TEST_F(Console, TheStructureTreeReadsTheSystemTables)
     EXPECT_TRUE(find(table, QStringLiteral("JINE ( BIGINT - NotNULL )  NUMERIC ( 18.3 )")));
     EXPECT_TRUE(find(table, QStringLiteral("XM ( VARCHAR - Null )  50 char(s) occupy 200 bytes")));
     EXPECT_TRUE(find(table, QStringLiteral("SN ( INTEGER - Null )  4 byte(s)")));
-    QTreeWidgetItem *triggers = find(table, QStringLiteral("Tirgger(s)-UserDefine ( 1 )"));
+    QTreeWidgetItem *triggers = find(table, QStringLiteral("Trigger(s)-UserDefine ( 1 )"));
     ASSERT_TRUE(triggers);
     EXPECT_EQ(triggers->child(0)->text(0), QStringLiteral("TR_T_TREE_BI  (before insert 3  Active )"));
     QTreeWidgetItem *patients = find(tables, QStringLiteral("G_JCXXB"));
@@ -397,7 +397,7 @@ TEST_F(Console, TheStructureTreeReadsTheSystemTables)
     EXPECT_TRUE(find(patientIndices, QStringLiteral("IDX_G_JCXXB_JSM  (ACTIVE )")));
 
     QTreeWidgetItem *sequences = window->TreeView_Struct->topLevelItem(1);
-    EXPECT_EQ(sequences->text(0), QStringLiteral("Sequencs(s) ( 14 )"));
+    EXPECT_EQ(sequences->text(0), QStringLiteral("Sequence(s) ( 14 )"));
     EXPECT_TRUE(find(sequences, QStringLiteral("SEQ_T_TREE  ( Start With 5 Step 2 )")));
     QTreeWidgetItem *procedures = window->TreeView_Struct->topLevelItem(2);
     EXPECT_EQ(procedures->text(0), QStringLiteral("Procedure(s)-UserDefine ( 4 )"));
@@ -411,7 +411,7 @@ TEST_F(Console, TheStructureTreeReadsTheSystemTables)
     end.movePosition(QTextCursor::End);
     window->Memo_Command->setTextCursor(end);
     window->OnDbStructureItemDblClick(table);
-    window->OnDbStructureItemDblClick(find(table, QStringLiteral("Tirgger(s)-UserDefine ( 1 )"))); // a group: nothing
+    window->OnDbStructureItemDblClick(find(table, QStringLiteral("Trigger(s)-UserDefine ( 1 )"))); // a group: nothing
     EXPECT_EQ(window->Memo_Command->toPlainText(), QStringLiteral("SELECT * FROM T_TREE "));
 }
 
