@@ -274,6 +274,7 @@ inline const QString _ucsvFR_SheJi_BaoCun = QStringLiteral("保存到文件");
 inline const QString _ucsvFR_SheJi_MuBanZhengQue = QStringLiteral("样式模板正确, 共 %d 页");
 inline const QString _ucsvFR_SheJi_WenJianLeiXing = QStringLiteral("打印样式模板文件 (*.fr3 *.xml)");
 inline const QString _ucsvDaYinMuBan_MuBanGeShiCuoWu = QStringLiteral("这个文件不是有效的打印样式模板,不能导入:\r\n\r\n%s");
+inline const QString _ucsvWoDeGongZuoBiJi_KongBiJi = QStringLiteral("笔记摘要和内容都是空的,请先输入再存盘");
 inline const QString _ucsvWoDeGongZuoBiJi_ShanChuTiShi = QStringLiteral("确认要删除这条笔记吗?\r\n\r\n添加时间: %s\r\n\r\n笔记摘要:%s");
 
 // Outpatient records, doctor's orders, attachments and order templates.
