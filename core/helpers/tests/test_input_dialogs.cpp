@@ -87,8 +87,8 @@ TEST(InputDialog, EnterReleasedWithin300MsOfOpeningIsIgnored)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_FALSE(p.val1.isValid());
-    // Past 300 ms the release answers the dialog.
-    QTest::qWait(320);
+    // Once the guard has passed, the release answers the dialog.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uint32_t(TGloInputDlg::TickCount() - dlg.m_StartTimeTick) > 300; }, 30000));
     QTest::keyRelease(dlg.Edit_String, Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), mrOk);
