@@ -1,9 +1,9 @@
 #pragma once
-// The two views of the dashboard's model: one draws it through OpenGL, the
+// The two views of a 3D scene: one draws it through OpenGL, the
 // other paints the same faces with QPainter where no OpenGL is to be had (a
 // plain X server without GLX, a remote desktop, the offscreen platform).
 // Both show the model over a backdrop: the picture of the widget the
-// dashboard lies on, so that the view looks transparent.
+// view lies on, so that the view looks transparent.
 
 #include "UMain3DScene.h"
 
