@@ -194,26 +194,15 @@ QVector<DescribedColumn> describeColumns(const QSqlDatabase &db, const QString &
     return columns;
 }
 
-// A value as the text the engine converts back to the column's type.
+// A value as the text the engine converts back to the column's type; NULL
+// stays NULL (the driver writes a null string as NULL, so an empty text must
+// not be one).
 QVariant asText(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return QVariant(QMetaType::fromType<QString>());
-    switch (value.typeId()) {
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        // An empty text stays one: the driver writes a null string as NULL.
-        return value.toString().isNull() ? QStringLiteral("") : value.toString();
-    }
+    const QString text = TMaintenanceConsoleData::ValueText(value);
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 QVariant orNull(const QVariant &value)
@@ -231,6 +220,26 @@ QString quotedName(const QString &name)
 }
 
 } // namespace
+
+QString TMaintenanceConsoleData::ValueText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return value.toString();
+    }
+}
 
 TMaintenanceConsoleData::TMaintenanceConsoleData(TMyDataModule &dm)
     : m_dm(dm), m_connection(QStringLiteral("HouTaiShuJuGuanHu_") + QUuid::createUuid().toString(QUuid::Id128))

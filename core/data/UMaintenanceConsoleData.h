@@ -116,6 +116,12 @@ public:
     // to the column's type or refuses them.
     void PostEdits(const TConsoleEditTarget &target, const QVector<TConsoleRowEdit> &rows);
 
+    // A value read from the database as text: as the grid shows it, and as
+    // the database takes it back for the column it came from (exact decimals
+    // reach the driver as doubles: as written, to 15 digits; times to the
+    // millisecond). Empty for NULL.
+    static QString ValueText(const QVariant &value);
+
     // The number of rows of a query, counted by the database.
     qint64 CountRows(const QString &sql);
     // Runs one statement in the console's transaction and commits it; the

@@ -178,20 +178,9 @@ void TMenuTitleItem::buildScene()
 
 void TMenuTitleItem::useView(bool openGL)
 {
-    if (m_view) {
-        m_view->hide();
-        m_view->deleteLater(); // it may be the sender of the signal that brought us here
-    }
     m_openGL = openGL;
-    if (openGL) {
-        auto *view = new TMain3DOpenGLView(m_scene, this);
-        // A context that fails after all: the painted view takes over.
-        connect(view, &TMain3DOpenGLView::Failed, this, [this] { useView(false); });
-        m_view = view;
-    } else {
-        m_view = new TMain3DPaintedView(m_scene, this);
-    }
-    m_view->setObjectName(QStringLiteral("Viewport3D1"));
+    // A context that fails after all: the painted view takes over.
+    m_view = ReplaceMain3DView(m_view, m_scene, this, openGL, [this] { useView(false); });
     // The title does not react to the mouse; a click reaches the menu.
     m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeView();

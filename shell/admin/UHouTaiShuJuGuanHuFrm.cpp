@@ -169,23 +169,10 @@ void TConsoleResultModel::DropEdits()
 
 QString TConsoleResultModel::DisplayText(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::QByteArray:
+    // A cell shows the text an edit of it is written back from.
+    if (value.typeId() == QMetaType::QByteArray && !value.isNull())
         return QStringLiteral("(BLOB)");
-    case QMetaType::Double:
-        // Exact decimals reach the driver as doubles: show them as written.
-        return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    default:
-        return value.toString();
-    }
+    return TMaintenanceConsoleData::ValueText(value);
 }
 
 QVariant TConsoleResultModel::data(const QModelIndex &index, int role) const
