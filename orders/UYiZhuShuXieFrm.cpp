@@ -288,7 +288,7 @@ void TYiZhuShuXieFrm::Button_JiWangZhenLiaoClick()
         for (const TPatientRecordRow &r : MyDataModule->ReadPatientRecords(m_CurrentPatientData.aac001.toLongLong()))
             FDQuery_JiWangMZRZ->AppendRecord({r.MENZHENSHIJIAN.isValid() ? QVariant(r.MENZHENSHIJIAN) : QVariant(),
                                               r.SHUXIEZHE, r.MENZHENZHENDUAN, r.MENZHENJILUSN, r.ICDBIANMA,
-                                              EarlierRecordText(r, r.SHUXIEZHE)});
+                                              FormatMenZhenRiZhiText(r, false)});
         FDQuery_JiWangMZRZ->EnableControls();
         BindSourceDB_MZRZSubDataSourceDataChange();
     }
