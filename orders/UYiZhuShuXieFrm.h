@@ -4,6 +4,7 @@
 // patient's earlier orders and records at hand. Shown modally; its result
 // is 1 (saved), 4 (saved and pushed to the backlog) or 2 (cancelled).
 
+#include "UEarlierTreatmentPopup.h"
 #include "UGloDefinition.h"
 
 #include <QDialog>
@@ -17,6 +18,7 @@ class QWidget;
 class TFrame_YiZhuShuXie;
 class TLinkGridToDataSource;
 class TMemDataSet;
+
 
 class TYiZhuShuXieFrm : public QDialog
 {
@@ -54,7 +56,7 @@ public:
     QLabel *Label_GuoMinShi = nullptr;
 
     // The earlier orders and records.
-    QWidget *Popup_JiWangZhenLiao = nullptr;
+    TEarlierTreatmentPopup *Popup_JiWangZhenLiao = nullptr;
     QTabWidget *TabControl_JiWangZhenLiao = nullptr;
     QTableView *StringGrid_JiWangYiZhuDanJu = nullptr;
     QTableView *StringGrid_JiWangYiZhuMingXI = nullptr;
@@ -69,8 +71,6 @@ public slots:
     void Button_PushBacklogClick();
     void Button_CancelClick();
     void Button_JiWangZhenLiaoClick();
-    void BindSourceDB_JiWangYiZhuDanJuSubDataSourceDataChange();
-    void BindSourceDB_MZRZSubDataSourceDataChange();
     // Closing the window cancels.
     void reject() override;
 
@@ -80,10 +80,5 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void buildPopup();
     void save(bool push);
-
-    TLinkGridToDataSource *m_ordersLink = nullptr;
-    TLinkGridToDataSource *m_linesLink = nullptr;
-    TLinkGridToDataSource *m_recordsLink = nullptr;
 };
