@@ -25,12 +25,6 @@ namespace {
 
 constexpr double kSmallestFont = 12;
 
-TFrame_MenZhenRiZhi::TWritingWindowRunner &writingWindowRunner()
-{
-    static TFrame_MenZhenRiZhi::TWritingWindowRunner runner;
-    return runner;
-}
-
 QString dateTimeText(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -42,11 +36,6 @@ QVariant dateTimeValue(const QDateTime &dt)
 }
 
 } // namespace
-
-void TFrame_MenZhenRiZhi::SetWritingWindowRunner(TWritingWindowRunner runner)
-{
-    writingWindowRunner() = std::move(runner);
-}
 
 TFrame_MenZhenRiZhi::TFrame_MenZhenRiZhi(QWidget *Owner) : QWidget(Owner)
 {
@@ -241,7 +230,7 @@ QString TFrame_MenZhenRiZhi::summaryText(const QString &pattern) const
 int TFrame_MenZhenRiZhi::openWritingWindow(qint64 menzhenjilusn, bool zhongyi)
 {
     auto *window = new TMenZhenRiZhiShuXieFrm(this, m_pUSD, m_CurrentPatientData, menzhenjilusn, zhongyi);
-    const int result = writingWindowRunner() ? writingWindowRunner()(window) : window->exec();
+    const int result = window->ShowModalWindow();
     delete window;
     return result;
 }

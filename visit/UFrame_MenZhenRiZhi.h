@@ -10,11 +10,9 @@
 #include "UVisitRecordData.h"
 
 #include <QVector>
-#include <functional>
 #include <QWidget>
 
 class QAction;
-class QDialog;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -62,11 +60,6 @@ public:
 
     // The record of the current row (none while the list is empty).
     const TRecordListRow *CurrentRecord() const;
-
-    // The writing window the frame opens is shown through this hook when
-    // set (a test answers it); otherwise modally.
-    using TWritingWindowRunner = std::function<int(QDialog *window)>;
-    static void SetWritingWindowRunner(TWritingWindowRunner runner);
 
 public slots:
     void Button_ShuXieRiZhiClick();

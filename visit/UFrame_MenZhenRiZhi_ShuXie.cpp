@@ -279,8 +279,8 @@ TFrame_MenZhenRiZhi_ShuXie::TFrame_MenZhenRiZhi_ShuXie(const TRecordEditorKind &
         sl->addWidget(side, row, 2);
         ++row;
     }
-    Edit_ZhuSu = findChild<QLineEdit *>(QStringLiteral("Edit_ZhuSu"));
-    Edit_MenZhenYiZhu = findChild<QLineEdit *>(QStringLiteral("Edit_MenZhenYiZhu"));
+    Edit_ZhuSu = qobject_cast<QLineEdit *>(SectionControl(QStringLiteral("ZHUSHU")));
+    Edit_MenZhenYiZhu = qobject_cast<QLineEdit *>(SectionControl(QStringLiteral("MENZHENYIZHU")));
     sl->setColumnStretch(1, 1);
     if (!m_kind.shifouZhongYi) {
         auto *scroll = Named(new QScrollArea(this), "VertScrollBox1");

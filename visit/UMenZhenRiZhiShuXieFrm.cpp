@@ -34,7 +34,23 @@ QLabel *statusLabel(QWidget *parent, const char *name, QRgb color = 0xFF202020)
     return l;
 }
 
+TMenZhenRiZhiShuXieFrm::TModalRunner &modalRunner()
+{
+    static TMenZhenRiZhiShuXieFrm::TModalRunner runner;
+    return runner;
+}
+
 } // namespace
+
+void TMenZhenRiZhiShuXieFrm::SetModalRunner(TModalRunner runner)
+{
+    modalRunner() = std::move(runner);
+}
+
+int TMenZhenRiZhiShuXieFrm::ShowModalWindow()
+{
+    return modalRunner() ? modalRunner()(this) : exec();
+}
 
 TMenZhenRiZhiShuXieFrm::TMenZhenRiZhiShuXieFrm(QWidget *Owner, TmyUserSecurityData *usd, const TPatientData &pd,
                                                qint64 menzhenjilusn, bool IsZhongYi)

@@ -8,6 +8,7 @@
 #include "UGloDefinition.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -38,6 +39,12 @@ public:
     TPatientData m_CurrentPatientData;
     qint64 m_menzhenjilusn = -1;
     bool m_ShiFouZhongYi = false;
+
+    // Shows the window modally and answers its result; while a test has set
+    // a runner, the runner shows and answers it instead.
+    int ShowModalWindow();
+    using TModalRunner = std::function<int(TMenZhenRiZhiShuXieFrm *window)>;
+    static void SetModalRunner(TModalRunner runner);
 
     // The editor that is attached, shown and enabled.
     TFrame_MenZhenRiZhi_ShuXie *Editor() const;
