@@ -174,8 +174,9 @@ TFrame_MenZhenRiZhi_ShuXie::TFrame_MenZhenRiZhi_ShuXie(const TRecordEditorKind &
     m_wordAnimation->setKeyValueAt(1, QPoint(x, 22));
     m_wordAnimation->setEasingCurve(QEasingCurve::InOutBack);
     m_wordAnimation->setLoopCount(-1);
-    hl->addWidget(Viewport3D_MuBan, 0, 7, 2, 1);
-    hl->setColumnStretch(6, 1);
+    ComboEdit_ZhiLiaoXiaoGuo->setMinimumWidth(120);
+    hl->addWidget(Viewport3D_MuBan, 0, 8, 2, 1);
+    hl->setColumnStretch(7, 1);
     outer->addWidget(header);
 
     // The vital signs: optional, empty means not measured.

@@ -8,6 +8,7 @@
 #include "UPatientCardRules.h"
 #include "UPickMenus.h"
 #include "UPickerLaunchers.h"
+#include "UPictureFile.h"
 #include "UShiPinCaiJiFrm.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
@@ -16,10 +17,8 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QGraphicsDropShadowEffect>
+#include <QPainter>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -306,13 +305,6 @@ TPatientCard::TPatientCard(TPatientCardKind kind, QWidget *parent) : QWidget(par
     PopupMenu_DiZhi = new QMenu(this);
     PopupMenu_DiZhi->setObjectName(name("PopupMenu", "DiZhi"));
 
-    // The unsaved mark is the card's shadow.
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor::fromRgba(kSavedShadow));
-    setGraphicsEffect(shadow);
-
     connect(Edit_AAC003, &QLineEdit::textEdited, this, &TPatientCard::NameTyping);
     connect(Edit_AAC002, &QLineEdit::textEdited, this, &TPatientCard::IDTyping);
     connect(Edit_CSRQ, &QLineEdit::textChanged, this, &TPatientCard::BirthDateChanged);
@@ -340,8 +332,26 @@ QString TPatientCard::patientName() const
 void TPatientCard::SheZhiWeiCunPanBiaoJi(bool unsaved)
 {
     m_unsaved = unsaved;
-    if (auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(graphicsEffect()))
-        shadow->setColor(QColor::fromRgba(unsaved ? kUnsavedShadow : kSavedShadow));
+    update();
+}
+
+QRgb TPatientCard::ShadowColor() const
+{
+    return m_unsaved ? kUnsavedShadow : kSavedShadow;
+}
+
+void TPatientCard::paintEvent(QPaintEvent *)
+{
+    // The card's shadow: blue while there are unsaved changes, black
+    // otherwise, fading out from the card's edge.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor colour = QColor::fromRgba(ShadowColor());
+    for (int i = 0; i < 4; ++i) {
+        colour.setAlpha(140 - 32 * i);
+        p.setPen(QPen(colour, 1));
+        p.drawRoundedRect(QRectF(rect()).adjusted(3.5 - i, 3.5 - i, -3.5 + i, -3.5 + i), 6, 6);
+    }
 }
 
 void TPatientCard::NameTyping()
@@ -654,31 +664,14 @@ void TPatientCard::DeletePhoto()
 
 bool TPatientCard::ImportPictureFile(const QString &path)
 {
-    const QFileInfo info(path);
-    // A huge file is refused before it is read.
-    if (info.size() > kAttachmentMaxBytes) {
-        TjzqFunPack::MessageBox_Error(FormatText(_ucsvFuJianTuPian_TaiDa, {info.size(), kAttachmentMaxBytes}));
+    // Taken by what the file holds, not by its name; a file above the
+    // attachment limit is refused unread. A refusal stores nothing.
+    const TPictureImport import = ReadJpegOrPngFile(path, kAttachmentMaxBytes);
+    if (!import.ok()) {
+        TjzqFunPack::MessageBox_Error(import.error);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        TjzqFunPack::MessageBox_Error(FormatText(_ucsvFuJianZiLiao_LoadImageError2, {file.errorString()}));
-        return false;
-    }
-    const QByteArray head = file.read(16);
-    file.close();
-    if (!CardTakesPictureType(PictureTypeOf(head, info.fileName()))) {
-        TjzqFunPack::MessageBox_Error(_ucsvFuJianZiLiao_LoadImageError1);
-        return false;
-    }
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        TjzqFunPack::MessageBox_Error(FormatText(_ucsvFuJianZiLiao_LoadImageError2, {reader.errorString()}));
-        return false;
-    }
-    TakePicture(picture);
+    TakePicture(import.picture);
     return true;
 }
 

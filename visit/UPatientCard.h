@@ -63,6 +63,8 @@ public:
     // --- unsaved mark (visit kind) ----------------------------------------
     void SheZhiWeiCunPanBiaoJi(bool unsaved);
     bool UnsavedMark() const { return m_unsaved; }
+    // $FF0000FF while marked, $FF000000 otherwise.
+    QRgb ShadowColor() const;
 
     // --- photo ----------------------------------------------------------------
     const QImage &Photo() const { return m_photo; }
@@ -133,6 +135,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QString name(const char *kind, const char *column) const;

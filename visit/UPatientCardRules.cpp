@@ -88,29 +88,6 @@ QDate ZodiacBirthDate(int year, const QDate &today)
     return QDate(year, today.month(), day);
 }
 
-QString PictureTypeOf(const QByteArray &b, const QString &fileName)
-{
-    if (b.startsWith("GIF87a") || b.startsWith("GIF89a"))
-        return QStringLiteral(".gif");
-    if (b.startsWith("BM"))
-        return QStringLiteral(".bmp");
-    if (b.startsWith("\x89PNG\r\n\x1a\n"))
-        return QStringLiteral(".png");
-    if (b.startsWith(QByteArray("II*\0", 4)) || b.startsWith(QByteArray("MM\0*", 4)))
-        return QStringLiteral(".tiff");
-    if (b.startsWith("\xFF\xD8\xFF"))
-        return QStringLiteral(".jpg");
-    const int dot = int(fileName.lastIndexOf(QLatin1Char('.')));
-    const int slash = int(qMax(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))));
-    return dot > slash ? fileName.mid(dot).toLower() : QString();
-}
-
-bool CardTakesPictureType(const QString &type)
-{
-    const QString t = type.toLower();
-    return t == QStringLiteral(".jpg") || t == QStringLiteral(".jpeg") || t == QStringLiteral(".png");
-}
-
 TMemberTypeChange MemberTypeChangeOf(const QString &before, const QString &after)
 {
     if (before == after)

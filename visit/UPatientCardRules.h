@@ -1,8 +1,7 @@
 #pragma once
 // The patient card's rules that need no window: how typed weights, heights
 // and birth dates become archive values, the birth-date aids (identity
-// number, zodiac years), the picture types the card takes, and the
-// member-type change on saving.
+// number, zodiac years), and the member-type change on saving.
 
 #include <QByteArray>
 #include <QDate>
@@ -50,13 +49,6 @@ QVector<TZodiacYear> ZodiacYears(int animal, int currentYear);
 // A zodiac year chosen: that year with today's month and day; 29 February
 // becomes 28 February.
 QDate ZodiacBirthDate(int year, const QDate &today);
-
-// The picture type of a file: taken from its first bytes (GIF, BMP, PNG,
-// TIFF, JPEG as ".jpg"), else from the name's extension, lower case with
-// its dot.
-QString PictureTypeOf(const QByteArray &firstBytes, const QString &fileName);
-// Whether the card takes a picture of that type (".jpg", ".jpeg", ".png").
-bool CardTakesPictureType(const QString &type);
 
 // The member-type change on saving: before is the type the card was filled
 // with, after the one chosen ("(非会员)" for none).

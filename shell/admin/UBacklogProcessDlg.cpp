@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -92,6 +93,8 @@ TBacklogProcessDlg::TBacklogProcessDlg(QWidget *Owner, TmyUserSecurityData *usd)
                         {QStringLiteral("接收者"), QStringLiteral("JIESHOUZHE"), chars(15)},
                         {QStringLiteral("待办摘要信息"), QStringLiteral("ZHAIYAO"), chars(100)}});
     m_link->SetGridControl(StringGrid_Backlog);
+    // The summary column is wide: its title stays readable at its left end.
+    StringGrid_Backlog->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(StringGrid_Backlog, 1);
 
     Rectangle_ChuLiDaiBan = Named(new QWidget(this), "Rectangle_ChuLiDaiBan");

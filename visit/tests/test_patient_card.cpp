@@ -116,8 +116,9 @@ TEST_F(PatientCardTest, ATypedBirthDateIsStoredAndNothingTypedNeverOverwritesThe
         EXPECT_EQ(!save(v), c.refused) << c.text;
         EXPECT_EQ(balloon(&v).isEmpty(), !c.refused) << c.text;
         EXPECT_EQ(storedBirth().date(), c.stored) << c.text;
-        if (c.stored == QDate(2020, 5, 1))
+        if (c.stored == QDate(2020, 5, 1)) {
             EXPECT_NE(storedBirth().time(), QTime(0, 0)) << "the current time of day";
+        }
     }
 
     // A new archive without a birth date takes the current time.
@@ -187,6 +188,7 @@ TEST_F(PatientCardTest, TypingTheNameOrAValidIdentityNumberFillsTheCodeAndTheBir
     QTest::keyClicks(none.Edit_AAC003, QStringLiteral("a"));
     EXPECT_EQ(balloon(&none), _ucsvPatientDataFrm_Save_NULLError);
     EXPECT_TRUE(none.UnsavedMark());
+    EXPECT_EQ(none.ShadowColor(), 0xFF0000FFu);
 
     TPatientCard &v = visitCard();
     EXPECT_FALSE(v.UnsavedMark());
