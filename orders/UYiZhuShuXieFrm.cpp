@@ -20,28 +20,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = Named(new QPushButton(text, parent), name);
-    b->setAutoDefault(false); // Enter belongs to the sheet's search box
-    b->setMinimumWidth(96);
-    return b;
-}
-
-QLabel *statusLabel(QWidget *parent, const char *name, QRgb color = 0xFF202020)
-{
-    auto *l = Named(new QLabel(parent), name);
-    QFont f = l->font();
-    f.setPixelSize(16);
-    l->setFont(f);
-    SetTextColor(l, color);
-    return l;
-}
-
-} // namespace
-
 TYiZhuShuXieFrm::TYiZhuShuXieFrm(QWidget *Owner, TmyUserSecurityData *usd, const TPatientData &pd, qint64 yizhujilusn,
                                  bool liulanmoshi)
     : QDialog(Owner), m_pUSD(usd), m_CurrentPatientData(pd), m_YiZHuJiLuSN(yizhujilusn), m_IfBrowseMode(liulanmoshi)
@@ -69,10 +47,10 @@ TYiZhuShuXieFrm::TYiZhuShuXieFrm(QWidget *Owner, TmyUserSecurityData *usd, const
     Layout4 = Named(new QWidget(Layout_TopTitle), "Layout4");
     auto *buttons = new QHBoxLayout(Layout4);
     buttons->setContentsMargins(0, 0, 0, 0);
-    Button_JiWangZhenLiao = button(Layout4, "Button_JiWangZhenLiao", QStringLiteral("查既往诊疗"));
-    Button_Save = button(Layout4, "Button_Save", QStringLiteral("存盘返回"));
-    Button_PushBacklog = button(Layout4, "Button_PushBacklog", QStringLiteral("推送待办"));
-    Button_Cancel = button(Layout4, "Button_Cancel", QStringLiteral("取消"));
+    Button_JiWangZhenLiao = TitleBarButton(Layout4, "Button_JiWangZhenLiao", QStringLiteral("查既往诊疗"));
+    Button_Save = TitleBarButton(Layout4, "Button_Save", QStringLiteral("存盘返回"));
+    Button_PushBacklog = TitleBarButton(Layout4, "Button_PushBacklog", QStringLiteral("推送待办"));
+    Button_Cancel = TitleBarButton(Layout4, "Button_Cancel", QStringLiteral("取消"));
     for (QPushButton *b : {Button_JiWangZhenLiao, Button_Save, Button_PushBacklog, Button_Cancel})
         buttons->addWidget(b);
     connect(Button_JiWangZhenLiao, &QPushButton::clicked, this, &TYiZhuShuXieFrm::Button_JiWangZhenLiaoClick);
@@ -90,13 +68,13 @@ TYiZhuShuXieFrm::TYiZhuShuXieFrm(QWidget *Owner, TmyUserSecurityData *usd, const
     auto *status = new QHBoxLayout(MainStatusBar);
     status->setContentsMargins(8, 2, 8, 2);
     status->setSpacing(14);
-    Label_XingMing = statusLabel(MainStatusBar, "Label_XingMing");
-    Label_XingBie = statusLabel(MainStatusBar, "Label_XingBie");
-    Label_NianLing = statusLabel(MainStatusBar, "Label_NianLing");
-    Label_HuiYuan = statusLabel(MainStatusBar, "Label_HuiYuan", 0xFF008080);
-    Label_TongXunDiZhi = statusLabel(MainStatusBar, "Label_TongXunDiZhi");
-    Label_JiWangShi = statusLabel(MainStatusBar, "Label_JiWangShi");
-    Label_GuoMinShi = statusLabel(MainStatusBar, "Label_GuoMinShi", 0xFFB22222);
+    Label_XingMing = StatusBarLabel(MainStatusBar, "Label_XingMing");
+    Label_XingBie = StatusBarLabel(MainStatusBar, "Label_XingBie");
+    Label_NianLing = StatusBarLabel(MainStatusBar, "Label_NianLing");
+    Label_HuiYuan = StatusBarLabel(MainStatusBar, "Label_HuiYuan", 0xFF008080);
+    Label_TongXunDiZhi = StatusBarLabel(MainStatusBar, "Label_TongXunDiZhi");
+    Label_JiWangShi = StatusBarLabel(MainStatusBar, "Label_JiWangShi");
+    Label_GuoMinShi = StatusBarLabel(MainStatusBar, "Label_GuoMinShi", 0xFFB22222);
     for (QLabel *l : {Label_XingMing, Label_XingBie, Label_NianLing, Label_HuiYuan})
         status->addWidget(l);
     status->addStretch(1);
@@ -106,12 +84,8 @@ TYiZhuShuXieFrm::TYiZhuShuXieFrm(QWidget *Owner, TmyUserSecurityData *usd, const
 
     Button_Save->setVisible(!liulanmoshi);
     Button_PushBacklog->setVisible(!liulanmoshi);
-    Label_XingMing->setText(pd.aac003.toString());
-    Label_XingBie->setText(pd.xb.toString());
-    Label_NianLing->setText(TjzqFunPack::jzqConvertBirthdayToAge(pd.csrq.toDate()));
-    Label_TongXunDiZhi->setText(pd.lxdz_txdz.toString());
-    Label_JiWangShi->setText(pd.PastIllness.toString());
-    Label_GuoMinShi->setText(pd.AllergyDrug.toString());
+    ShowPatientInStatusBar(pd, Label_XingMing, Label_XingBie, Label_NianLing, Label_TongXunDiZhi, Label_JiWangShi,
+                           Label_GuoMinShi);
 
     QString memberName, memberType;
     Money percent;
@@ -127,14 +101,6 @@ TYiZhuShuXieFrm::TYiZhuShuXieFrm(QWidget *Owner, TmyUserSecurityData *usd, const
         Button_PushBacklog->hide();
     }
     Popup_JiWangZhenLiao = new TEarlierTreatmentPopup(this);
-    TabControl_JiWangZhenLiao = Popup_JiWangZhenLiao->TabControl_JiWangZhenLiao;
-    StringGrid_JiWangYiZhuDanJu = Popup_JiWangZhenLiao->StringGrid_JiWangYiZhuDanJu;
-    StringGrid_JiWangYiZhuMingXI = Popup_JiWangZhenLiao->StringGrid_JiWangYiZhuMingXI;
-    StringGrid_JiWangMZRZ = Popup_JiWangZhenLiao->StringGrid_JiWangMZRZ;
-    Memo_JiWangRiZhiNeiRong = Popup_JiWangZhenLiao->Memo_JiWangRiZhiNeiRong;
-    FDQuery_JiWangYiZhuDanJu = Popup_JiWangZhenLiao->FDQuery_JiWangYiZhuDanJu;
-    FDQuery_JiWangYiZhuDanJuMingXi = Popup_JiWangZhenLiao->FDQuery_JiWangYiZhuDanJuMingXi;
-    FDQuery_JiWangMZRZ = Popup_JiWangZhenLiao->FDQuery_JiWangMZRZ;
 }
 
 TYiZhuShuXieFrm::~TYiZhuShuXieFrm() = default;

@@ -55,16 +55,8 @@ public:
     QLabel *Label_JiWangShi = nullptr;
     QLabel *Label_GuoMinShi = nullptr;
 
-    // The earlier orders and records.
+    // The earlier orders and records, with their grids and texts.
     TEarlierTreatmentPopup *Popup_JiWangZhenLiao = nullptr;
-    QTabWidget *TabControl_JiWangZhenLiao = nullptr;
-    QTableView *StringGrid_JiWangYiZhuDanJu = nullptr;
-    QTableView *StringGrid_JiWangYiZhuMingXI = nullptr;
-    QTableView *StringGrid_JiWangMZRZ = nullptr;
-    QPlainTextEdit *Memo_JiWangRiZhiNeiRong = nullptr;
-    TMemDataSet *FDQuery_JiWangYiZhuDanJu = nullptr;
-    TMemDataSet *FDQuery_JiWangYiZhuDanJuMingXi = nullptr;
-    TMemDataSet *FDQuery_JiWangMZRZ = nullptr;
 
 public slots:
     void Button_SaveClick();

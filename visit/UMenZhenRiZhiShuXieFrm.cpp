@@ -16,24 +16,6 @@
 
 namespace {
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = Named(new QPushButton(text, parent), name);
-    b->setAutoDefault(false); // Enter belongs to the editor's fields
-    b->setMinimumWidth(96);
-    return b;
-}
-
-QLabel *statusLabel(QWidget *parent, const char *name, QRgb color = 0xFF202020)
-{
-    auto *l = Named(new QLabel(parent), name);
-    QFont f = l->font();
-    f.setPixelSize(15);
-    l->setFont(f);
-    SetTextColor(l, color);
-    return l;
-}
-
 TMenZhenRiZhiShuXieFrm::TModalRunner &modalRunner()
 {
     static TMenZhenRiZhiShuXieFrm::TModalRunner runner;
@@ -76,12 +58,12 @@ TMenZhenRiZhiShuXieFrm::TMenZhenRiZhiShuXieFrm(QWidget *Owner, TmyUserSecurityDa
     SetTextColor(Label_MainTitle, 0xFFD2691E);
     top->addWidget(Label_MainTitle);
     top->addStretch(1);
-    Button_KanFuJianTu = button(title, "Button_KanFuJianTu", QStringLiteral("看附件图"));
+    Button_KanFuJianTu = TitleBarButton(title, "Button_KanFuJianTu", QStringLiteral("看附件图"));
     Button_KanFuJianTu->setToolTip(QStringLiteral("查看当前人员历次导入的附件图片"));
-    Button_JiWangZhenLiao = button(title, "Button_JiWangZhenLiao", QStringLiteral("查既往诊疗"));
-    Button_PushBacklog = button(title, "Button_PushBacklog", QStringLiteral("推送待办"));
-    Button_Save = button(title, "Button_Save", QStringLiteral("存盘返回"));
-    Button_Cancel = button(title, "Button_Cancel", QStringLiteral("取消"));
+    Button_JiWangZhenLiao = TitleBarButton(title, "Button_JiWangZhenLiao", QStringLiteral("查既往诊疗"));
+    Button_PushBacklog = TitleBarButton(title, "Button_PushBacklog", QStringLiteral("推送待办"));
+    Button_Save = TitleBarButton(title, "Button_Save", QStringLiteral("存盘返回"));
+    Button_Cancel = TitleBarButton(title, "Button_Cancel", QStringLiteral("取消"));
     for (QPushButton *b : {Button_KanFuJianTu, Button_JiWangZhenLiao, Button_PushBacklog, Button_Save, Button_Cancel})
         top->addWidget(b);
     connect(Button_KanFuJianTu, &QPushButton::clicked, this, &TMenZhenRiZhiShuXieFrm::Button_KanFuJianTuClick);
@@ -110,12 +92,12 @@ TMenZhenRiZhiShuXieFrm::TMenZhenRiZhiShuXieFrm(QWidget *Owner, TmyUserSecurityDa
     auto *sl = new QHBoxLayout(status);
     sl->setContentsMargins(8, 2, 8, 2);
     sl->setSpacing(14);
-    Label_XingMing = statusLabel(status, "Label_XingMing");
-    Label_XingBie = statusLabel(status, "Label_XingBie");
-    Label_NianLing = statusLabel(status, "Label_NianLing");
-    Label_TongXunDiZhi = statusLabel(status, "Label_TongXunDiZhi");
-    Label_JiWangShi = statusLabel(status, "Label_JiWangShi");
-    Label_GuoMinShi = statusLabel(status, "Label_GuoMinShi", 0xFFB22222);
+    Label_XingMing = StatusBarLabel(status, "Label_XingMing");
+    Label_XingBie = StatusBarLabel(status, "Label_XingBie");
+    Label_NianLing = StatusBarLabel(status, "Label_NianLing");
+    Label_TongXunDiZhi = StatusBarLabel(status, "Label_TongXunDiZhi");
+    Label_JiWangShi = StatusBarLabel(status, "Label_JiWangShi");
+    Label_GuoMinShi = StatusBarLabel(status, "Label_GuoMinShi", 0xFFB22222);
     for (QLabel *l : {Label_XingMing, Label_XingBie, Label_NianLing, Label_TongXunDiZhi})
         sl->addWidget(l);
     sl->addStretch(1);
@@ -123,12 +105,8 @@ TMenZhenRiZhiShuXieFrm::TMenZhenRiZhiShuXieFrm(QWidget *Owner, TmyUserSecurityDa
     sl->addWidget(Label_GuoMinShi);
     layout->addWidget(status);
 
-    Label_XingMing->setText(pd.aac003.toString());
-    Label_XingBie->setText(pd.xb.toString());
-    Label_NianLing->setText(TjzqFunPack::jzqConvertBirthdayToAge(pd.csrq.toDate()));
-    Label_TongXunDiZhi->setText(pd.lxdz_txdz.toString());
-    Label_JiWangShi->setText(pd.PastIllness.toString());
-    Label_GuoMinShi->setText(pd.AllergyDrug.toString());
+    ShowPatientInStatusBar(pd, Label_XingMing, Label_XingBie, Label_NianLing, Label_TongXunDiZhi, Label_JiWangShi,
+                           Label_GuoMinShi);
 
     // Exactly one editor is attached; the other is neither seen nor reached.
     TFrame_MenZhenRiZhi_ShuXie *used = IsZhongYi ? static_cast<TFrame_MenZhenRiZhi_ShuXie *>(Frame_MenZhenRiZhi_ShuXieZhongYi1)
@@ -142,14 +120,6 @@ TMenZhenRiZhiShuXieFrm::TMenZhenRiZhiShuXieFrm(QWidget *Owner, TmyUserSecurityDa
 
     Popup_JiWangZhenLiao = new TEarlierTreatmentPopup(this);
     Popup_JiWangZhenLiao->SetFirstTab(1);
-    TabControl_JiWangZhenLiao = Popup_JiWangZhenLiao->TabControl_JiWangZhenLiao;
-    StringGrid_JiWangYiZhuDanJu = Popup_JiWangZhenLiao->StringGrid_JiWangYiZhuDanJu;
-    StringGrid_JiWangYiZhuMingXI = Popup_JiWangZhenLiao->StringGrid_JiWangYiZhuMingXI;
-    StringGrid_JiWangMZRZ = Popup_JiWangZhenLiao->StringGrid_JiWangMZRZ;
-    Memo_JiWangRiZhiNeiRong = Popup_JiWangZhenLiao->Memo_JiWangRiZhiNeiRong;
-    FDQuery_JiWangYiZhuDanJu = Popup_JiWangZhenLiao->FDQuery_JiWangYiZhuDanJu;
-    FDQuery_JiWangYiZhuDanJuMingXi = Popup_JiWangZhenLiao->FDQuery_JiWangYiZhuDanJuMingXi;
-    FDQuery_JiWangMZRZ = Popup_JiWangZhenLiao->FDQuery_JiWangMZRZ;
 }
 
 TMenZhenRiZhiShuXieFrm::~TMenZhenRiZhiShuXieFrm() = default;

@@ -5,6 +5,7 @@
 // Shown modally; its result is 1 (saved), 4 (saved and pushed to the
 // backlog) or 2 (cancelled: "取消", Escape or the close button).
 
+#include "UEarlierTreatmentPopup.h"
 #include "UGloDefinition.h"
 
 #include <QDialog>
@@ -16,7 +17,6 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QTableView;
-class TEarlierTreatmentPopup;
 class TFrame_MenZhenRiZhi_ShuXie;
 class TFrame_MenZhenRiZhi_ShuXieXY;
 class TFrame_MenZhenRiZhi_ShuXieZhongYi;
@@ -65,16 +65,8 @@ public:
     QPushButton *Button_KanFuJianTu = nullptr;
     QPushButton *Button_JiWangZhenLiao = nullptr;
 
-    // The earlier orders and records.
+    // The earlier orders and records, with their grids and texts.
     TEarlierTreatmentPopup *Popup_JiWangZhenLiao = nullptr;
-    QTabWidget *TabControl_JiWangZhenLiao = nullptr;
-    QTableView *StringGrid_JiWangYiZhuDanJu = nullptr;
-    QTableView *StringGrid_JiWangYiZhuMingXI = nullptr;
-    QTableView *StringGrid_JiWangMZRZ = nullptr;
-    QPlainTextEdit *Memo_JiWangRiZhiNeiRong = nullptr;
-    TMemDataSet *FDQuery_JiWangYiZhuDanJu = nullptr;
-    TMemDataSet *FDQuery_JiWangYiZhuDanJuMingXi = nullptr;
-    TMemDataSet *FDQuery_JiWangMZRZ = nullptr;
 
 public slots:
     void Button_SaveClick();

@@ -1,6 +1,7 @@
 // Outpatient records as the editors and the record list keep them.
 #include "UVisitRecordData.h"
 
+#include "UClinicalWriteHelpers.h"
 #include "UGloResourceString.h"
 #include "UQueryRows.h"
 #include "UTextFormat.h"
@@ -9,14 +10,8 @@
 
 namespace {
 
-const QString kRecordColumns = QStringLiteral(
-    "A.MENZHENJILUSN, A.SHUXIEZHESN, A.MENZHENSHIJIAN, A.BINGRENSN, A.MENZHENLEIXING, A.CHUZHENFUZHEN, "
-    "A.FABINGSHIJIAN, A.ZHILIAOXIAOGUO, A.ZHUSHU, A.BINGSHI, A.TIGEJIANCHA, A.FUZHUJIANCHA, A.MENZHENZHENDUAN, "
-    "A.MENZHENCHULI, A.TIWEN, A.XUEYA1, A.XUEYA2, A.XUETANG, A.TIZHONG, A.MENZHENYIZHU, A.SHUXIESHIJIAN, "
-    "A.SHENQIANZHESN, A.SHENQIANSHIJIAN, A.SHIFOUDAIBAN, A.SHIFOUZHONGYI, A.BIANZHENGFENXI, A.R_GUID, A.ICDBIANMA");
-
 const QString kReadRecord =
-    QStringLiteral("SELECT %1 FROM G_MR_A1 A WHERE A.MENZHENJILUSN = :MENZHENJILUSN").arg(kRecordColumns);
+    QStringLiteral("SELECT %1 FROM G_MR_A1 A WHERE A.MENZHENJILUSN = :MENZHENJILUSN").arg(PatientRecordColumns());
 
 const QString kCountRecordsOfKind = QStringLiteral(
     "SELECT COUNT(*) FROM G_MR_A1 WHERE MENZHENJILUSN = :MENZHENJILUSN AND SHIFOUZHONGYI = :SHIFOUZHONGYI");
@@ -25,7 +20,7 @@ const QString kRecordList = QStringLiteral(
     "SELECT %1, B.USERNAME AS SHUXIEZHE, C.USERNAME AS SHENQIANZHE FROM G_MR_A1 A "
     "LEFT JOIN G_AE01_A1 B ON A.SHUXIEZHESN = B.USERSN LEFT JOIN G_AE01_A1 C ON A.SHENQIANZHESN = C.USERSN "
     "WHERE A.BINGRENSN = :BINGRENSN ORDER BY A.MENZHENSHIJIAN DESC, A.MENZHENJILUSN DESC")
-                                 .arg(kRecordColumns);
+                                 .arg(PatientRecordColumns());
 
 const QString kReadSigner =
     QStringLiteral("SELECT COALESCE(SHENQIANZHESN, -1) FROM G_MR_A1 WHERE MENZHENJILUSN = :MENZHENJILUSN");
@@ -48,49 +43,6 @@ const QString kRecordTemplates = QStringLiteral(
 QString text(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
-}
-
-qint64 number(const QVariant &v)
-{
-    return v.isNull() ? -1 : v.toLongLong();
-}
-
-// A vital sign that was not taken reads as -1, as the editor stores it.
-double measured(const QVariant &v)
-{
-    return v.isNull() ? -1 : Money::fromVariant(v).toDouble();
-}
-
-void readRecordColumns(const QSqlQuery &q, TPatientRecordRow &r)
-{
-    r.MENZHENJILUSN = number(q.value(0));
-    r.SHUXIEZHESN = number(q.value(1));
-    r.MENZHENSHIJIAN = DateTimeOrNull(q.value(2));
-    r.BINGRENSN = number(q.value(3));
-    r.MENZHENLEIXING = text(q.value(4));
-    r.CHUZHENFUZHEN = text(q.value(5));
-    r.FABINGSHIJIAN = DateTimeOrNull(q.value(6));
-    r.ZHILIAOXIAOGUO = text(q.value(7));
-    r.ZHUSHU = text(q.value(8));
-    r.BINGSHI = text(q.value(9));
-    r.TIGEJIANCHA = text(q.value(10));
-    r.FUZHUJIANCHA = text(q.value(11));
-    r.MENZHENZHENDUAN = text(q.value(12));
-    r.MENZHENCHULI = text(q.value(13));
-    r.TIWEN = measured(q.value(14));
-    r.XUEYA1 = measured(q.value(15));
-    r.XUEYA2 = measured(q.value(16));
-    r.XUETANG = measured(q.value(17));
-    r.TIZHONG = measured(q.value(18));
-    r.MENZHENYIZHU = text(q.value(19));
-    r.SHUXIESHIJIAN = DateTimeOrNull(q.value(20));
-    r.SHENQIANZHESN = number(q.value(21));
-    r.SHENQIANSHIJIAN = DateTimeOrNull(q.value(22));
-    r.SHIFOUDAIBAN = q.value(23).toBool();
-    r.SHIFOUZHONGYI = q.value(24).toBool();
-    r.BIANZHENGFENXI = text(q.value(25));
-    r.R_GUID = text(q.value(26));
-    r.ICDBIANMA = text(q.value(27));
 }
 
 // Pushes the backlog item of the record unless it has one of that kind, as a
@@ -129,7 +81,7 @@ std::optional<_MenZhenRiZhiRec> TVisitRecordData::ReadRecord(qint64 menzhenjilus
     if (!FetchNext(q))
         return std::nullopt;
     TPatientRecordRow r;
-    readRecordColumns(q, r);
+    ReadPatientRecordColumns(q, r);
     q.finish();
     return _MenZhenRiZhiRec(r);
 }
@@ -169,7 +121,7 @@ QVector<TRecordListRow> TVisitRecordData::ReadRecordList(qint64 bingrensn)
     QSqlQuery q = m_dm.OpenQuery(kRecordList, {{QStringLiteral("BINGRENSN"), bingrensn}});
     while (FetchNext(q)) {
         TRecordListRow r;
-        readRecordColumns(q, r);
+        ReadPatientRecordColumns(q, r);
         r.SHUXIEZHE = text(q.value(28));
         r.SHENQIANZHE = text(q.value(29));
         rows.append(r);
@@ -181,7 +133,7 @@ QVector<TRecordListRow> TVisitRecordData::ReadRecordList(qint64 bingrensn)
 qint64 TVisitRecordData::ReadSigner(qint64 menzhenjilusn)
 {
     QSqlQuery q = m_dm.OpenQuery(kReadSigner, {{QStringLiteral("MENZHENJILUSN"), menzhenjilusn}});
-    const qint64 signer = FetchNext(q) ? number(q.value(0)) : -1;
+    const qint64 signer = FetchNext(q) && !q.value(0).isNull() ? q.value(0).toLongLong() : -1;
     q.finish();
     return signer;
 }

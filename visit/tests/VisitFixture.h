@@ -7,6 +7,7 @@
 #include "UGloResourceString.h"
 #include "UGloResourceString_Visit.h"
 #include "UMenZhenRiZhiShuXieFrm.h"
+#include "UPickerDlg.h"
 #include "UjzqFunPack.h"
 
 #include <QApplication>
@@ -139,6 +140,26 @@ protected:
                 onModal(d);
         });
         timer->start();
+    }
+
+    // Answers the next picker once it is on the screen: picks its first row,
+    // or cancels it.
+    static void answerPicker(bool pick = true)
+    {
+        auto *poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, pick] {
+            auto *dlg = qobject_cast<TPickerDlg *>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (pick)
+                dlg->DoSelectOK();
+            else
+                dlg->Button_ExitClick();
+        });
+        poll->start();
     }
 
     bool shownContains(const QString &text) const

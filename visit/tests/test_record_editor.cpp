@@ -330,4 +330,35 @@ TEST_F(RecordEditorTest, PresetsReplaceOneLineSectionsAndContinueMemos)
     EXPECT_EQ(e.ICDCode(), QString());
 }
 
+TEST_F(RecordEditorTest, TheIcdPickerAndAnOrdersPrescriptionFillTheDiagnosisAndTheTreatment)
+{
+    exec(QStringLiteral("INSERT INTO G_AC04_A1 (ICD10BIANMA, MINGCHENG, PINYIN, MINGXIJILUSN, SHIFOUXITONGGUANLI) "
+                        "VALUES ('J20.900', '急性支气管炎', 'JXZQGY', 1, TRUE)"));
+    const qint64 drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao);
+    newOrder(patient, {orderLine(_dbFieldValue_YiZhuMingXiFenLei_DanYao, drug, 2, 3, 5)});
+    TFrame_MenZhenRiZhi_ShuXie &e = open();
+    e.SetSectionText(QStringLiteral("MENZHENZHENDUAN"), QStringLiteral("咳嗽待查"));
+    answerPicker(false);
+    e.CornerButton1->click();
+    EXPECT_EQ(e.SectionText(QStringLiteral("MENZHENZHENDUAN")), QStringLiteral("咳嗽待查"));
+    answerPicker();
+    e.CornerButton1->click();
+    EXPECT_EQ(e.SectionText(QStringLiteral("MENZHENZHENDUAN")), QStringLiteral("急性支气管炎"));
+    EXPECT_EQ(e.ICDCode(), QStringLiteral("J20.900"));
+
+    e.SetSectionText(QStringLiteral("MENZHENCHULI"), QStringLiteral("多饮水"));
+    answerPicker();
+    e.PrescriptionLabel->click();
+    const QString treatment = e.SectionText(QStringLiteral("MENZHENCHULI"));
+    EXPECT_TRUE(treatment.startsWith(QStringLiteral("多饮水\n"))) << "added as a new line after the text";
+    EXPECT_TRUE(treatment.contains(QStringLiteral("阿莫西林胶囊"))) << treatment.toStdString();
+
+    // Without a patient nothing is asked.
+    TPatientData none;
+    none.EmptyAllValues();
+    editor->AttachToData(&usd, none, -1);
+    editor->PrescriptionLabel->click();
+    EXPECT_EQ(editor->SectionText(QStringLiteral("MENZHENCHULI")), QString());
+}
+
 } // namespace

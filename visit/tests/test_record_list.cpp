@@ -197,9 +197,10 @@ TEST_F(RecordListTest, DeletingNeedsTheRightOfOwnOrOtherRecordsAndSaysWhenItFail
         inputs = {QStringLiteral("  重复录入  ")};
         f.MenuItem_ShanChuRiZhi->trigger();
         EXPECT_EQ(count(QStringLiteral("G_MR_A1"), QStringLiteral("MENZHENJILUSN = %1").arg(c.record)), c.allowed ? 0 : 1);
-        if (!c.allowed)
+        if (!c.allowed) {
             EXPECT_TRUE(shownContains(usd.NoPermitWarning(_TQuanXian_Rec::MenZhenDengJiRiZhiShanChuBenRen))
                         || shownContains(usd.NoPermitWarning(_TQuanXian_Rec::MenZhenDengJiRiZhiShanChuTaRen)));
+        }
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT CHEXIAOBEIZHUXINXI FROM G_MR_A1T2 WHERE MENZHENJILUSN = %1").arg(own)).toString(),
               QStringLiteral("重复录入"));

@@ -147,7 +147,7 @@ int main(int argc, char **argv)
         save(&window, out, chinese ? QStringLiteral("writing_window_chinese.png") : QStringLiteral("writing_window_western.png"));
         if (chinese) {
             window.Button_JiWangZhenLiaoClick();
-            window.FDQuery_JiWangMZRZ->SetRecNo(1);
+            window.Popup_JiWangZhenLiao->FDQuery_JiWangMZRZ->SetRecNo(1);
             save(window.Popup_JiWangZhenLiao, out, QStringLiteral("writing_window_earlier_records.png"));
             window.Popup_JiWangZhenLiao->hide();
             window.Editor()->Text3D_MuBanClick();
