@@ -206,6 +206,15 @@ TEST_F(PatientCardTest, TypingTheNameOrAValidIdentityNumberFillsTheCodeAndTheBir
     v.ShowPatient(dm().RenYuan_DuQuDangAn(patient, &usd));
     EXPECT_FALSE(v.UnsavedMark());
 
+    // A lunar birth date: the first day of the first month of 2020 is
+    // 25 January 2020; a cancelled box changes nothing.
+    inputs = {QDate(2020, 1, 1)};
+    v.findChild<QAction *>(QStringLiteral("MenuItem_NongLi"))->trigger();
+    EXPECT_EQ(v.Edit_CSRQ->text(), QStringLiteral("20200125"));
+    EXPECT_TRUE(prompts.contains(_ucsvPatientDataFrm_NongLiChuShengRiQi));
+    v.findChild<QAction *>(QStringLiteral("MenuItem_NongLi"))->trigger();
+    EXPECT_EQ(v.Edit_CSRQ->text(), QStringLiteral("20200125"));
+
     // The zodiac menu: twelve animals after its header, ten years each.
     v.ShowBirthDateMenu();
     const QList<QAction *> animals = v.MenuItem_ShengXiao->actions();
