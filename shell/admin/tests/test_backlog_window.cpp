@@ -160,4 +160,23 @@ TEST_F(BacklogWindowTest, ASealedPatientsItemOrAGoneDocumentStaysOpen)
     EXPECT_EQ(count(QStringLiteral("G_DAIBAN_A1")), 1);
 }
 
+TEST_F(BacklogWindowTest, TakingUpAnOrderOpensItInTheOrderEditor)
+{
+    const qint64 drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao);
+    const qint64 order = newOrder(patient, {orderLine(_dbFieldValue_YiZhuMingXiFenLei_DanYao, drug, 2, 3, 5)});
+    ASSERT_EQ(dm().PushOrderToBacklog(&usd, order), TOrderPush::Pushed);
+    TBacklogProcessDlg &w = open();
+    QStringList opened;
+    whenModalShows(
+        [&opened](QDialog *d) {
+            opened << QString::fromLatin1(d->metaObject()->className());
+            d->done(2);
+        },
+        &w);
+    w.Button_Reply->click();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TYiZhuShuXieFrm")});
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT SHIFOUDAIBAN FROM G_YIZHU_A1 WHERE YIZHUJILUSN = %1").arg(order)).toBool());
+    EXPECT_EQ(count(QStringLiteral("G_DAIBAN_A1")), 0);
+}
+
 } // namespace
