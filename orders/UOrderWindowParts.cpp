@@ -20,6 +20,17 @@ QTableView *ListGrid(QWidget *parent, const char *name)
     return g;
 }
 
+QLabel *TitleBarLabel(QWidget *titleBar, const QString &text)
+{
+    auto *l = Named(new QLabel(text, titleBar), "Label_MainTitle");
+    QFont f = l->font();
+    f.setPixelSize(26);
+    f.setBold(true);
+    l->setFont(f);
+    SetTextColor(l, 0xFFD2691E);
+    return l;
+}
+
 QPushButton *TitleBarButton(QWidget *parent, const char *name, const QString &text)
 {
     auto *b = Named(new QPushButton(text, parent), name);

@@ -23,6 +23,8 @@ W *Named(W *w, const char *name)
 // no row numbers, rows 22 pixels high.
 QTableView *ListGrid(QWidget *parent, const char *name);
 
+// The big title of a writing window's title bar.
+QLabel *TitleBarLabel(QWidget *titleBar, const QString &text);
 // A button of a writing window's title bar; Enter stays with the fields.
 QPushButton *TitleBarButton(QWidget *parent, const char *name, const QString &text);
 // A label of a writing window's patient status bar.

@@ -36,12 +36,7 @@ TYiZhuShuXieFrm::TYiZhuShuXieFrm(QWidget *Owner, TmyUserSecurityData *usd, const
     Layout_TopTitle = Named(new TTitleRectangle(0xFFB1F47B, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFB7F96F, this), "Layout_TopTitle");
     auto *top = new QHBoxLayout(Layout_TopTitle);
     top->setContentsMargins(12, 4, 12, 4);
-    Label_MainTitle = Named(new QLabel(QStringLiteral("门诊处方医嘱"), Layout_TopTitle), "Label_MainTitle");
-    QFont titleFont = Label_MainTitle->font();
-    titleFont.setPixelSize(26);
-    titleFont.setBold(true);
-    Label_MainTitle->setFont(titleFont);
-    SetTextColor(Label_MainTitle, 0xFFD2691E);
+    Label_MainTitle = TitleBarLabel(Layout_TopTitle, QStringLiteral("门诊处方医嘱"));
     top->addWidget(Label_MainTitle);
     top->addStretch(1);
     Layout4 = Named(new QWidget(Layout_TopTitle), "Layout4");

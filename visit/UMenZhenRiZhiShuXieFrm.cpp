@@ -50,12 +50,7 @@ TMenZhenRiZhiShuXieFrm::TMenZhenRiZhiShuXieFrm(QWidget *Owner, TmyUserSecurityDa
     auto *title = Named(new TTitleRectangle(0xFFB1F47B, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFB7F96F, this), "Layout_TopTitle");
     auto *top = new QHBoxLayout(title);
     top->setContentsMargins(12, 4, 12, 4);
-    Label_MainTitle = Named(new QLabel(QStringLiteral("门诊日志书写"), title), "Label_MainTitle");
-    QFont titleFont = Label_MainTitle->font();
-    titleFont.setPixelSize(26);
-    titleFont.setBold(true);
-    Label_MainTitle->setFont(titleFont);
-    SetTextColor(Label_MainTitle, 0xFFD2691E);
+    Label_MainTitle = TitleBarLabel(title, QStringLiteral("门诊日志书写"));
     top->addWidget(Label_MainTitle);
     top->addStretch(1);
     Button_KanFuJianTu = TitleBarButton(title, "Button_KanFuJianTu", QStringLiteral("看附件图"));
