@@ -4,6 +4,7 @@
 #include "TestProgramFolder.h"
 #include "UBacklogProcessDlg.h"
 #include "UCameraSource.h"
+#include "UControlEffects.h"
 #include "UEarlierTreatmentPopup.h"
 #include "UFrame_MenZhenRiZhi.h"
 #include "UFrame_MenZhenRiZhi_ShuXie.h"
@@ -48,6 +49,26 @@ void saveWithMenu(QWidget *w, QMenu *menu, const QString &folder, const QString 
     p.drawPixmap(window.width() + 8, 0, popup);
     p.end();
     both.save(folder + QLatin1Char('/') + name);
+}
+
+// A window with the balloon it shows (a window of its own) drawn where it stands.
+void saveWithBalloon(QWidget *w, const QString &folder, const QString &name)
+{
+    QApplication::processEvents();
+    QPixmap shot = w->grab();
+    for (auto *b : w->findChildren<TCalloutBalloon *>()) {
+        if (b->isHidden())
+            continue;
+        const QPoint at = b->mapToGlobal(QPoint(0, 0)) - w->mapToGlobal(QPoint(0, 0));
+        QPixmap wider(qMax(shot.width(), at.x() + b->width()), qMax(shot.height(), at.y() + b->height()));
+        wider.fill(Qt::white);
+        QPainter p(&wider);
+        p.drawPixmap(0, 0, shot);
+        p.drawPixmap(at, b->grab());
+        p.end();
+        shot = wider;
+    }
+    shot.save(folder + QLatin1Char('/') + name);
 }
 
 qint64 writeRecord(TMyDataModule &dm, qint64 patient, int daysAgo, bool chinese, bool pushed, bool signedToo)
@@ -144,7 +165,8 @@ int main(int argc, char **argv)
             window.Editor()->SaveToDB(false); // refused: the balloon shows
             QTest::qWait(600);
         }
-        save(&window, out, chinese ? QStringLiteral("writing_window_chinese.png") : QStringLiteral("writing_window_western.png"));
+        saveWithBalloon(&window, out,
+                        chinese ? QStringLiteral("writing_window_chinese.png") : QStringLiteral("writing_window_western.png"));
         if (chinese) {
             window.Button_JiWangZhenLiaoClick();
             window.Popup_JiWangZhenLiao->FDQuery_JiWangMZRZ->SetRecNo(1);
@@ -175,7 +197,7 @@ int main(int argc, char **argv)
             TPatientData stored = pd;
             card.CardToPatientData(stored, false); // refused: the balloon shows
             QTest::qWait(600);
-            save(&card, out, QStringLiteral("patient_card_birth_refused.png"));
+            saveWithBalloon(&card, out, QStringLiteral("patient_card_birth_refused.png"));
             card.ShowPatient(pd);
             card.ShowBirthDateMenu();
             card.MenuItem_ShengXiao->popup(QPoint(0, 0));
