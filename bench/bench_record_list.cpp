@@ -9,7 +9,7 @@
 #include "UFrame_MenZhenRiZhi.h"
 #include "UGloResourceString.h"
 #include "UGridLink.h"
-#include "UReadTransaction.h"
+#include "USqlKit.h"
 #include "UVisitRecordData.h"
 
 #include <benchmark/benchmark.h>
@@ -58,7 +58,7 @@ const TPatientData &patient()
         const QString history = QStringLiteral("患者三天前受凉后出现咳嗽,咳白色黏痰,伴咽痛、低热,夜间咳嗽加重。").repeated(6);
         for (int i = 0; i < kRecords; ++i) {
             _MenZhenRiZhiRec r;
-            r.MENZHENJILUSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
+            r.MENZHENJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
             r.SHUXIEZHESN = 1;
             r.MENZHENSHIJIAN = QDateTime(QDate(2023, 1, 1).addDays(i), QTime(9, 30));
             r.BINGRENSN = id;

@@ -1,7 +1,7 @@
 #include "UBacklogData.h"
 
 #include "UGloResourceString.h"
-#include "UQueryRows.h"
+#include "USqlKit.h"
 
 #include <QSqlQuery>
 
@@ -16,10 +16,10 @@ const QString kKindCondition = QStringLiteral(" AND A.LEIXING = :LEIXING");
 const QString kBacklogOrder = QStringLiteral(" ORDER BY A.DANJUHAO DESC");
 
 const QString kRecordItemWithDocument = QStringLiteral(
-    "SELECT COUNT(*) FROM G_DAIBAN_A1 A INNER JOIN G_MR_A1 B ON A.GUANLIANDANJUHAO = B.MENZHENJILUSN "
+    "SELECT COUNT(*) AS SL FROM G_DAIBAN_A1 A INNER JOIN G_MR_A1 B ON A.GUANLIANDANJUHAO = B.MENZHENJILUSN "
     "WHERE A.DANJUHAO = :DANJUHAO");
 const QString kOrderItemWithDocument = QStringLiteral(
-    "SELECT COUNT(*) FROM G_DAIBAN_A1 A INNER JOIN G_YIZHU_A1 B ON A.GUANLIANDANJUHAO = B.YIZHUJILUSN "
+    "SELECT COUNT(*) AS SL FROM G_DAIBAN_A1 A INNER JOIN G_YIZHU_A1 B ON A.GUANLIANDANJUHAO = B.YIZHUJILUSN "
     "WHERE A.DANJUHAO = :DANJUHAO");
 
 const QString kRecordPatient = QStringLiteral(
@@ -34,11 +34,6 @@ bool isRecordKind(const QString &kind)
     return kind == _dbFieldValue_DaiBanLeiXing_MenZhenRiZhi_X || kind == _dbFieldValue_DaiBanLeiXing_MenZhenRiZhi_Z;
 }
 
-QString text(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 } // namespace
 
 QVector<TBacklogRow> TBacklogData::ReadBacklog(qint64 jieshouzhesn, const QString &leixing)
@@ -50,22 +45,22 @@ QVector<TBacklogRow> TBacklogData::ReadBacklog(qint64 jieshouzhesn, const QStrin
         binds.append({QStringLiteral("LEIXING"), leixing});
     }
     QVector<TBacklogRow> rows;
-    QSqlQuery q = m_dm.OpenQuery(sql + kBacklogOrder, binds);
-    while (FetchNext(q)) {
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(sql + kBacklogOrder, binds);
+    TRowReader row(q);
+    while (row.Next()) {
         TBacklogRow r;
-        r.DANJUHAO = q.value(0).toLongLong();
-        r.DANJUSHIJIAN = DateTimeOrNull(q.value(1));
-        r.LEIXING = text(q.value(2));
-        r.GUANLIANDANJUHAO = q.value(3).toLongLong();
-        r.FASONGZHESN = q.value(4).toLongLong();
-        r.JIESHOUZHESN = q.value(5).toLongLong();
-        r.ZHAIYAO = text(q.value(6));
-        r.MINGXI = text(q.value(7));
-        r.FASONGZHE = text(q.value(8));
-        r.JIESHOUZHE = text(q.value(9));
+        r.DANJUHAO = row.Int64("DANJUHAO");
+        r.DANJUSHIJIAN = row.DateTime("DANJUSHIJIAN");
+        r.LEIXING = row.Text("LEIXING");
+        r.GUANLIANDANJUHAO = row.Int64("GUANLIANDANJUHAO");
+        r.FASONGZHESN = row.Int64("FASONGZHESN");
+        r.JIESHOUZHESN = row.Int64("JIESHOUZHESN");
+        r.ZHAIYAO = row.Text("ZHAIYAO");
+        r.MINGXI = row.Text("MINGXI");
+        r.FASONGZHE = row.Text("FASONGZHE");
+        r.JIESHOUZHE = row.Text("JIESHOUZHE");
         rows.append(r);
     }
-    q.finish();
     return rows;
 }
 
@@ -79,10 +74,9 @@ bool TBacklogData::DocumentExists(qint64 danjuhao, const QString &leixing)
         sql = kOrderItemWithDocument;
     else
         return false;
-    QSqlQuery q = m_dm.OpenQuery(sql, {{QStringLiteral("DANJUHAO"), danjuhao}});
-    const int n = FetchNext(q) ? q.value(0).toInt() : 0;
-    q.finish();
-    return n > 0;
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(sql, {{QStringLiteral("DANJUHAO"), danjuhao}});
+    TRowReader row(q);
+    return row.Next() && row.Int("SL") > 0;
 }
 
 std::optional<TBacklogDocumentPatient> TBacklogData::ReadDocumentPatient(const QString &leixing, qint64 document)
@@ -95,12 +89,12 @@ std::optional<TBacklogDocumentPatient> TBacklogData::ReadDocumentPatient(const Q
         sql = kOrderPatient;
     else
         return std::nullopt;
-    QSqlQuery q = m_dm.OpenQuery(sql, {{QStringLiteral("DOCUMENT"), document}});
-    if (!FetchNext(q))
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(sql, {{QStringLiteral("DOCUMENT"), document}});
+    TRowReader row(q);
+    if (!row.Next())
         return std::nullopt;
     TBacklogDocumentPatient p;
-    p.AAC001 = q.value(0).toLongLong();
-    p.ISLOCKED = q.value(1).toBool();
-    q.finish();
+    p.AAC001 = row.Int64("AAC001");
+    p.ISLOCKED = row.Bool("ISLOCKED");
     return p;
 }

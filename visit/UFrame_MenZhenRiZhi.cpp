@@ -5,6 +5,7 @@
 #include "UGloResourceString_Visit.h"
 #include "UGridLink.h"
 #include "UMenZhenRiZhiShuXieFrm.h"
+#include "UOperationFailed.h"
 #include "UOrderWindowParts.h"
 #include "URecordText.h"
 #include "UTextFormat.h"
@@ -334,7 +335,7 @@ void TFrame_MenZhenRiZhi::MenuItem_ShanChuRiZhiClick()
     // A record that stays in the list after a deletion was not deleted: the
     // doctor must not be left to guess.
     if (!deleted)
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }
 
 void TFrame_MenZhenRiZhi::MenuItem11Click()
@@ -432,7 +433,7 @@ void TFrame_MenZhenRiZhi::MenuItem2Click()
         TjzqFunPack::MessageBox_Error(_ucsvMenZhenRiZhi_PushBackLog_AlreadyDo);
         break;
     case TRecordPush::Failed:
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include "UGloResourceString.h"
 #include "UGloResourceString_Visit.h"
 #include "UMainDataModule.h"
+#include "UOperationFailed.h"
 #include "UOrderSheetWidgets.h"
 #include "UOrderWindowParts.h"
 #include "UPickMenus.h"
@@ -658,7 +659,7 @@ void TFrame_MenZhenRiZhi_ShuXie::MenuItem_ShouCangMoBanClick()
             if (stored)
                 TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
             else
-                TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+                ShowOperationFailed();
         });
 }
 

@@ -1,6 +1,6 @@
 #include "UPatientCardData.h"
 
-#include "UQueryRows.h"
+#include "USqlKit.h"
 
 #include <QSqlQuery>
 
@@ -15,9 +15,9 @@ const QString kMemberTypeChoices = QStringLiteral(
 QVector<TMemberTypeChoice> TPatientCardData::ReadMemberTypeChoices(const QString &currentType)
 {
     QVector<TMemberTypeChoice> rows;
-    QSqlQuery q = m_dm.OpenQuery(kMemberTypeChoices, {{QStringLiteral("CURRENTTYPE"), currentType.trimmed()}});
-    while (FetchNext(q))
-        rows.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
-    q.finish();
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kMemberTypeChoices, {{QStringLiteral("CURRENTTYPE"), currentType.trimmed()}});
+    TRowReader row(q);
+    while (row.Next())
+        rows.append({row.Trimmed("HUIYUANLEIXINGHAO"), row.Trimmed("HUIYUANLEIXINGMINGCHENG")});
     return rows;
 }

@@ -3,8 +3,7 @@
 
 #include "UClinicalWriteHelpers.h"
 #include "UGloResourceString.h"
-#include "UQueryRows.h"
-#include "UTextFormat.h"
+#include "USqlKit.h"
 
 #include <QSqlQuery>
 
@@ -14,7 +13,7 @@ const QString kReadRecord =
     QStringLiteral("SELECT %1 FROM G_MR_A1 A WHERE A.MENZHENJILUSN = :MENZHENJILUSN").arg(PatientRecordColumns());
 
 const QString kCountRecordsOfKind = QStringLiteral(
-    "SELECT COUNT(*) FROM G_MR_A1 WHERE MENZHENJILUSN = :MENZHENJILUSN AND SHIFOUZHONGYI = :SHIFOUZHONGYI");
+    "SELECT COUNT(*) AS SL FROM G_MR_A1 WHERE MENZHENJILUSN = :MENZHENJILUSN AND SHIFOUZHONGYI = :SHIFOUZHONGYI");
 
 const QString kRecordList = QStringLiteral(
     "SELECT %1, B.USERNAME AS SHUXIEZHE, C.USERNAME AS SHENQIANZHE FROM G_MR_A1 A "
@@ -23,10 +22,13 @@ const QString kRecordList = QStringLiteral(
                                  .arg(PatientRecordColumns());
 
 const QString kReadSigner =
-    QStringLiteral("SELECT COALESCE(SHENQIANZHESN, -1) FROM G_MR_A1 WHERE MENZHENJILUSN = :MENZHENJILUSN");
+    QStringLiteral("SELECT COALESCE(SHENQIANZHESN, -1) AS SHENQIANZHESN FROM G_MR_A1 WHERE MENZHENJILUSN = :MENZHENJILUSN");
+
+// The pending mark never stands without its backlog item.
+const QString kBacklogItemRefused = QStringLiteral("待办事项未能推送,门诊日志未保存");
 
 const QString kCountBacklogItems = QStringLiteral(
-    "SELECT COUNT(*) FROM G_DAIBAN_A1 WHERE GUANLIANDANJUHAO = :GUANLIANDANJUHAO AND LEIXING = :LEIXING");
+    "SELECT COUNT(*) AS SL FROM G_DAIBAN_A1 WHERE GUANLIANDANJUHAO = :GUANLIANDANJUHAO AND LEIXING = :LEIXING");
 
 // Only a record not pending yet: a second push (here or at another
 // workstation) changes no row.
@@ -40,11 +42,6 @@ const QString kRecordTemplates = QStringLiteral(
     "WHERE (USERSN = :SQLUSERSN OR GONGXIANG) AND SHIFOUZHONGYI = :SHIFOUZHONGYI "
     "ORDER BY ZIDINGFENLEI ASC, MINGCHENG ASC");
 
-QString text(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 // Pushes the backlog item of the record unless it has one of that kind, as a
 // nested level of the caller's transaction. A failure raises, so that the
 // caller's transaction takes the record's mark back with it.
@@ -53,12 +50,13 @@ void pushItem(TMyDataModule &dm, WriteTransaction &tx, TmyUserSecurityData *usd,
 {
     QSqlQuery q = tx.Query(kCountBacklogItems, {{QStringLiteral("GUANLIANDANJUHAO"), record},
                                                 {QStringLiteral("LEIXING"), backlogType}});
-    const int items = FetchNext(q) ? q.value(0).toInt() : 0;
-    q.finish();
+    TRowReader row(q);
+    const int items = row.Next() ? row.Int("SL") : 0;
     if (items > 0)
         return;
+    // The item's own failure is the reason: it stays for the caller.
     if (!dm.DaiBan_TuiSong(record, usd->UserSN, usd->UserSN, backlogType, summary.left(kBacklogSummaryMax), QString()))
-        throw EGuardFailed();
+        throw ERefusal(kBacklogItemRefused);
 }
 
 } // namespace
@@ -77,27 +75,26 @@ QDateTime TVisitRecordData::ServerTime()
 
 std::optional<_MenZhenRiZhiRec> TVisitRecordData::ReadRecord(qint64 menzhenjilusn)
 {
-    QSqlQuery q = m_dm.OpenQuery(kReadRecord, {{QStringLiteral("MENZHENJILUSN"), menzhenjilusn}});
-    if (!FetchNext(q))
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kReadRecord, {{QStringLiteral("MENZHENJILUSN"), menzhenjilusn}});
+    TRowReader row(q);
+    if (!row.Next())
         return std::nullopt;
     TPatientRecordRow r;
-    ReadPatientRecordColumns(q, r);
-    q.finish();
+    ReadPatientRecordColumns(row, r);
     return _MenZhenRiZhiRec(r);
 }
 
 int TVisitRecordData::CountRecordsOfKind(qint64 menzhenjilusn, bool shifouzhongyi)
 {
-    QSqlQuery q = m_dm.OpenQuery(kCountRecordsOfKind, {{QStringLiteral("MENZHENJILUSN"), menzhenjilusn},
-                                                       {QStringLiteral("SHIFOUZHONGYI"), shifouzhongyi}});
-    const int n = FetchNext(q) ? q.value(0).toInt() : 0;
-    q.finish();
-    return n;
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kCountRecordsOfKind, {{QStringLiteral("MENZHENJILUSN"), menzhenjilusn},
+                                                               {QStringLiteral("SHIFOUZHONGYI"), shifouzhongyi}});
+    TRowReader row(q);
+    return row.Next() ? row.Int("SL") : 0;
 }
 
 qint64 TVisitRecordData::NewRecordNumber()
 {
-    return m_dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
+    return SqlKit(m_dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
 }
 
 bool TVisitRecordData::SaveRecord(TmyUserSecurityData *usd, const _MenZhenRiZhiRec &record,
@@ -105,7 +102,11 @@ bool TVisitRecordData::SaveRecord(TmyUserSecurityData *usd, const _MenZhenRiZhiR
 {
     if (!usd)
         return false;
-    return m_dm.RunWriteOperation([&](WriteTransaction &tx) {
+    const TOperation operation{"MenZhenRiZhi_BaoCun",
+                               {{"MENZHENJILUSN", record.MENZHENJILUSN}, {"BINGRENSN", record.BINGRENSN}}};
+    return SqlKit(m_dm).RunWriteOperation(operation, [&](WriteTransaction &tx) {
+        // The store's own reason (a signed record, an unknown patient) stays
+        // the reason of the whole save.
         if (!m_dm.MenZhenRiZhi_ZengJiaHuoFuGai(usd, record))
             throw EGuardFailed();
         // A pending mark without its backlog item would keep the record
@@ -118,24 +119,23 @@ bool TVisitRecordData::SaveRecord(TmyUserSecurityData *usd, const _MenZhenRiZhiR
 QVector<TRecordListRow> TVisitRecordData::ReadRecordList(qint64 bingrensn)
 {
     QVector<TRecordListRow> rows;
-    QSqlQuery q = m_dm.OpenQuery(kRecordList, {{QStringLiteral("BINGRENSN"), bingrensn}});
-    while (FetchNext(q)) {
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kRecordList, {{QStringLiteral("BINGRENSN"), bingrensn}});
+    TRowReader row(q);
+    while (row.Next()) {
         TRecordListRow r;
-        ReadPatientRecordColumns(q, r);
-        r.SHUXIEZHE = text(q.value(28));
-        r.SHENQIANZHE = text(q.value(29));
+        ReadPatientRecordColumns(row, r);
+        r.SHUXIEZHE = row.Text("SHUXIEZHE");
+        r.SHENQIANZHE = row.Text("SHENQIANZHE");
         rows.append(r);
     }
-    q.finish();
     return rows;
 }
 
 qint64 TVisitRecordData::ReadSigner(qint64 menzhenjilusn)
 {
-    QSqlQuery q = m_dm.OpenQuery(kReadSigner, {{QStringLiteral("MENZHENJILUSN"), menzhenjilusn}});
-    const qint64 signer = FetchNext(q) && !q.value(0).isNull() ? q.value(0).toLongLong() : -1;
-    q.finish();
-    return signer;
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kReadSigner, {{QStringLiteral("MENZHENJILUSN"), menzhenjilusn}});
+    TRowReader row(q);
+    return row.Next() ? row.Int64("SHENQIANZHESN") : -1;
 }
 
 TRecordPush TVisitRecordData::PushRecordToBacklog(TmyUserSecurityData *usd, qint64 menzhenjilusn,
@@ -144,12 +144,13 @@ TRecordPush TVisitRecordData::PushRecordToBacklog(TmyUserSecurityData *usd, qint
     if (!usd)
         return TRecordPush::Failed;
     bool marked = false;
-    const bool stored = m_dm.RunWriteOperation([&](WriteTransaction &tx) {
-        marked = tx.Execute(kMarkRecordPushed, {{QStringLiteral("MENZHENJILUSN"), menzhenjilusn}}) == 1;
-        if (marked && !m_dm.DaiBan_TuiSong(menzhenjilusn, usd->UserSN, usd->UserSN, backlogType,
-                                           summary.left(kBacklogSummaryMax), QString()))
-            throw EGuardFailed();
-    });
+    const bool stored = SqlKit(m_dm).RunWriteOperation(
+        {"MenZhenRiZhi_TuiSongDaiBan", {{"MENZHENJILUSN", menzhenjilusn}}}, [&](WriteTransaction &tx) {
+            marked = tx.Execute(kMarkRecordPushed, {{QStringLiteral("MENZHENJILUSN"), menzhenjilusn}}) == 1;
+            if (marked && !m_dm.DaiBan_TuiSong(menzhenjilusn, usd->UserSN, usd->UserSN, backlogType,
+                                               summary.left(kBacklogSummaryMax), QString()))
+                throw ERefusal(kBacklogItemRefused);
+        });
     if (!stored)
         return TRecordPush::Failed;
     return marked ? TRecordPush::Pushed : TRecordPush::AlreadyPushed;
@@ -157,12 +158,12 @@ TRecordPush TVisitRecordData::PushRecordToBacklog(TmyUserSecurityData *usd, qint
 
 TQueryRows TVisitRecordData::ReadRecordTemplates(int usersn, bool shifouzhongyi)
 {
-    QSqlQuery q = m_dm.OpenQuery(kRecordTemplates, {{QStringLiteral("SQLUSERSN"), usersn},
-                                                    {QStringLiteral("SHIFOUZHONGYI"), shifouzhongyi}});
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kRecordTemplates, {{QStringLiteral("SQLUSERSN"), usersn},
+                                                            {QStringLiteral("SHIFOUZHONGYI"), shifouzhongyi}});
     return ReadQueryRows(q);
 }
 
 qint64 TVisitRecordData::NewTemplateNumber()
 {
-    return m_dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    return SqlKit(m_dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
 }

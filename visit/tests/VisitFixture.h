@@ -4,6 +4,7 @@
 // every message and input box answered by the test, prints captured to PDF.
 
 #include "PrintTestKit.h"
+#include "USqlKit.h"
 #include "UGloResourceString.h"
 #include "UGloResourceString_Visit.h"
 #include "UMenZhenRiZhiShuXieFrm.h"
@@ -58,7 +59,7 @@ protected:
         PrintFrameTest::TearDown();
     }
 
-    qint64 next(const char *sequence) { return dm().DBExecProc_GetSequenceValue(QString::fromLatin1(sequence)); }
+    qint64 next(const char *sequence) { return SqlKit(dm()).DBExecProc_GetSequenceValue(QString::fromLatin1(sequence)); }
 
     // A record of the patient written by `writer` (the logged-in doctor by
     // default), changed as the test needs.

@@ -263,7 +263,7 @@ TEST_F(RecordListTest, SigningIsRefusedWhilePendingAndFailsWhenAnotherDeskSigned
     EXPECT_EQ(shown, QStringList{QStringLiteral("error: ") + _ucsvMenZhenRiZhi_ShenQianCuoWu_DaiBanZhuangTai});
 
     // Another workstation signs between the lookup and the update.
-    QSqlDatabase second = QSqlDatabase::cloneDatabase(dm().FDConnection_MainFireBird.Database(), QStringLiteral("second"));
+    QSqlDatabase second = QSqlDatabase::cloneDatabase(SqlKit(dm()).Database(), QStringLiteral("second"));
     ASSERT_TRUE(second.open());
     onConfirm = [&](const QString &) {
         QSqlQuery q(second);

@@ -13,6 +13,7 @@
 #include "UMenZhenRiZhiShuXieFrm.h"
 #include "UPardexaApplication.h"
 #include "UPatientCard.h"
+#include "USqlKit.h"
 #include "UShiPinCaiJiFrm.h"
 #include "UjzqFunPack.h"
 
@@ -74,7 +75,7 @@ void saveWithBalloon(QWidget *w, const QString &folder, const QString &name)
 qint64 writeRecord(TMyDataModule &dm, qint64 patient, int daysAgo, bool chinese, bool pushed, bool signedToo)
 {
     _MenZhenRiZhiRec r;
-    r.MENZHENJILUSN = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
+    r.MENZHENJILUSN = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
     r.SHUXIEZHESN = 1;
     r.MENZHENSHIJIAN = QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(9, 40));
     r.BINGRENSN = patient;
