@@ -418,6 +418,7 @@ inline const QString _ucsvMenZhenRiZhi_T_MENZHENLIUSHUIHAO = QStringLiteral("门
 inline const QString _ucsvMenZhenRiZhi_T_MENZHENLEIXING = QStringLiteral("门诊类型:");
 inline const QString _ucsvMenZhenRiZhi_T_CHUZHENFUZHEN = QStringLiteral("初/复诊:");
 inline const QString _ucsvMenZhenRiZhi_T_MENZHENYISHI = QStringLiteral("门诊医师:");
+inline const QString _ucsvMenZhenRiZhi_T_FABINGSHIJIAN = QStringLiteral("发病时间:");
 inline const QString _ucsvMenZhenRiZhi_T_JIUZHENSHIJIAN = QStringLiteral("就诊时间:");
 inline const QString _ucsvMenZhenRiZhi_T_ZHILIAOXIAOGUO = QStringLiteral("治疗效果:");
 inline const QString _ucsvMenZhenRiZhi_T_TIWEN = QStringLiteral("【体温】:");

@@ -24,6 +24,8 @@
 #include "UDaYinMuBanGuanLiFrm.h"
 // Doctor's orders.
 #include "UYanFangHeQiTaYiZhuFrm.h"
+// The backlog.
+#include "UBacklogProcessDlg.h"
 
 #include "URotatingLog.h"
 
@@ -126,5 +128,9 @@ void TProgramModules::RegisterFeatureWindows()
     // Doctor's orders.
     registry.Register(QStringLiteral("TYanFangHeQiTaYiZhuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TYanFangHeQiTaYiZhuFrm(owner, usd);
+    });
+    // The backlog: records and orders put aside, taken up in their editors.
+    registry.Register(QStringLiteral("TBacklogProcessDlg"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TBacklogProcessDlg(owner, usd);
     });
 }

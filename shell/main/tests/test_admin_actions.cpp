@@ -166,3 +166,20 @@ TEST_F(AdminActions, TheOrderTemplatesWindowOpensOnceWithoutARightsCheck)
     first->close();
     EXPECT_TRUE(QTest::qWaitFor([] { return YanFangHeQiTaYiZhuFrm == nullptr; }, 5000));
 }
+
+TEST_F(AdminActions, TheBacklogWindowOpensOnceWithoutARightsCheck)
+{
+    jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true; // and no right granted
+    QAction *backlog = frm->Action(QStringLiteral("Action_ChuLiDaiBan"));
+    ASSERT_NE(backlog, nullptr);
+    ASSERT_TRUE(backlog->isEnabled());
+    backlog->trigger();
+    QPointer<QWidget> first = TWindowRegistry::Instance().OpenInstance(QStringLiteral("TBacklogProcessDlg"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isModal());
+    backlog->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TBacklogProcessDlg")), first.data());
+    first->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000));
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TBacklogProcessDlg")), nullptr);
+}
