@@ -479,3 +479,11 @@ inline const QString _ucsvShuJuDaoChu_ShuRuGeShiMingCheng = QStringLiteral("输�
 inline const QString _ucsvShuJuDaoChu_ShuRuGeShiMingCheng_CuoWu = QStringLiteral("输入错误,必须输入名称,才能保存导出格式");
 inline const QString _ucsvShuJuDaoChu_TaoYongGeShi = QStringLiteral("套用以下表格导出格式");
 inline const QString _ucsvShuJuDaoChu_ShanChuGeShi = QStringLiteral("删除以下表格导出格式");
+
+// The Android bridge and the TV display content.
+inline const QString _ucsvAnZhuoZhanShiPingJiPingBanGuanHu_ShengJiWenJianBuCunZai = QStringLiteral("请先选择安卓端文件，再上传");
+inline const QString _ucsvAnZhuoZhanShiPing_ShuRuWenZi = QStringLiteral("输入展示屏滚动显示的文字(少于200字)");
+inline const QString _ucsvAnZhuoZhanShiPing_WenZiKong = QStringLiteral("没有输入文字,不能加入");
+inline const QString _ucsvAnZhuoZhanShiPing_WenZiChaoChang = QStringLiteral("文字不能超过 %d 字,现在是 %d 字");
+inline const QString _ucsvLianJieQiao_YuJuBeiJuJue = QStringLiteral("连接桥拒绝执行此语句: ");
+inline const QString _ucsvLianJieQiao_PiChuLiGeShiCuoWu = QStringLiteral("批处理第 %d 项的语句或参数格式错误");
