@@ -85,6 +85,6 @@ bool WriteBridgeCredentials(TIniCfgDataModule *settings, const QString &user, co
     if (!settings || user.isEmpty() || password.isEmpty())
         return false;
     settings->WriteParamEntryString(_TSQLite_IniRec::LianJieQiao_YongHuMing, user);
-    settings->WriteParamEntryString(_TSQLite_IniRec::LianJieQiao_MiMa, HashPassword(password));
+    settings->WriteParamEntryString(_TSQLite_IniRec::LianJieQiao_MiMa, TBridgeCredentials::HashPassword(password));
     return true;
 }

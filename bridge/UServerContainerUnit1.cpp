@@ -199,7 +199,8 @@ private:
         if (m_session->Closing()) {
             disconnect(m_socket, &QTcpSocket::readyRead, this, &TBridgeConnection::read);
             m_socket->disconnectFromHost(); // after the bytes written so far
-            if (m_socket->state() == QAbstractSocket::UnconnectedState)
+            // With nothing left to write it has closed already (and said so).
+            if (m_socket && m_socket->state() == QAbstractSocket::UnconnectedState)
                 finish();
         }
     }
