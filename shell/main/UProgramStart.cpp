@@ -24,6 +24,8 @@
 #include "UDaYinMuBanGuanLiFrm.h"
 // Doctor's orders.
 #include "UYanFangHeQiTaYiZhuFrm.h"
+// Android bridge and TV display.
+#include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
 
 #include <QTimer>
 
@@ -121,5 +123,9 @@ void TProgramModules::RegisterFeatureWindows()
     // Doctor's orders.
     registry.Register(QStringLiteral("TYanFangHeQiTaYiZhuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TYanFangHeQiTaYiZhuFrm(owner, usd);
+    });
+    // Android bridge and TV display.
+    registry.Register(QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TAnZhuoTVZhanShiPingGuanHuFrm(owner, usd);
     });
 }

@@ -133,3 +133,32 @@ TEST_F(AdminActions, TheOrderTemplatesWindowOpensOnceWithoutARightsCheck)
     first->close();
     EXPECT_TRUE(QTest::qWaitFor([] { return YanFangHeQiTaYiZhuFrm == nullptr; }, 5000));
 }
+
+TEST_F(AdminActions, TheTVDisplayWindowOpensOnceBehindItsRight)
+{
+    QAction *tv = frm->Action(QStringLiteral("Action_AnZhuoTVAPPZhanShiPingGuanHu"));
+    ASSERT_NE(tv, nullptr);
+    ASSERT_TRUE(tv->isEnabled());
+    const QString name = QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm");
+    tv->trigger();
+    QWidget *first = TWindowRegistry::Instance().OpenInstance(name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(QString::fromLatin1(first->metaObject()->className()), name);
+    tv->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), first);
+    QPointer<QWidget> guard(first);
+    first->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
+
+    jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
+    jzqCurrentUserUSD->ClearRightList();
+    QStringList refusals;
+    TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) {
+        refusals << msg;
+        return mrOk;
+    });
+    tv->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
+    EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::TVAPPZhanShiPingNeiRong)});
+}
