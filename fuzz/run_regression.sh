@@ -12,7 +12,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$src/lsan.supp:print_suppressions=0}
-targets=(report_template report_render secret_box spreadsheet text_helpers backup_header)
+targets=(report_template report_render secret_box spreadsheet text_helpers backup_header bridge_frames bridge_json)
 log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
 passed=0

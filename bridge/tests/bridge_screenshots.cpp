@@ -1,7 +1,9 @@
-// Draws the TV display content window on a fresh database, one picture per
-// page, for a person to look at:
-//   xvfb-run -a -s "-screen 0 1600x1000x24" build/bridge/tv_window_screenshots /tmp/tv_screens
+// Draws the bridge's windows on a fresh database for a person to look at:
+// the TV display content window, one picture per page, and the bridge
+// control window (its server stopped):
+//   xvfb-run -a -s "-screen 0 1600x1000x24" build/bridge/bridge_screenshots /tmp/bridge_screens
 #include "TestProgramFolder.h"
+#include "UAnZhuoLianJieQiaoChengXuFrm.h"
 #include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
 #include "UPardexaApplication.h"
 
@@ -44,7 +46,7 @@ QByteArray poster()
 int main(int argc, char **argv)
 {
     TPardexaApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tv_screens");
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/bridge_screens");
     QDir().mkpath(out);
     TestProgramFolder folder;
     TMyDataModule &dm = folder.Data();
@@ -71,5 +73,10 @@ int main(int argc, char **argv)
     save(&window, out, QStringLiteral("tv_texts.png"));
     window.RadioButton_ZhanShiPing_TuPian->setChecked(true);
     save(&window, out, QStringLiteral("tv_pictures.png"));
+
+    TAnZhuoLianJieQiaoChengXuFrm bridge(nullptr, &usd);
+    bridge.setAttribute(Qt::WA_DeleteOnClose, false);
+    bridge.show();
+    save(&bridge, out, QStringLiteral("bridge_control.png"));
     return 0;
 }
