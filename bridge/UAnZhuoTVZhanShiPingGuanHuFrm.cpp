@@ -1,6 +1,7 @@
 #include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
 
 #include "UAdminFileDialog.h"
+#include "UBridgeFraming.h"
 #include "UComboColorBox.h"
 #include "UGloResourceString.h"
 #include "UMainDataModule.h"
@@ -605,18 +606,14 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::Button_ShangChuanClick()
         TjzqFunPack::MessageBox_Error(_ucsvAnZhuoZhanShiPingJiPingBanGuanHu_ShengJiWenJianBuCunZai);
         return;
     }
-    QByteArray package = file.readAll();
+    const QByteArray package = file.readAll();
     file.close();
-    QBuffer in(&package);
-    in.open(QIODevice::ReadOnly);
     QByteArray compressed;
-    QBuffer out(&compressed);
-    out.open(QIODevice::WriteOnly);
-    if (package.isEmpty() || !TjzqFunPack::CompressionStream_ZLib(&in, &out)) {
+    if (package.isEmpty() || !CompressBlock(package, compressed)) {
         TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
         return;
     }
-    out.close();
+    QBuffer out(&compressed);
     out.open(QIODevice::ReadOnly);
     if (MyDataModule->TVZhanShiPingGuiZe_ShangChuanTVAPPShengJiBao(m_pUSD, &out))
         TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);

@@ -27,34 +27,46 @@ QByteArray BridgeWire::FilterListJson(qsizetype compressMoreThan)
         + QByteArray::number(compressMoreThan) + QByteArray("\"}}");
 }
 
-QByteArray DeflateBlock(const QByteArray &clear)
-{
-    QByteArray source = clear;
-    QBuffer in(&source);
-    QByteArray packed;
-    QBuffer out(&packed);
-    in.open(QIODevice::ReadOnly);
-    out.open(QIODevice::WriteOnly);
-    if (!TjzqFunPack::CompressionStream_ZLib(&in, &out)) {
-        // Only an empty block cannot be compressed by the helper: its zlib
-        // stream is a fixed handful of bytes.
-        return QByteArray::fromHex("7801030000000001");
-    }
-    return packed;
-}
+namespace {
 
-bool InflateBlock(const QByteArray &packed, qsizetype maxOutput, QByteArray &clear)
+// Runs one of the helpers' zlib stream routines over byte arrays.
+template <class Routine>
+bool throughBuffers(const QByteArray &input, QByteArray &output, Routine routine)
 {
-    QByteArray source = packed;
+    QByteArray source = input;
     QBuffer in(&source);
     QByteArray result;
     QBuffer out(&result);
     in.open(QIODevice::ReadOnly);
     out.open(QIODevice::WriteOnly);
-    if (!TjzqFunPack::DecompressionStream_ZLib(&in, &out, maxOutput))
+    if (!routine(&in, &out))
         return false;
-    clear = result;
+    output = result;
     return true;
+}
+
+} // namespace
+
+bool CompressBlock(const QByteArray &clear, QByteArray &packed)
+{
+    return throughBuffers(clear, packed, [](QIODevice *in, QIODevice *out) {
+        return TjzqFunPack::CompressionStream_ZLib(in, out);
+    });
+}
+
+QByteArray DeflateBlock(const QByteArray &clear)
+{
+    QByteArray packed;
+    // Only an empty block cannot be compressed by the helper: its zlib
+    // stream is a fixed handful of bytes.
+    return CompressBlock(clear, packed) ? packed : QByteArray::fromHex("7801030000000001");
+}
+
+bool InflateBlock(const QByteArray &packed, qsizetype maxOutput, QByteArray &clear)
+{
+    return throughBuffers(packed, clear, [maxOutput](QIODevice *in, QIODevice *out) {
+        return TjzqFunPack::DecompressionStream_ZLib(in, out, maxOutput);
+    });
 }
 
 QByteArray EncodeFrames(const QByteArray &clear, qsizetype compressMoreThan)

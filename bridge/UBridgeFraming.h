@@ -25,7 +25,11 @@ constexpr qsizetype kDefaultCompressMoreThan = 1024;
 QByteArray FilterListJson(qsizetype compressMoreThan = kDefaultCompressMoreThan);
 } // namespace BridgeWire
 
-// A zlib stream (RFC 1950) of the bytes, at the fastest level.
+// A zlib stream (RFC 1950) of the bytes, at the fastest level; false when it
+// could not be made (nothing to compress, no memory).
+bool CompressBlock(const QByteArray &clear, QByteArray &packed);
+// The same for a block that is never empty (an empty one gives the empty
+// stream).
 QByteArray DeflateBlock(const QByteArray &clear);
 // Inflates one whole zlib stream; false for a damaged or incomplete stream or
 // one that would give more than maxOutput bytes.

@@ -539,7 +539,7 @@ bool ParseJson(const QByteArray &text, TJsonValue &value, QString &error, const 
 // ---------------------------------------------------------------------------
 // Writing JSON text
 
-void AppendJsonString(QByteArray &out, QStringView text)
+void AppendQuotedText(QByteArray &out, QStringView text, char16_t maxPlainUnit, bool escapeSlash)
 {
     static const char hex[] = "0123456789ABCDEF";
     out.append('"');
@@ -548,15 +548,20 @@ void AppendJsonString(QByteArray &out, QStringView text)
         switch (u) {
         case '"': out.append("\\\""); continue;
         case '\\': out.append("\\\\"); continue;
-        case '/': out.append("\\/"); continue;
         case '\b': out.append("\\b"); continue;
         case '\f': out.append("\\f"); continue;
         case '\n': out.append("\\n"); continue;
         case '\r': out.append("\\r"); continue;
         case '\t': out.append("\\t"); continue;
+        case '/':
+            if (escapeSlash) {
+                out.append("\\/");
+                continue;
+            }
+            break;
         default: break;
         }
-        if (u < 32 || u > 127) {
+        if (u < 32 || u > maxPlainUnit) {
             const char esc[6] = {'\\', 'u', hex[(u >> 12) & 15], hex[(u >> 8) & 15], hex[(u >> 4) & 15], hex[u & 15]};
             out.append(esc, 6);
         } else {
@@ -566,9 +571,12 @@ void AppendJsonString(QByteArray &out, QStringView text)
     out.append('"');
 }
 
-namespace {
+void AppendJsonString(QByteArray &out, QStringView text)
+{
+    AppendQuotedText(out, text, 127, true);
+}
 
-void appendJson(QByteArray &out, const TJsonValue &v)
+void AppendValue(QByteArray &out, const TJsonValue &v, TTextWriter writeText, bool rawAsBytes)
 {
     switch (v.kind()) {
     case TJsonValue::Kind::Undefined:
@@ -585,19 +593,20 @@ void appendJson(QByteArray &out, const TJsonValue &v)
         out.append(v.text().toLatin1());
         return;
     case TJsonValue::Kind::String:
-        AppendJsonString(out, v.text());
+        writeText(out, v.text());
         return;
     case TJsonValue::Kind::Raw:
-        // Raw segments belong to the message stream; as JSON they are a string
-        // of their bytes taken one by one.
-        AppendJsonString(out, QString::fromLatin1(v.rawBytes()));
+        if (rawAsBytes)
+            out.append(v.rawBytes());
+        else
+            writeText(out, QString::fromLatin1(v.rawBytes()));
         return;
     case TJsonValue::Kind::Array:
         out.append('[');
         for (int i = 0; i < v.size(); ++i) {
             if (i)
                 out.append(',');
-            appendJson(out, v.at(i));
+            AppendValue(out, v.at(i), writeText, rawAsBytes);
         }
         out.append(']');
         return;
@@ -606,20 +615,18 @@ void appendJson(QByteArray &out, const TJsonValue &v)
         for (int i = 0; i < v.size(); ++i) {
             if (i)
                 out.append(',');
-            AppendJsonString(out, v.keyAt(i));
+            writeText(out, v.keyAt(i));
             out.append(':');
-            appendJson(out, v.at(i));
+            AppendValue(out, v.at(i), writeText, rawAsBytes);
         }
         out.append('}');
         return;
     }
 }
 
-} // namespace
-
 QByteArray JsonToAscii(const TJsonValue &value)
 {
     QByteArray out;
-    appendJson(out, value);
+    AppendValue(out, value, AppendJsonString, false);
     return out;
 }

@@ -104,6 +104,16 @@ bool ParseJson(const QByteArray &text, TJsonValue &value, QString &error, const 
 QByteArray JsonToAscii(const TJsonValue &value);
 void AppendJsonString(QByteArray &out, QStringView text);
 
+// What the JSON text and the message stream share. A text between quotes:
+// '"', '\' and the control characters \b \f \n \r \t escaped, every other
+// code unit below 32 or above maxPlainUnit as \uXXXX (upper-case hex), and
+// '/' escaped where asked.
+void AppendQuotedText(QByteArray &out, QStringView text, char16_t maxPlainUnit, bool escapeSlash);
+// A value written compactly, its texts by the given writer; a raw segment
+// as its bytes (the stream) or as a text of its bytes.
+using TTextWriter = void (*)(QByteArray &out, QStringView text);
+void AppendValue(QByteArray &out, const TJsonValue &value, TTextWriter writeText, bool rawAsBytes);
+
 // Numbers as the bridge writes them: a double in general format with at most
 // 15 significant digits and '.' (44328.75, 1E20, 1E-5); empty for a value
 // that JSON cannot carry (NaN, infinity).

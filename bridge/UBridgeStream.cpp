@@ -333,83 +333,14 @@ bool TDbxStreamParser::finishValue(TJsonValue value)
 
 void AppendStreamString(QByteArray &out, QStringView text)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    out.append('"');
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        switch (u) {
-        case '"': out.append("\\\""); continue;
-        case '\\': out.append("\\\\"); continue;
-        case '\b': out.append("\\b"); continue;
-        case '\f': out.append("\\f"); continue;
-        case '\n': out.append("\\n"); continue;
-        case '\r': out.append("\\r"); continue;
-        case '\t': out.append("\\t"); continue;
-        default: break;
-        }
-        if (u < 32 || u > 255) {
-            const char esc[6] = {'\\', 'u', hex[(u >> 12) & 15], hex[(u >> 8) & 15], hex[(u >> 4) & 15], hex[u & 15]};
-            out.append(esc, 6);
-        } else {
-            out.append(char(u));
-        }
-    }
-    out.append('"');
+    // One byte per code unit up to 255; '/' as itself.
+    AppendQuotedText(out, text, 255, false);
 }
-
-namespace {
-
-void appendStream(QByteArray &out, const TJsonValue &v)
-{
-    switch (v.kind()) {
-    case TJsonValue::Kind::Undefined:
-    case TJsonValue::Kind::Null:
-        out.append("null");
-        return;
-    case TJsonValue::Kind::False:
-        out.append("false");
-        return;
-    case TJsonValue::Kind::True:
-        out.append("true");
-        return;
-    case TJsonValue::Kind::Number:
-        out.append(v.text().toLatin1());
-        return;
-    case TJsonValue::Kind::String:
-        AppendStreamString(out, v.text());
-        return;
-    case TJsonValue::Kind::Raw:
-        out.append(v.rawBytes());
-        return;
-    case TJsonValue::Kind::Array:
-        out.append('[');
-        for (int i = 0; i < v.size(); ++i) {
-            if (i)
-                out.append(',');
-            appendStream(out, v.at(i));
-        }
-        out.append(']');
-        return;
-    case TJsonValue::Kind::Object:
-        out.append('{');
-        for (int i = 0; i < v.size(); ++i) {
-            if (i)
-                out.append(',');
-            AppendStreamString(out, v.keyAt(i));
-            out.append(':');
-            appendStream(out, v.at(i));
-        }
-        out.append('}');
-        return;
-    }
-}
-
-} // namespace
 
 QByteArray StreamBytes(const TJsonValue &value)
 {
     QByteArray out;
-    appendStream(out, value);
+    AppendValue(out, value, AppendStreamString, true);
     return out;
 }
 

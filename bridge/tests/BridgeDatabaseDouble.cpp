@@ -64,3 +64,20 @@ TFDDataSetTable TBridgeDatabaseDouble::OpenDataSet(const TBridgeStatement &state
     Executed.append(statement);
     return DataSets.value(statement.Sql);
 }
+
+TFDDataSetTable IdNameTable()
+{
+    TFDDataSetTable t;
+    t.Name = kGetDataBySQLDataSetName;
+    TFDColumn id;
+    id.Name = QStringLiteral("ID");
+    id.DataType = TFDDataType::dtInt32;
+    id.AllowNull = false;
+    TFDColumn name;
+    name.Name = QStringLiteral("NAME");
+    name.DataType = TFDDataType::dtWideString;
+    name.Size = 20;
+    name.SourceSize = 20;
+    t.Columns = {id, name};
+    return t;
+}

@@ -13,6 +13,10 @@
 #include <QVector>
 #include <atomic>
 
+// The wire description's example table: ID INTEGER NOT NULL and
+// NAME VARCHAR(20), named as GetDataBySQL names its data set; no rows.
+TFDDataSetTable IdNameTable();
+
 class TBridgeDatabaseDouble : public TBridgeDatabase
 {
 public:

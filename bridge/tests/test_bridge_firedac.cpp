@@ -1,5 +1,6 @@
 // GetDataBySQL's data-set list: the binary storage byte for byte, read back
 // by our own reader, and the marshalled list around it.
+#include "BridgeDatabaseDouble.h"
 #include "UBridgeFraming.h"
 #include "UFireDACStorage.h"
 #include "UPardexaError.h"
@@ -60,18 +61,7 @@ QByteArray documentExample()
 
 TFDDataSetTable exampleTable()
 {
-    TFDDataSetTable t;
-    t.Name = QStringLiteral("m_FDQuery_ComUse");
-    TFDColumn id;
-    id.Name = QStringLiteral("ID");
-    id.DataType = TFDDataType::dtInt32;
-    id.AllowNull = false;
-    TFDColumn name;
-    name.Name = QStringLiteral("NAME");
-    name.DataType = TFDDataType::dtWideString;
-    name.Size = 20;
-    name.SourceSize = 20;
-    t.Columns = {id, name};
+    TFDDataSetTable t = IdNameTable();
     t.Rows = {{1, QStringLiteral("王")}, {2, QVariant()}};
     return t;
 }

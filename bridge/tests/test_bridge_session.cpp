@@ -308,16 +308,7 @@ TEST_F(BridgeSession, AppsThresholdIsTheOneUsed)
 TEST_F(BridgeSession, GetDataBySqlTravelsAsTheMarshalledList)
 {
     connect();
-    TFDDataSetTable rows;
-    TFDColumn id;
-    id.Name = QStringLiteral("ID");
-    id.DataType = TFDDataType::dtInt32;
-    id.AllowNull = false;
-    TFDColumn name;
-    name.Name = QStringLiteral("NAME");
-    name.DataType = TFDDataType::dtWideString;
-    name.Size = 20;
-    rows.Columns = {id, name};
+    TFDDataSetTable rows = IdNameTable();
     for (int i = 0; i < 200; ++i)
         rows.Rows.append({i, QStringLiteral("病人%1").arg(i)});
     db.DataSets.insert(QStringLiteral("SELECT ID, NAME FROM T"), rows);

@@ -43,6 +43,22 @@ protected:
         TMainFrm::SetProcessEnder(nullptr);
         FreshDatabaseTest::TearDown();
     }
+    // Triggers the action as an operator without any right, rights control
+    // on: the messages it shows.
+    QStringList triggerWithoutRights(QAction *action)
+    {
+        jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
+        jzqCurrentUserUSD->ClearRightList();
+        QStringList refusals;
+        TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) {
+            refusals << msg;
+            return mrOk;
+        });
+        action->trigger();
+        TjzqFunPack::SetDialogResponder([](TMessageBoxKind, const QString &) { return mrNo; });
+        return refusals;
+    }
+
     QPointer<TMainFrm> frm;
 };
 
@@ -106,14 +122,7 @@ TEST_F(AdminActions, ThePrintTemplateManagerOpensOnceBehindItsRight)
     EXPECT_TRUE(QTest::qWaitFor([] { return DaYinMuBanGuanLiFrm == nullptr; }, 5000));
 
     // With rights control on, an operator without the right is refused.
-    jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
-    jzqCurrentUserUSD->ClearRightList();
-    QStringList refusals;
-    TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) {
-        refusals << msg;
-        return mrOk;
-    });
-    manager->trigger();
+    const QStringList refusals = triggerWithoutRights(manager);
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TDaYinMuBanGuanLiFrm")), nullptr);
     EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::DaYinYangShiMuBanGuanHu)});
 }
@@ -151,14 +160,7 @@ TEST_F(AdminActions, TheTVDisplayWindowOpensOnceBehindItsRight)
     EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
 
-    jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
-    jzqCurrentUserUSD->ClearRightList();
-    QStringList refusals;
-    TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) {
-        refusals << msg;
-        return mrOk;
-    });
-    tv->trigger();
+    const QStringList refusals = triggerWithoutRights(tv);
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
     EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::TVAPPZhanShiPingNeiRong)});
 }
