@@ -175,6 +175,17 @@ TJsonValue &TJsonValue::back()
 // ---------------------------------------------------------------------------
 // Numbers
 
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool ParseDecimalInteger(QStringView text, qint64 &value)
 {
     qsizetype i = 0;
@@ -455,17 +466,6 @@ private:
         }
     }
 
-    static int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     // A string in UTF-8 with JSON escapes; an escape of any other character
     // stands for that character (the apps' own readers are as lenient).
     bool readString(QString &out)
@@ -502,7 +502,7 @@ private:
                     return fail(QStringLiteral("short \\u escape"));
                 int unit = 0;
                 for (int k = 0; k < 4; ++k) {
-                    const int h = hexValue(m_p[m_i + k]);
+                    const int h = HexDigitValue(m_p[m_i + k]);
                     if (h < 0)
                         return fail(QStringLiteral("bad \\u escape"));
                     unit = unit * 16 + h;

@@ -120,6 +120,8 @@ void AppendValue(QByteArray &out, const TJsonValue &value, TTextWriter writeText
 QString FormatJsonDouble(double value);
 // Whether a text is a JSON number; when it is, its value as a double.
 bool JsonNumberToDouble(const QString &text, double &value);
+// The value of a hexadecimal digit of either case; -1 for any other byte.
+int HexDigitValue(char c);
 // Whether a text is a plain decimal integer (optional '-', digits) within
 // 64 bits.
 bool ParseDecimalInteger(QStringView text, qint64 &value);

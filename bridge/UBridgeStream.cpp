@@ -12,17 +12,6 @@ bool isCountedKey(const QString &key)
     return key == QLatin1String("data") || key == QLatin1String("metadata") || key == QLatin1String("callback");
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 TDbxStreamParser::TDbxStreamParser(bool errorEndsMessage) : m_errorEndsMessage(errorEndsMessage) {}
@@ -128,7 +117,7 @@ bool TDbxStreamParser::Feed(const char *data, qsizetype size)
             break;
         case Lex::Unicode: {
             ++i;
-            const int h = hexValue(c);
+            const int h = HexDigitValue(c);
             if (h < 0)
                 return fail(QStringLiteral("bad \\u escape"));
             m_unicode = char16_t(m_unicode * 16 + h);
