@@ -18,6 +18,7 @@
 #include "UPardexaError.h"
 #include "UServerContainerUnit1.h"
 #include "UServerMethodsUnit1.h"
+#include "USqlKit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +37,7 @@ namespace {
 
 QSqlDatabase db()
 {
-    return BenchData().FDConnection_MainFireBird.Database();
+    return ConnectionDatabase(BenchData().FDConnection_MainFireBird);
 }
 
 void check(bool ok, const QSqlQuery &q)
@@ -63,7 +64,7 @@ public:
 
     QVariant LookupFirstValue(const QString &sql) override
     {
-        QSqlQuery q(m_connection.Database());
+        QSqlQuery q(ConnectionDatabase(m_connection));
         q.setForwardOnly(true);
         if (!q.exec(sql))
             throw EBridgeCallError(q.lastError().text());
@@ -76,7 +77,7 @@ public:
     }
     TFDDataSetTable OpenDataSet(const TBridgeStatement &statement) override
     {
-        QSqlQuery q(m_connection.Database());
+        QSqlQuery q(ConnectionDatabase(m_connection));
         q.setForwardOnly(true);
         if (!q.exec(statement.Sql))
             throw EBridgeCallError(q.lastError().text());

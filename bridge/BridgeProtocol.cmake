@@ -15,4 +15,4 @@ add_library(pardexa_bridge_protocol STATIC
   ${bridge_dir}/UBridgeLog.h ${bridge_dir}/UBridgeLog.cpp
 )
 target_include_directories(pardexa_bridge_protocol PUBLIC ${bridge_dir})
-target_link_libraries(pardexa_bridge_protocol PUBLIC pardexa_definitions pardexa_helpers Qt6::Core)
+target_link_libraries(pardexa_bridge_protocol PUBLIC pardexa_definitions pardexa_helpers_core Qt6::Core)

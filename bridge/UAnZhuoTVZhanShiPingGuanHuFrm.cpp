@@ -5,7 +5,9 @@
 #include "UComboColorBox.h"
 #include "UGloResourceString.h"
 #include "UMainDataModule.h"
+#include "UOperationFailed.h"
 #include "UTextFormat.h"
+#include "UTvData.h"
 #include "UjzqFunPack.h"
 
 #include <QBuffer>
@@ -336,7 +338,7 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::buildControls()
 
 void TAnZhuoTVZhanShiPingGuanHuFrm::readSettings()
 {
-    const std::optional<TTVDisplaySettings> stored = ReadTVDisplaySettings(*MyDataModule);
+    const std::optional<TTVDisplaySettings> stored = TvData(*MyDataModule).ReadSettings();
     if (!stored)
         return; // no settings row: the controls keep their defaults
     const TTVDisplaySettings &s = *stored;
@@ -414,7 +416,7 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::Button_CunPanClick()
     if (saved)
         TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
     else
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }
 
 // ---------------------------------------------------------------------------
@@ -422,7 +424,7 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::Button_CunPanClick()
 
 void TAnZhuoTVZhanShiPingGuanHuFrm::refreshPictures(qint64 locate)
 {
-    FDQuery_TuPian = ReadTVDisplayPictures(*MyDataModule);
+    FDQuery_TuPian = TvData(*MyDataModule).ReadPictures();
     fillGrid(StringGrid_TuPian, FDQuery_TuPian, locate);
     showPicture();
 }
@@ -435,7 +437,7 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::showPicture()
         Image_TuPian->clear();
         return;
     }
-    m_picture.loadFromData(ReadTVDisplayPicture(*MyDataModule, FDQuery_TuPian[row].MINGXIJILUSN));
+    m_picture.loadFromData(TvData(*MyDataModule).ReadPicture(FDQuery_TuPian[row].MINGXIJILUSN));
     fitPicture();
 }
 
@@ -485,7 +487,7 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::Button_JiaRuTuPianClick()
     stored.open(QIODevice::ReadOnly);
     const qint64 id = MyDataModule->TVZhanShiPingGuiZe_ShangChuanZhanShiTuPian(m_pUSD, &stored);
     if (id < 1) {
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     }
     refreshPictures(id);
@@ -502,7 +504,7 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::Button_TiChuTuPianClick()
     if (deleted)
         TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
     else
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }
 
 // ---------------------------------------------------------------------------
@@ -510,7 +512,7 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::Button_TiChuTuPianClick()
 
 void TAnZhuoTVZhanShiPingGuanHuFrm::refreshTexts(qint64 locate)
 {
-    FDQuery_WenZi = ReadTVDisplayTexts(*MyDataModule);
+    FDQuery_WenZi = TvData(*MyDataModule).ReadTexts();
     fillGrid(StringGrid_WenZi, FDQuery_WenZi, locate);
     showText();
 }
@@ -542,8 +544,8 @@ bool TAnZhuoTVZhanShiPingGuanHuFrm::saveTypedText()
         TjzqFunPack::MessageBox_Error(_ucsvAnZhuoZhanShiPing_WenZiKong);
         return false;
     }
-    if (!UpdateTVDisplayText(*MyDataModule, m_textRow, text)) {
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+    if (!TvData(*MyDataModule).UpdateText(m_textRow, text)) {
+        ShowOperationFailed();
         return false;
     }
     for (TTVDisplayListRow &r : FDQuery_WenZi)
@@ -569,7 +571,7 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::Button_JiaRuWenZiClick()
     }
     const qint64 id = MyDataModule->TVZhanShiPingGuiZe_ShangChuanZhanShiWenZi(m_pUSD, text);
     if (id < 1) {
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     }
     refreshTexts(id);
@@ -587,7 +589,7 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::Button_TiChuWenZiClick()
     if (deleted)
         TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
     else
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }
 
 // ---------------------------------------------------------------------------
@@ -618,7 +620,7 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::Button_ShangChuanClick()
     if (MyDataModule->TVZhanShiPingGuiZe_ShangChuanTVAPPShengJiBao(m_pUSD, &out))
         TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
     else
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }
 
 void TAnZhuoTVZhanShiPingGuanHuFrm::Button_QingChuClick()
@@ -626,7 +628,7 @@ void TAnZhuoTVZhanShiPingGuanHuFrm::Button_QingChuClick()
     if (MyDataModule->TVZhanShiPingGuiZe_ShangChuanTVAPPShengJiBao(m_pUSD, nullptr))
         TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
     else
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // TV app's upgrade package. The settings are written by "存盘发送"; pictures,
 // texts and the package are written at once by their own buttons.
 
-#include "UTVDisplayData.h"
+#include "UMainDataModule_TV.h"
 
 #include <QPixmap>
 #include <QVector>

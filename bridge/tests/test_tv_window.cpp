@@ -99,6 +99,9 @@ protected:
                  .arg(QLatin1String(table), QLatin1String(when)));
     }
 
+    // One message: "操作失败!", with the reason the data layer gave beneath it.
+    bool failureShown() const { return shown.size() == 1 && shown.first().startsWith(failed); }
+
     TmyUserSecurityData usd;
     std::unique_ptr<TAnZhuoTVZhanShiPingGuanHuFrm> window;
     QTemporaryDir dir;
@@ -194,7 +197,7 @@ TEST_F(TVWindow, SavingWritesEverySettingAndSaysSoOnlyWhenItDid)
     refuse("G_AM01", "UPDATE");
     QTest::mouseClick(w.RadioButton_ZhanShiPing_TuPian, Qt::LeftButton);
     click(w.Button_CunPan);
-    EXPECT_EQ(shown, QStringList{failed});
+    EXPECT_TRUE(failureShown()) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(tv("AM01A3_ZHANSHIPING_FANGSHI").toString(), _dbFieldValue_ZhanShiPing_FangShi_JiaoHao);
 }
 
@@ -278,7 +281,7 @@ TEST_F(TVWindow, AddingATextAsksForItAndAFailedInsertSaysSo)
     refuse("G_AM01_A2", "INSERT");
     typed = QStringLiteral("另一条");
     click(w.Button_JiaRuWenZi);
-    EXPECT_EQ(shown, QStringList{failed});
+    EXPECT_TRUE(failureShown()) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count("G_AM01_A2"), 2);
 }
 
@@ -365,7 +368,7 @@ TEST_F(TVWindow, ThePackageIsStoredCompressedAndClearedAndFailuresSaySo)
     refuse("G_AM01", "UPDATE");
     w.Edit_APPFile->setText(dir.filePath(QStringLiteral("tv.apk")));
     click(w.Button_ShangChuan);
-    EXPECT_EQ(shown, QStringList{failed});
+    EXPECT_TRUE(failureShown()) << shown.join(QLatin1Char('|')).toStdString();
     click(w.Button_QingChu);
-    EXPECT_EQ(shown, QStringList{failed});
+    EXPECT_TRUE(failureShown()) << shown.join(QLatin1Char('|')).toStdString();
 }

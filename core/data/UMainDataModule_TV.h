@@ -1,16 +1,10 @@
 #pragma once
-// What the TV display content window reads of its settings row, its pictures
-// and its texts, and the one write the Part leaves to the window's list of
-// texts (a text typed over a listed one). The other writes are the TV display
-// operations of TMyDataModule.
+// The records of the TV display subject: the settings row of G_AM01 and the
+// rows of the picture and text lists, as the TV display content window
+// reads them.
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include <QVector>
-#include <optional>
-
-class TMyDataModule;
 
 // The first settings row of G_AM01: its key and the AM01A3_ columns as
 // stored (a NULL number reads as -1, a NULL text as empty, a NULL flag as
@@ -44,13 +38,3 @@ struct TTVDisplayListRow {
     QDateTime R_LASTMODIFYTIME;
     QString ZHANSHIPING_WENZI; // texts only
 };
-
-// Nothing when the table has no row. Database errors raise EPardexaError.
-std::optional<TTVDisplaySettings> ReadTVDisplaySettings(TMyDataModule &dm);
-QVector<TTVDisplayListRow> ReadTVDisplayPictures(TMyDataModule &dm);
-QVector<TTVDisplayListRow> ReadTVDisplayTexts(TMyDataModule &dm);
-// One picture's bytes as stored; empty for none.
-QByteArray ReadTVDisplayPicture(TMyDataModule &dm, qint64 mingxijilusn);
-// Replaces a listed text (trailing blanks dropped, as when it was added);
-// False when the row is gone or the text does not fit.
-bool UpdateTVDisplayText(TMyDataModule &dm, qint64 mingxijilusn, const QString &text);
