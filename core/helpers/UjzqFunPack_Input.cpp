@@ -118,6 +118,7 @@ void TjzqFunPack::InputQuery_Multi(const QString &ACaption, const QStringList &A
             QString prompt = APrompts[i];
             auto *edit = new QLineEdit(values[i], &dlg);
             edit->setObjectName(QStringLiteral("Edit_Query_%1").arg(i));
+            edit->setMinimumWidth(260); // a proposed backup name shows whole
             if (!prompt.isEmpty() && prompt.at(0).unicode() < 0x20) {
                 prompt.remove(0, 1);
                 edit->setEchoMode(QLineEdit::Password);
