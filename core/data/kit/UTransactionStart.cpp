@@ -1,6 +1,15 @@
 #include "UTransactionStart.h"
 
+// The client library declares isc_start_transaction with a `short` before
+// its variable arguments; va_start after a parameter that is promoted is
+// undefined, so ours takes the count as an int (the low 16 bits are the
+// caller's short) and the library's declaration is kept out of the way.
+#define isc_start_transaction pardexa_client_isc_start_transaction
 #include <ibase.h>
+#undef isc_start_transaction
+
+extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status, isc_tr_handle *transaction,
+                                                              int countArgument, ...);
 
 #include <cstdarg>
 #include <dlfcn.h>
@@ -76,8 +85,9 @@ bool TransactionStartsInterposed()
 // isc_start_multiple, with the read-only parameters when the kit marked the
 // start as a read's. Anything else goes on exactly as asked.
 extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status, isc_tr_handle *transaction,
-                                                              short count, ...)
+                                                              int countArgument, ...)
 {
+    const short count = short(countArgument);
     constexpr short kMaxDatabases = 16;
     TTeb tebs[kMaxDatabases];
     if (count < 1 || count > kMaxDatabases) {
@@ -87,7 +97,7 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status
         return status[1];
     }
     va_list args;
-    va_start(args, count);
+    va_start(args, countArgument);
     for (short i = 0; i < count; ++i) {
         tebs[i].Database = va_arg(args, isc_db_handle *);
         tebs[i].TpbLength = va_arg(args, int);
