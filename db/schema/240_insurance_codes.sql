@@ -1,0 +1,14 @@
+-- The codes by which the medical insurance knows the clinic as a designated
+-- institution, and the access data of the insurance interface. The program
+-- edits the first row and never adds one; the authorization code is stored
+-- protected under the clinic's key (see the institution insurance-code
+-- window), so its column is wider than the code's edit.
+
+CREATE TABLE G_AC01_A2 (
+  LIUSHUISN         INTEGER NOT NULL,
+  YBJK_JIGOUBIANMA  VARCHAR(100),
+  YBJK_SHOUQUANMA   VARCHAR(100),
+  YBJK_JIEKOUDIZHI  VARCHAR(300),
+  YBJK_DENGLUHAO    VARCHAR(50),
+  CONSTRAINT PK_G_AC01_A2 PRIMARY KEY (LIUSHUISN)
+);

@@ -1,0 +1,178 @@
+#include "UCatalogueData.h"
+
+#include "UDataGuards.h"
+#include "UPardexaError.h"
+#include "UQueryRows.h"
+#include "UTextFormat.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// The pattern parameter is cast to a text longer than any column it is
+// compared with, so a long typed text finds nothing instead of overflowing.
+constexpr int kPatternLength = 4 * TKeptListQuery::kSearchTextMax + 2;
+
+const QString kCatalogueList = QStringLiteral(
+    "SELECT A.MLSN, A.ISLOCKED, A.LB_3MDLB, A.LBSN, B.LBMC, A.MC, A.JX, A.GG, A.DW, A.JSM, A.YBLB, A.DJ_JJ, "
+    "A.DJ_SJ, A.YPSLBJ, A.YBJKBM, A.SCDWDZ, A.PZWH, A.YPCFYF1, A.YPCFYF2, A.MRYL, A.YPSFCFY, A.YPSFJY, "
+    "A.BAIFANGWEIZHI, A.BZXX, A.SHIFOUXITONGGUANLI FROM G_3MMX A LEFT JOIN G_3MLB B ON B.LBSN = A.LBSN ");
+
+const QString kSubCategories = QStringLiteral("SELECT LBSN, LBMC, SHIFOUXITONGGUANLI FROM G_3MLB");
+const QString kSubCategoriesNamed =
+    QStringLiteral("SELECT COUNT(*) FROM G_3MLB WHERE LBMC = :LBMC AND LBSN <> :LBSN");
+const QString kManufacturers = QStringLiteral(
+    "SELECT DISTINCT TRIM(SCDWDZ) FROM G_3MMX WHERE SCDWDZ IS NOT NULL AND TRIM(SCDWDZ) <> '' ORDER BY 1");
+
+// Locks the item for the rest of the save and answers whether it is built
+// in; no row when it is gone.
+const QString kItemForSave =
+    QStringLiteral("SELECT SHIFOUXITONGGUANLI FROM G_3MMX WHERE MLSN = :MLSN FOR UPDATE WITH LOCK");
+
+const QString kPickerItems = QStringLiteral(
+    "SELECT B.LBMC, A.MLSN, A.MC, A.JX, A.GG, A.DW, A.DJ_JJ, A.DJ_SJ, A.YBLB, A.JSM, A.LB_3MDLB, A.SCDWDZ, "
+    "A.YPSFCFY, A.YPSFJY, A.BZXX, A.YPCFYF1, A.YPCFYF2, A.KCSL FROM G_3MMX A "
+    "LEFT JOIN G_3MLB B ON B.LBSN = A.LBSN WHERE NOT A.ISLOCKED");
+
+QString rangeCondition(TCatalogueRange range)
+{
+    switch (range) {
+    case TCatalogueRange::Listed:
+        return QStringLiteral(" NOT A.ISLOCKED ");
+    case TCatalogueRange::Delisted:
+        return QStringLiteral(" A.ISLOCKED ");
+    case TCatalogueRange::All:
+        break;
+    }
+    return QStringLiteral(" TRUE ");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Kept list queries
+
+TKeptListQuery::TKeptListQuery(TMyDataModule &dm, QString sqlString) : m_dm(dm), m_SQLString(std::move(sqlString)) {}
+
+QString TKeptListQuery::likeAny(const QStringList &columns)
+{
+    QStringList terms;
+    for (int i = 0; i < columns.size(); ++i)
+        terms << QStringLiteral("%1 LIKE CAST(:P%2 AS VARCHAR(%3))").arg(columns[i]).arg(i + 1).arg(kPatternLength);
+    return QStringLiteral(" (") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+}
+
+TQueryRows TKeptListQuery::run(const QString &appendix, int patternCount, const QString &text)
+{
+    m_appendix = appendix;
+    m_patternCount = patternCount;
+    m_text = text;
+    return Rerun();
+}
+
+TQueryRows TKeptListQuery::Rerun()
+{
+    TBinds binds;
+    const QString pattern = QStringLiteral("%") + m_text.toUpper() + QStringLiteral("%");
+    for (int i = 1; i <= m_patternCount; ++i)
+        binds.append({QStringLiteral("P%1").arg(i), pattern});
+    QSqlQuery q = m_dm.OpenQuery(m_SQLString + m_appendix, binds);
+    return ReadQueryRows(q);
+}
+
+// ---------------------------------------------------------------------------
+// The catalogue list
+
+TCatalogueListQuery::TCatalogueListQuery(TMyDataModule &dm) : TKeptListQuery(dm, kCatalogueList) {}
+
+TQueryRows TCatalogueListQuery::OpenFirst()
+{
+    return run(QStringLiteral(" FETCH FIRST 200 ROWS ONLY "));
+}
+
+TQueryRows TCatalogueListQuery::Search(TCatalogueRange range, const QString &text)
+{
+    const QString typed = TrimBlanks(text).left(kSearchTextMax);
+    QString appendix = QStringLiteral(" WHERE ") + rangeCondition(range);
+    int patterns = 0;
+    if (!typed.isEmpty()) {
+        appendix += QStringLiteral(" AND ") + likeAny({QStringLiteral("UPPER(A.MC)"), QStringLiteral("UPPER(A.JSM)")});
+        patterns = 2;
+    }
+    return run(appendix + QStringLiteral(" ORDER BY A.MC FETCH FIRST 300 ROWS ONLY "), patterns, typed);
+}
+
+TQueryRows TCatalogueListQuery::OpenWhole()
+{
+    return run(QString());
+}
+
+// ---------------------------------------------------------------------------
+// Sub-categories, manufacturers, items
+
+QVector<TSubCategoryRow> TCatalogueData::ReadSubCategories()
+{
+    QSqlQuery q = m_dm.OpenQuery(kSubCategories);
+    QVector<TSubCategoryRow> rows;
+    while (FetchNext(q)) {
+        TSubCategoryRow r;
+        r.LBSN = q.value(0).toLongLong();
+        r.LBMC = q.value(1).toString();
+        r.SHIFOUXITONGGUANLI = q.value(2).toBool();
+        rows << r;
+    }
+    q.finish();
+    return rows;
+}
+
+int TCatalogueData::CountSubCategoriesNamed(const QString &name, qint64 exceptLbsn)
+{
+    return m_dm
+        .DBExecProc_LookupSingleton(kSubCategoriesNamed,
+                                    {{QStringLiteral("LBMC"), name}, {QStringLiteral("LBSN"), exceptLbsn}},
+                                    QStringLiteral("INTEGER"))
+        .toInt();
+}
+
+QStringList TCatalogueData::ReadManufacturers()
+{
+    QSqlQuery q = m_dm.OpenQuery(kManufacturers);
+    QStringList names;
+    while (FetchNext(q))
+        names << q.value(0).toString();
+    q.finish();
+    return names;
+}
+
+qint64 TCatalogueData::NewItemKey()
+{
+    return m_dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+}
+
+TItemSaveResult TCatalogueData::SaveItem(TmyUserSecurityData *usd, const _T3MLRec &rec, bool modifying)
+{
+    if (!modifying)
+        return m_dm.SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(usd, rec) ? TItemSaveResult::Saved : TItemSaveResult::Failed;
+    TItemSaveResult refusal = TItemSaveResult::Failed;
+    const bool ok = m_dm.RunWriteOperation([&](WriteTransaction &tx) {
+        const QVariant builtIn = ReadSingleValue(tx, kItemForSave, {{QStringLiteral("MLSN"), rec.MLSN}});
+        if (!builtIn.isValid()) {
+            refusal = TItemSaveResult::Gone;
+            throw EGuardFailed();
+        }
+        if (builtIn.toBool()) {
+            refusal = TItemSaveResult::BuiltIn;
+            throw EGuardFailed();
+        }
+        // The write operation runs as a savepoint of this transaction.
+        if (!m_dm.SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(usd, rec))
+            throw EGuardFailed();
+    });
+    return ok ? TItemSaveResult::Saved : refusal;
+}
+
+TQueryRows TCatalogueData::ReadPickerItems()
+{
+    QSqlQuery q = m_dm.OpenQuery(kPickerItems);
+    return ReadQueryRows(q);
+}
