@@ -31,7 +31,7 @@ QStringList ClassesOf(T3MLClassSet set)
     return {};
 }
 
-bool LikeMatches(QStringView value, QStringView pattern)
+bool LikeMatches(QStringView value, QStringView pattern, Qt::CaseSensitivity cs)
 {
     // The usual walk with one remembered "%": on a mismatch the last "%"
     // takes one more character and the rest is tried again.
@@ -41,7 +41,9 @@ bool LikeMatches(QStringView value, QStringView pattern)
         if (p < m && pattern[p] == u'%') {
             starP = p++;
             starV = v;
-        } else if (p < m && (pattern[p] == u'_' || pattern[p] == value[v].toCaseFolded())) {
+        } else if (p < m
+                   && (pattern[p] == u'_'
+                       || pattern[p] == (cs == Qt::CaseInsensitive ? value[v].toCaseFolded() : value[v]))) {
             ++v;
             ++p;
         } else if (starP >= 0) {

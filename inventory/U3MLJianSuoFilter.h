@@ -20,8 +20,9 @@ enum class T3MLClassSet {
 // The stored class values of a set, in the set's order.
 QStringList ClassesOf(T3MLClassSet set);
 
-// Whether the value matches the LIKE pattern ("%", "_"), letter case ignored.
-bool LikeMatches(QStringView value, QStringView pattern);
+// Whether the value matches the LIKE pattern ("%", "_"). Ignoring letter
+// case, the pattern must be given case-folded.
+bool LikeMatches(QStringView value, QStringView pattern, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 
 class T3MLJianSuoFilter
 {

@@ -1,6 +1,5 @@
 #include "UCatalogueData.h"
 
-#include "UDataGuards.h"
 #include "UPardexaError.h"
 #include "UQueryRows.h"
 #include "UTextFormat.h"
@@ -24,10 +23,10 @@ const QString kSubCategoriesNamed =
 const QString kManufacturers = QStringLiteral(
     "SELECT DISTINCT TRIM(SCDWDZ) FROM G_3MMX WHERE SCDWDZ IS NOT NULL AND TRIM(SCDWDZ) <> '' ORDER BY 1");
 
-// Locks the item for the rest of the save and answers whether it is built
-// in; no row when it is gone.
-const QString kItemForSave =
-    QStringLiteral("SELECT SHIFOUXITONGGUANLI FROM G_3MMX WHERE MLSN = :MLSN FOR UPDATE WITH LOCK");
+// Whether the item is built in, and its insurance code as stored; no row
+// when it is gone. The save's snapshot makes a change or deletion by another
+// workstation after this read fail the write as an update conflict.
+const QString kItemForSave = QStringLiteral("SELECT SHIFOUXITONGGUANLI, YBJKBM FROM G_3MMX WHERE MLSN = :MLSN");
 
 const QString kPickerItems = QStringLiteral(
     "SELECT B.LBMC, A.MLSN, A.MC, A.JX, A.GG, A.DW, A.DJ_JJ, A.DJ_SJ, A.YBLB, A.JSM, A.LB_3MDLB, A.SCDWDZ, "
@@ -151,21 +150,30 @@ qint64 TCatalogueData::NewItemKey()
 
 TItemSaveResult TCatalogueData::SaveItem(TmyUserSecurityData *usd, const _T3MLRec &rec, bool modifying)
 {
+    // The editors never set the insurance code (the item insurance-code
+    // window does): a new item has none, a changed one keeps what it has.
+    _T3MLRec written = rec;
+    written.YBJKBM.clear();
     if (!modifying)
-        return m_dm.SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(usd, rec) ? TItemSaveResult::Saved : TItemSaveResult::Failed;
+        return m_dm.SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(usd, written) ? TItemSaveResult::Saved
+                                                                        : TItemSaveResult::Failed;
     TItemSaveResult refusal = TItemSaveResult::Failed;
     const bool ok = m_dm.RunWriteOperation([&](WriteTransaction &tx) {
-        const QVariant builtIn = ReadSingleValue(tx, kItemForSave, {{QStringLiteral("MLSN"), rec.MLSN}});
-        if (!builtIn.isValid()) {
+        QSqlQuery q = tx.Query(kItemForSave, {{QStringLiteral("MLSN"), rec.MLSN}});
+        if (!FetchNext(q)) {
+            q.finish();
             refusal = TItemSaveResult::Gone;
             throw EGuardFailed();
         }
-        if (builtIn.toBool()) {
+        const bool builtIn = q.value(0).toBool();
+        written.YBJKBM = q.value(1).toString();
+        q.finish();
+        if (builtIn) {
             refusal = TItemSaveResult::BuiltIn;
             throw EGuardFailed();
         }
         // The write operation runs as a savepoint of this transaction.
-        if (!m_dm.SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(usd, rec))
+        if (!m_dm.SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(usd, written))
             throw EGuardFailed();
     });
     return ok ? TItemSaveResult::Saved : refusal;

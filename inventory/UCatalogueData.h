@@ -95,7 +95,8 @@ public:
     // Writes the whole item through the catalogue's write operation. A
     // modification needs the item still in the catalogue and not built in,
     // checked in the same transaction as the write, so an item another
-    // workstation deleted meanwhile is never written back in.
+    // workstation deleted meanwhile is never written back in. The item's
+    // insurance code and stock are never changed here.
     TItemSaveResult SaveItem(TmyUserSecurityData *usd, const _T3MLRec &rec, bool modifying);
 
     // The picker panel's standard copy: every item not delisted, with its

@@ -2,10 +2,9 @@
 
 #include "UGridLink.h"
 #include "UInventoryRows.h"
+#include "UInventoryWidgets.h"
 #include "UQueryRows.h"
 
-#include <QApplication>
-#include <QFrame>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -15,32 +14,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <functional>
-
-namespace {
-
-// Hands every mouse press of the application to a handler.
-class TClickWatcher : public QObject
-{
-public:
-    TClickWatcher(QObject *parent, std::function<void(QObject *)> onPress)
-        : QObject(parent), m_onPress(std::move(onPress))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_onPress(watched);
-        return false;
-    }
-
-private:
-    std::function<void(QObject *)> m_onPress;
-};
-
-} // namespace
 
 TFrame_3MLJianSuo::TFrame_3MLJianSuo(QWidget *parent, T3MLClassSet classSet, T3MLLoader loader)
     : QWidget(parent), m_classSet(classSet), m_loader(std::move(loader))
@@ -67,11 +40,8 @@ TFrame_3MLJianSuo::TFrame_3MLJianSuo(QWidget *parent, T3MLClassSet classSet, T3M
 
     // The popup floats over the host window; it becomes the window's child
     // when it first opens.
-    Popup_3ML = new QFrame(this);
+    Popup_3ML = new TAnchoredPopup(this);
     Popup_3ML->setObjectName(QStringLiteral("Popup_3ML"));
-    Popup_3ML->setFrameShape(QFrame::Box);
-    Popup_3ML->setAutoFillBackground(true);
-    Popup_3ML->hide();
     m_popup = Popup_3ML;
     StringGrid_3MLJianSuo = new QTableView(Popup_3ML);
     StringGrid_3MLJianSuo->setObjectName(QStringLiteral("StringGrid_3MLJianSuo"));
@@ -96,8 +66,6 @@ TFrame_3MLJianSuo::TFrame_3MLJianSuo(QWidget *parent, T3MLClassSet classSet, T3M
 
 TFrame_3MLJianSuo::~TFrame_3MLJianSuo()
 {
-    if (m_clickWatcher)
-        qApp->removeEventFilter(m_clickWatcher);
     // The popup may live under the host window by now.
     delete m_popup.data();
 }
@@ -192,41 +160,9 @@ void TFrame_3MLJianSuo::applyFilter()
 // ---------------------------------------------------------------------------
 // The popup
 
-void TFrame_3MLJianSuo::openPopup()
-{
-    QWidget *host = window();
-    if (Popup_3ML->parentWidget() != host)
-        Popup_3ML->setParent(host);
-    const QPoint under = Edit_3MLJianSuo->mapTo(host, QPoint(0, Edit_3MLJianSuo->height()));
-    const int w = qMin(m_popupSize.width(), host->width());
-    int h = qMin(m_popupSize.height(), host->height());
-    int y = under.y();
-    if (y + h > host->height()) {
-        // Not enough room below: above the edit, or as much as there is.
-        const int above = under.y() - Edit_3MLJianSuo->height();
-        if (above >= h)
-            y = above - h;
-        else
-            h = qMax(120, host->height() - y);
-    }
-    Popup_3ML->setGeometry(qBound(0, under.x(), qMax(0, host->width() - w)), y, w, h);
-    Popup_3ML->show();
-    Popup_3ML->raise();
-    if (!m_clickWatcher) {
-        // A click anywhere else closes the list, as a popup does.
-        m_clickWatcher = new TClickWatcher(this, [this](QObject *target) { clickedSomewhere(target); });
-        qApp->installEventFilter(m_clickWatcher);
-    }
-}
-
 void TFrame_3MLJianSuo::ClosePopup()
 {
-    if (m_clickWatcher) {
-        qApp->removeEventFilter(m_clickWatcher);
-        m_clickWatcher->deleteLater();
-        m_clickWatcher = nullptr;
-    }
-    Popup_3ML->hide();
+    Popup_3ML->Close();
 }
 
 // ---------------------------------------------------------------------------
@@ -240,7 +176,7 @@ void TFrame_3MLJianSuo::Edit_3MLJianSuoKeyUp(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!PopupShown()) {
-            openPopup();
+            Popup_3ML->ShowAt(Edit_3MLJianSuo, m_popupSize);
         } else if (FDMT_3ML->RecordCount() > 0) {
             ClosePopup();
             emit Picked();
@@ -255,7 +191,7 @@ void TFrame_3MLJianSuo::Edit_3MLJianSuoKeyUp(int key)
     default:
         applyFilter();
         if (!PopupShown())
-            openPopup();
+            Popup_3ML->ShowAt(Edit_3MLJianSuo, m_popupSize);
         return;
     }
 }
@@ -310,11 +246,4 @@ bool TFrame_3MLJianSuo::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TFrame_3MLJianSuo::clickedSomewhere(QObject *target)
-{
-    auto *w = qobject_cast<QWidget *>(target);
-    if (w && PopupShown() && w != Popup_3ML && !Popup_3ML->isAncestorOf(w) && w != Edit_3MLJianSuo)
-        ClosePopup();
 }

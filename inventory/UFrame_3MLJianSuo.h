@@ -16,10 +16,10 @@
 #include <QVector>
 #include <QWidget>
 
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QTableView;
+class TAnchoredPopup;
 class TLinkGridToDataSource;
 class TMemDataSet;
 
@@ -32,7 +32,7 @@ public:
 
     QLabel *Label_3MLJianSuo;
     QLineEdit *Edit_3MLJianSuo;
-    QFrame *Popup_3ML;
+    TAnchoredPopup *Popup_3ML;
     QTableView *StringGrid_3MLJianSuo;
     TLinkGridToDataSource *BindSourceDB_3ML;
     TMemDataSet *FDMT_3ML;
@@ -71,17 +71,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void clickedSomewhere(QObject *target);
     void loadCopy();
     void applyFilter();
-    void openPopup();
     void showCurrentRow();
 
     T3MLClassSet m_classSet;
     T3MLLoader m_loader;
     QSize m_popupSize = QSize(960, 320);
     QVector<QPair<QPointer<QLineEdit>, QString>> m_bound;
-    QPointer<QFrame> m_popup; // Popup_3ML, gone when the host window went first
-    // Watches the application's clicks while the popup is open.
-    QObject *m_clickWatcher = nullptr;
+    QPointer<TAnchoredPopup> m_popup; // Popup_3ML, gone when the host window went first
 };

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -90,7 +91,7 @@ protected:
     }
 
     // Types into an edit as a user does: each key pressed and released;
-    // text beyond ASCII arrives whole, as an input method hands it over.
+    // text beyond ASCII arrives whole, as an input method commits it.
     static void type(QLineEdit *edit, const QString &text)
     {
         edit->setFocus();
@@ -99,10 +100,12 @@ protected:
             ascii = ascii && c.unicode() < 0x80;
         if (ascii) {
             QTest::keyClicks(edit, text);
-        } else {
-            edit->insert(text);
-            QTest::keyClick(edit, Qt::Key_End);
+            return;
         }
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(edit, &commit);
+        QCoreApplication::processEvents(); // what the commit started, at once
     }
 
     // The text of the balloon a window shows, empty when none is open.
