@@ -69,16 +69,17 @@ bool TEditedRows::SetValue(int row, const QString &field, const QVariant &value)
         if (Post() == TPostResult::Failed)
             return false;
     }
-    QVariant &stored = m_rows.Rows[row][at];
-    const bool same = column->check ? stored.toBool() == kept.toBool()
-                                    : (stored.isNull() ? QString() : stored.toString()) == kept.toString();
+    const QVariant &was = m_rows.Rows.at(row).at(at);
+    const bool same = column->check ? was.toBool() == kept.toBool()
+                                    : (was.isNull() ? QString() : was.toString()) == kept.toString();
     if (same)
         return true;
     if (m_editRow < 0) {
         m_editRow = row;
-        m_original = m_rows.Rows[row];
+        m_original = m_rows.Rows.at(row);
+        m_original.detach(); // its own copy: the row changes below
     }
-    stored = kept;
+    m_rows.Rows[row][at] = kept;
     m_changed.insert(column->field);
     rowChanged(row);
     return true;

@@ -90,6 +90,9 @@ protected:
         return scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
     }
 
+    // A text as a literal of a test's own statement.
+    static QString quoted(QString text) { return text.replace(QLatin1Char('\''), QLatin1String("''")); }
+
     // Types into an edit as a user does: each key pressed and released;
     // text beyond ASCII arrives whole, as an input method commits it.
     static void type(QLineEdit *edit, const QString &text)
