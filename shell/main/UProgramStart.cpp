@@ -24,6 +24,12 @@
 #include "UDaYinMuBanGuanLiFrm.h"
 // Doctor's orders.
 #include "UYanFangHeQiTaYiZhuFrm.h"
+// Catalogue and inventory.
+#include "UF3MLGuanLiFrm.h"
+#include "UGongHuoShangGuanLiFrm.h"
+#include "UTiaoXingMaGuanLi.h"
+#include "UYiBaoDingDianJiGouFuMa.h"
+#include "UYiBaoMuLuFuMaFrm.h"
 
 #include <QTimer>
 
@@ -122,4 +128,24 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TYanFangHeQiTaYiZhuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TYanFangHeQiTaYiZhuFrm(owner, usd);
     });
+    // Catalogue and inventory.
+    registry.Register(QStringLiteral("TF3MLGuanLiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TF3MLGuanLiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TGongHuoShangGuanLiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TGongHuoShangGuanLiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TTiaoXingMaGuanLi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TTiaoXingMaGuanLi(owner, usd);
+    });
+    // The insurance windows exist only in the edition with the insurance interface.
+    if (_TAPPConfig_Rec::IfYiBaoJieKou) {
+        registry.Register(QStringLiteral("TYiBaoMuLuFuMaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+            return new TYiBaoMuLuFuMaFrm(owner, usd);
+        });
+        registry.Register(QStringLiteral("TYiBaoDingDianJiGouFuMa"),
+                          [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                              return new TYiBaoDingDianJiGouFuMa(owner, usd);
+                          });
+    }
 }
