@@ -329,6 +329,9 @@ void TF3MLGuanLiFrm::buildPopups()
     MenuItem_LB_Modify->setObjectName(QStringLiteral("MenuItem_LB_Modify"));
     auto *v = new QVBoxLayout(Popup_LB);
     v->setContentsMargins(2, 2, 2, 2);
+    auto *hint = new QLabel(QStringLiteral("双击选择类别,右键菜单自定义类别"), Popup_LB);
+    hint->setStyleSheet(QStringLiteral("color: #8B4513;"));
+    v->addWidget(hint);
     for (QListWidget *list : {ListBox_FeeItemClass, ListBox_DrugItemClass}) {
         list->setToolTip(QStringLiteral("双击选择类别,右键菜单自定义类别"));
         list->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -219,7 +219,10 @@ TYiBaoDingDianJiGouFuMa::TYiBaoDingDianJiGouFuMa(QWidget *Owner, TmyUserSecurity
     FDQuery_User->Load(m_data.ReadStaff());
     FDQuery_Dept->Load(m_data.ReadDepartments());
     for (QTableView *g : {StringGrid_User, StringGrid_Dept}) {
+        // Wide enough for the codes still to be typed.
         g->resizeColumnsToContents();
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            g->setColumnWidth(c, qMax(g->columnWidth(c), 110));
         if (g->model()->rowCount() > 0)
             g->setCurrentIndex(g->model()->index(0, 0));
     }
