@@ -12,10 +12,17 @@ namespace {
 // compared with, so a long typed text finds nothing instead of overflowing.
 constexpr int kPatternLength = 4 * TKeptListQuery::kSearchTextMax + 2;
 
-const QString kCatalogueList = QStringLiteral(
+const QString kCatalogueColumns = QStringLiteral(
     "SELECT A.MLSN, A.ISLOCKED, A.LB_3MDLB, A.LBSN, B.LBMC, A.MC, A.JX, A.GG, A.DW, A.JSM, A.YBLB, A.DJ_JJ, "
     "A.DJ_SJ, A.YPSLBJ, A.YBJKBM, A.SCDWDZ, A.PZWH, A.YPCFYF1, A.YPCFYF2, A.MRYL, A.YPSFCFY, A.YPSFJY, "
-    "A.BAIFANGWEIZHI, A.BZXX, A.SHIFOUXITONGGUANLI FROM G_3MMX A LEFT JOIN G_3MLB B ON B.LBSN = A.LBSN ");
+    "A.BAIFANGWEIZHI, A.BZXX, A.SHIFOUXITONGGUANLI ");
+const QString kCatalogueList = kCatalogueColumns + QStringLiteral("FROM G_3MMX A LEFT JOIN G_3MLB B ON B.LBSN = A.LBSN ");
+// A text that finds few items: their keys are found and sorted first, on
+// small records (the name as an expression keeps the name index out of it),
+// and only those 300 items are read whole.
+const QString kCatalogueFewMatches = kCatalogueColumns + QStringLiteral(
+    "FROM (SELECT A.MLSN AS KEYMLSN FROM G_3MMX A WHERE %1 ORDER BY A.MC || '' FETCH FIRST 300 ROWS ONLY) S "
+    "JOIN G_3MMX A ON A.MLSN = S.KEYMLSN LEFT JOIN G_3MLB B ON B.LBSN = A.LBSN ORDER BY A.MC ");
 
 const QString kSubCategories = QStringLiteral("SELECT LBSN, LBMC, SHIFOUXITONGGUANLI FROM G_3MLB");
 const QString kSubCategoriesNamed =
@@ -61,9 +68,9 @@ QString TKeptListQuery::likeAny(const QStringList &columns)
     return QStringLiteral(" (") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
 }
 
-TQueryRows TKeptListQuery::run(const QString &appendix, int patternCount, const QString &text)
+TQueryRows TKeptListQuery::run(const QString &statement, int patternCount, const QString &text)
 {
-    m_appendix = appendix;
+    m_statement = statement;
     m_patternCount = patternCount;
     m_text = text;
     return Rerun();
@@ -75,7 +82,7 @@ TQueryRows TKeptListQuery::Rerun()
     const QString pattern = QStringLiteral("%") + m_text.toUpper() + QStringLiteral("%");
     for (int i = 1; i <= m_patternCount; ++i)
         binds.append({QStringLiteral("P%1").arg(i), pattern});
-    QSqlQuery q = m_dm.OpenQuery(m_SQLString + m_appendix, binds);
+    QSqlQuery q = m_dm.OpenQuery(m_statement, binds);
     return ReadQueryRows(q);
 }
 
@@ -86,24 +93,27 @@ TCatalogueListQuery::TCatalogueListQuery(TMyDataModule &dm) : TKeptListQuery(dm,
 
 TQueryRows TCatalogueListQuery::OpenFirst()
 {
-    return run(QStringLiteral(" FETCH FIRST 200 ROWS ONLY "));
+    return run(SQLString() + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "));
 }
 
 TQueryRows TCatalogueListQuery::Search(TCatalogueRange range, const QString &text)
 {
     const QString typed = TrimBlanks(text).left(kSearchTextMax);
-    QString appendix = QStringLiteral(" WHERE ") + rangeCondition(range);
+    QString condition = rangeCondition(range);
     int patterns = 0;
     if (!typed.isEmpty()) {
-        appendix += QStringLiteral(" AND ") + likeAny({QStringLiteral("UPPER(A.MC)"), QStringLiteral("UPPER(A.JSM)")});
+        condition += QStringLiteral(" AND ") + likeAny({QStringLiteral("UPPER(A.MC)"), QStringLiteral("UPPER(A.JSM)")});
         patterns = 2;
     }
-    return run(appendix + QStringLiteral(" ORDER BY A.MC FETCH FIRST 300 ROWS ONLY "), patterns, typed);
+    if (typed.size() > kWalkTheIndexUpTo)
+        return run(kCatalogueFewMatches.arg(condition), patterns, typed);
+    return run(SQLString() + QStringLiteral(" WHERE ") + condition + QStringLiteral(" ORDER BY A.MC FETCH FIRST 300 ROWS ONLY "),
+               patterns, typed);
 }
 
 TQueryRows TCatalogueListQuery::OpenWhole()
 {
-    return run(QString());
+    return run(SQLString());
 }
 
 // ---------------------------------------------------------------------------

@@ -36,14 +36,14 @@ protected:
     // "(c1 LIKE :P1 OR c2 LIKE :P2 ...)" over the columns, each compared with
     // the search pattern.
     static QString likeAny(const QStringList &columns);
-    // Runs the kept text followed by the appendix, binding the pattern of
-    // the text to the appendix's patternCount parameters P1, P2, ...
-    TQueryRows run(const QString &appendix, int patternCount = 0, const QString &text = QString());
+    // Runs the statement (the kept text with its conditions), binding the
+    // pattern of the text to its patternCount parameters P1, P2, ...
+    TQueryRows run(const QString &statement, int patternCount = 0, const QString &text = QString());
 
 private:
     TMyDataModule &m_dm;
     QString m_SQLString;
-    QString m_appendix;
+    QString m_statement;
     int m_patternCount = 0;
     QString m_text;
 };
@@ -59,6 +59,10 @@ public:
     // Up to 300 items of the range by name whose upper-cased name or search
     // code holds the text (every item of the range for an empty text).
     TQueryRows Search(TCatalogueRange range, const QString &text);
+    // Texts up to this long find many items: the list walks the name index
+    // and stops at the 300th; a longer text finds few, which are found by
+    // reading the catalogue and sorting what matches.
+    static constexpr int kWalkTheIndexUpTo = 2;
     // The whole catalogue, without order or limit (the export).
     TQueryRows OpenWhole();
 };

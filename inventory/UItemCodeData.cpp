@@ -31,7 +31,7 @@ TBarcodeListQuery::TBarcodeListQuery(TMyDataModule &dm) : TKeptListQuery(dm, kBa
 
 TQueryRows TBarcodeListQuery::OpenFirst()
 {
-    return run(QStringLiteral(" FETCH FIRST 200 ROWS ONLY "));
+    return run(SQLString() + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "));
 }
 
 TQueryRows TBarcodeListQuery::Search(const QString &text)
@@ -44,13 +44,13 @@ TQueryRows TBarcodeListQuery::Search(const QString &text)
             + likeAny({QStringLiteral("UPPER(B.MC)"), QStringLiteral("UPPER(B.JSM)"), QStringLiteral("UPPER(A.TIAOXINGMA)")});
         patterns = 3;
     }
-    return run(appendix + QStringLiteral(" ORDER BY B.LB_3MDLB ASC, B.MC ASC FETCH FIRST 200 ROWS ONLY "), patterns,
-               typed);
+    return run(SQLString() + appendix + QStringLiteral(" ORDER BY B.LB_3MDLB ASC, B.MC ASC FETCH FIRST 200 ROWS ONLY "),
+               patterns, typed);
 }
 
 TQueryRows TBarcodeListQuery::OpenNewestFirst()
 {
-    return run(QStringLiteral(" ORDER BY A.R_LASTMODIFYTIME DESC FETCH FIRST 200 ROWS ONLY "));
+    return run(SQLString() + QStringLiteral(" ORDER BY A.R_LASTMODIFYTIME DESC FETCH FIRST 200 ROWS ONLY "));
 }
 
 // ---------------------------------------------------------------------------
@@ -60,7 +60,7 @@ TInsuranceCodeListQuery::TInsuranceCodeListQuery(TMyDataModule &dm) : TKeptListQ
 
 TQueryRows TInsuranceCodeListQuery::OpenNewestFirst()
 {
-    return run(kNewestAssignments);
+    return run(SQLString() + kNewestAssignments);
 }
 
 TQueryRows TInsuranceCodeListQuery::Search(const QString &text)
@@ -73,7 +73,7 @@ TQueryRows TInsuranceCodeListQuery::Search(const QString &text)
                    QStringLiteral("UPPER(A.SHENGJI_FUMA)"), QStringLiteral("UPPER(A.SHIZHOU_FUMA)"),
                    QStringLiteral("UPPER(A.JIWEI_FUMA)")})
         + QStringLiteral(" ORDER BY B.MC ASC FETCH FIRST 200 ROWS ONLY ");
-    return run(appendix, 6, typed);
+    return run(SQLString() + appendix, 6, typed);
 }
 
 // ---------------------------------------------------------------------------

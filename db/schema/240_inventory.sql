@@ -1,3 +1,10 @@
+-- What the catalogue windows add to the catalogue and the insurance codes.
+
+-- The catalogue window lists the catalogue by name, 300 items at a time: a
+-- search that finds many items walks this index and stops at the 300th
+-- instead of sorting the whole catalogue.
+CREATE INDEX IDX_G_3MMX_MC ON G_3MMX (MC);
+
 -- The codes by which the medical insurance knows the clinic as a designated
 -- institution, and the access data of the insurance interface. The program
 -- edits the first row and never adds one; the authorization code is stored
