@@ -115,6 +115,40 @@ QWidget *withButton(QWidget *parent, QWidget *edit, QPushButton *b)
     return w;
 }
 
+// The widget an editor's drawer shows its controls in (the one that turns
+// when the editor opens).
+QWidget *drawerContent(TDrawerPanel *drawer, const char *name)
+{
+    auto *content = new QWidget(drawer);
+    content->setObjectName(QString::fromLatin1(name));
+    auto *outer = new QVBoxLayout(drawer);
+    outer->addWidget(content);
+    outer->addStretch(1);
+    return content;
+}
+
+// The editor's title, its fields, the hints on the classes, and "存盘".
+void arrangeEditor(QWidget *content, const QString &heading, QLayout *fields, QPushButton *save)
+{
+    auto *hints = new QLabel(kStockHint + QStringLiteral("\n") + kGuaHaoHint, content);
+    hints->setWordWrap(true);
+    hints->setStyleSheet(QStringLiteral("color: #8B4513;"));
+    auto *v = new QVBoxLayout(content);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(title(content, heading));
+    v->addLayout(fields);
+    v->addWidget(hints);
+    v->addWidget(save);
+}
+
+QCheckBox *switchBox(QWidget *parent, const char *name, const QString &hint = QString())
+{
+    auto *b = new QCheckBox(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    return b;
+}
+
 void selectText(QComboBox *box, const QString &text)
 {
     box->setCurrentIndex(box->findText(TrimBlanks(text)));
@@ -157,11 +191,7 @@ void TF3MLGuanLiFrm::buildServiceEditor()
 {
     MultiView_ZL = new TDrawerPanel(this, 420, kToolbarHeight);
     MultiView_ZL->setObjectName(QStringLiteral("MultiView_ZL"));
-    Layout_ZL = new QWidget(MultiView_ZL);
-    Layout_ZL->setObjectName(QStringLiteral("Layout_ZL"));
-    auto *outer = new QVBoxLayout(MultiView_ZL);
-    outer->addWidget(Layout_ZL);
-    outer->addStretch(1);
+    Layout_ZL = drawerContent(MultiView_ZL, "Layout_ZL");
 
     Edit_ZL_MC = textEdit(Layout_ZL, "Edit_ZL_MC", 100);
     Edit_ZL_GG = textEdit(Layout_ZL, "Edit_ZL_GG", 50);
@@ -172,9 +202,7 @@ void TF3MLGuanLiFrm::buildServiceEditor()
     Edit_ZL_LB = textEdit(Layout_ZL, "Edit_ZL_LB", 50);
     Edit_ZL_LB->setReadOnly(true);
     CornerButton1 = button(Layout_ZL, "CornerButton1", QStringLiteral("选"));
-    Switch_ZL_ISLOCKED = new QCheckBox(Layout_ZL);
-    Switch_ZL_ISLOCKED->setObjectName(QStringLiteral("Switch_ZL_ISLOCKED"));
-    Switch_ZL_ISLOCKED->setToolTip(kLocatedHint);
+    Switch_ZL_ISLOCKED = switchBox(Layout_ZL, "Switch_ZL_ISLOCKED", kLocatedHint);
     ComboBox_ZL_3MDLB = listBox(Layout_ZL, "ComboBox_ZL_3MDLB", Classes());
     ComboBox_ZL_3MDLB->setToolTip(kStockHint + QStringLiteral("\n") + kGuaHaoHint);
     SpinBox_ZL_DJ = priceBox(Layout_ZL, "SpinBox_ZL_DJ");
@@ -195,15 +223,7 @@ void TF3MLGuanLiFrm::buildServiceEditor()
     form->addRow(QStringLiteral("价格"), SpinBox_ZL_DJ);
     form->addRow(QStringLiteral("默认用量"), SpinBox_ZL_MRYL);
     form->addRow(QStringLiteral("备注信息"), Edit_ZL_BZXX);
-    auto *hints = new QLabel(kStockHint + QStringLiteral("\n") + kGuaHaoHint, Layout_ZL);
-    hints->setWordWrap(true);
-    hints->setStyleSheet(QStringLiteral("color: #8B4513;"));
-    auto *v = new QVBoxLayout(Layout_ZL);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(title(Layout_ZL, QStringLiteral("诊疗服务收费项目")));
-    v->addLayout(form);
-    v->addWidget(hints);
-    v->addWidget(Button_ZL_Save);
+    arrangeEditor(Layout_ZL, QStringLiteral("诊疗服务收费项目"), form, Button_ZL_Save);
 
     connect(Button_ZL_Save, &QPushButton::clicked, this, &TF3MLGuanLiFrm::Button_ZL_SaveClick);
     connect(Edit_ZL_MC, &QLineEdit::textEdited, this, &TF3MLGuanLiFrm::Edit_ZL_MCTyping);
@@ -214,11 +234,7 @@ void TF3MLGuanLiFrm::buildDrugEditor()
 {
     MultiView_YP = new TDrawerPanel(this, 760, kToolbarHeight);
     MultiView_YP->setObjectName(QStringLiteral("MultiView_YP"));
-    Layout_YP = new QWidget(MultiView_YP);
-    Layout_YP->setObjectName(QStringLiteral("Layout_YP"));
-    auto *outer = new QVBoxLayout(MultiView_YP);
-    outer->addWidget(Layout_YP);
-    outer->addStretch(1);
+    Layout_YP = drawerContent(MultiView_YP, "Layout_YP");
 
     Edit_YP_MC = textEdit(Layout_YP, "Edit_YP_MC", 100);
     ComboBox_YP_JX = new QComboBox(Layout_YP);
@@ -240,9 +256,7 @@ void TF3MLGuanLiFrm::buildDrugEditor()
     Edit_YP_LB = textEdit(Layout_YP, "Edit_YP_LB", 50);
     Edit_YP_LB->setReadOnly(true);
     CornerButton4 = button(Layout_YP, "CornerButton4", QStringLiteral("选"));
-    Switch_YP_ISLOCKED = new QCheckBox(Layout_YP);
-    Switch_YP_ISLOCKED->setObjectName(QStringLiteral("Switch_YP_ISLOCKED"));
-    Switch_YP_ISLOCKED->setToolTip(kLocatedHint);
+    Switch_YP_ISLOCKED = switchBox(Layout_YP, "Switch_YP_ISLOCKED", kLocatedHint);
     ComboBox_YP_YBLB = listBox(Layout_YP, "ComboBox_YP_YBLB", InsuranceClasses());
     Edit_YP_BZXX = textEdit(Layout_YP, "Edit_YP_BZXX", 255);
     Edit_YP_SCDWDZ = textEdit(Layout_YP, "Edit_YP_SCDWDZ", 50);
@@ -252,10 +266,8 @@ void TF3MLGuanLiFrm::buildDrugEditor()
     Edit_YP_YPCFYF1->setToolTip(QStringLiteral("口服药预先设置用法，开口服药自动默认该用法"));
     Edit_YP_YPCFYF2 = textEdit(Layout_YP, "Edit_YP_YPCFYF2", 50);
     Edit_YP_YPCFYF2->setToolTip(QStringLiteral("口服药预先设置用法，开口服药可快捷选择该用法"));
-    Switch_YP_YPSFCFY = new QCheckBox(Layout_YP);
-    Switch_YP_YPSFCFY->setObjectName(QStringLiteral("Switch_YP_YPSFCFY"));
-    Switch_YP_YPSFJY = new QCheckBox(Layout_YP);
-    Switch_YP_YPSFJY->setObjectName(QStringLiteral("Switch_YP_YPSFJY"));
+    Switch_YP_YPSFCFY = switchBox(Layout_YP, "Switch_YP_YPSFCFY");
+    Switch_YP_YPSFJY = switchBox(Layout_YP, "Switch_YP_YPSFJY");
     ComboBox_YP_3MDLB = listBox(Layout_YP, "ComboBox_YP_3MDLB", Classes());
     ComboBox_YP_3MDLB->setToolTip(kStockHint + QStringLiteral("\n") + kGuaHaoHint);
     SpinBox_YP_YPSLBJ = wholeBox(Layout_YP, "SpinBox_YP_YPSLBJ", -1, 5000, 10, 0);
@@ -295,15 +307,7 @@ void TF3MLGuanLiFrm::buildDrugEditor()
     columns->addLayout(left, 1);
     columns->addSpacing(12);
     columns->addLayout(right, 1);
-    auto *hints = new QLabel(kStockHint + QStringLiteral("\n") + kGuaHaoHint, Layout_YP);
-    hints->setWordWrap(true);
-    hints->setStyleSheet(QStringLiteral("color: #8B4513;"));
-    auto *v = new QVBoxLayout(Layout_YP);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(title(Layout_YP, QStringLiteral("基本品目信息")));
-    v->addLayout(columns);
-    v->addWidget(hints);
-    v->addWidget(Button_YP_Save);
+    arrangeEditor(Layout_YP, QStringLiteral("基本品目信息"), columns, Button_YP_Save);
 
     connect(Button_YP_Save, &QPushButton::clicked, this, &TF3MLGuanLiFrm::Button_YP_SaveClick);
     connect(Edit_YP_MC, &QLineEdit::textEdited, this, &TF3MLGuanLiFrm::Edit_YP_MCTyping);

@@ -45,13 +45,8 @@ TFrame_3MLJianSuo::TFrame_3MLJianSuo(QWidget *parent, T3MLClassSet classSet, T3M
     m_popup = Popup_3ML;
     StringGrid_3MLJianSuo = new QTableView(Popup_3ML);
     StringGrid_3MLJianSuo->setObjectName(QStringLiteral("StringGrid_3MLJianSuo"));
-    StringGrid_3MLJianSuo->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid_3MLJianSuo->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid_3MLJianSuo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid_3MLJianSuo->setAlternatingRowColors(true);
+    SetUpListView(StringGrid_3MLJianSuo);
     StringGrid_3MLJianSuo->setFocusPolicy(Qt::NoFocus); // the typing stays in the search edit
-    StringGrid_3MLJianSuo->verticalHeader()->setDefaultSectionSize(22);
-    StringGrid_3MLJianSuo->verticalHeader()->hide();
     auto *popupLayout = new QVBoxLayout(Popup_3ML);
     popupLayout->setContentsMargins(2, 2, 2, 2);
     popupLayout->addWidget(StringGrid_3MLJianSuo);

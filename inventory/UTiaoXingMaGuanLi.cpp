@@ -5,12 +5,11 @@
 #include "UGridLink.h"
 #include "UInventoryRows.h"
 #include "UInventoryWidgets.h"
+#include "UItemEntryPanel.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,18 +17,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit *shownField(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-} // namespace
 
 TTiaoXingMaGuanLi::TTiaoXingMaGuanLi(QWidget *Owner, TmyUserSecurityData *usd)
     : QWidget(Owner, Qt::Window), m_pUSD(usd), m_dm(*MyDataModule), m_query(std::make_unique<TBarcodeListQuery>(m_dm)),
@@ -39,18 +26,12 @@ TTiaoXingMaGuanLi::TTiaoXingMaGuanLi(QWidget *Owner, TmyUserSecurityData *usd)
     setWindowTitle(QStringLiteral("三大目录条形码管护"));
 
     // The input panel.
-    auto *input = new QWidget(this);
-    input->setFixedWidth(340);
-    Frame_3MLJianSuo = new TFrame_3MLJianSuo(input, T3MLClassSet::Stock, Standard3MLLoader(m_dm));
-    Frame_3MLJianSuo->SetPopupSize(QSize(940, 360));
-    Edit_MC = shownField(input, "Edit_MC");
-    Edit_GG = shownField(input, "Edit_GG");
-    Edit_DW = shownField(input, "Edit_DW");
-    Edit_SCDWDZ = shownField(input, "Edit_SCDWDZ");
-    Frame_3MLJianSuo->BindControl(Edit_MC, QStringLiteral("MC"));
-    Frame_3MLJianSuo->BindControl(Edit_GG, QStringLiteral("GG"));
-    Frame_3MLJianSuo->BindControl(Edit_DW, QStringLiteral("DW"));
-    Frame_3MLJianSuo->BindControl(Edit_SCDWDZ, QStringLiteral("SCDWDZ"));
+    auto *input = new TItemEntryPanel(this, m_dm, T3MLClassSet::Stock, QStringLiteral("已选配置条码品目名称"));
+    Frame_3MLJianSuo = input->Picker;
+    Edit_MC = input->Edit_MC;
+    Edit_GG = input->Edit_GG;
+    Edit_DW = input->Edit_DW;
+    Edit_SCDWDZ = input->Edit_SCDWDZ;
     Edit_TiaoXingMa = new QLineEdit(input);
     Edit_TiaoXingMa->setObjectName(QStringLiteral("Edit_TiaoXingMa"));
     Edit_TiaoXingMa->setPlaceholderText(QStringLiteral("输入条形码"));
@@ -62,24 +43,9 @@ TTiaoXingMaGuanLi::TTiaoXingMaGuanLi(QWidget *Owner, TmyUserSecurityData *usd)
     SpinBox_ShuLiang->setValue(1);
     Button_Append = new QPushButton(QStringLiteral("加入配置"), input);
     Button_Append->setObjectName(QStringLiteral("Button_Append"));
-    auto *note = new QLabel(QStringLiteral("同一品目多次配置条码，最后的条码会覆盖之前的条码信息"), input);
-    note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: #8B4513;"));
-    auto *form = new QFormLayout;
-    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    form->addRow(QStringLiteral("已选配置条码品目名称"), Edit_MC);
-    form->addRow(QStringLiteral("规格"), Edit_GG);
-    form->addRow(QStringLiteral("单位"), Edit_DW);
-    form->addRow(QStringLiteral("生产单位"), Edit_SCDWDZ);
-    form->addRow(QStringLiteral("输入条形码"), Edit_TiaoXingMa);
-    form->addRow(QStringLiteral("输入每枪扫描对应数量"), SpinBox_ShuLiang);
-    auto *left = new QVBoxLayout(input);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(Frame_3MLJianSuo);
-    left->addLayout(form);
-    left->addWidget(Button_Append);
-    left->addWidget(note);
-    left->addStretch(1);
+    input->AddInput(QStringLiteral("输入条形码"), Edit_TiaoXingMa);
+    input->AddInput(QStringLiteral("输入每枪扫描对应数量"), SpinBox_ShuLiang);
+    input->Finish(Button_Append, QStringLiteral("同一品目多次配置条码，最后的条码会覆盖之前的条码信息"));
 
     // The list.
     Edit_Query = new QLineEdit(this);
@@ -133,9 +99,6 @@ TTiaoXingMaGuanLi::TTiaoXingMaGuanLi(QWidget *Owner, TmyUserSecurityData *usd)
     connect(Button1, &QPushButton::clicked, this, &TTiaoXingMaGuanLi::Button1Click);
     connect(Button_Cancle, &QPushButton::clicked, this, &TTiaoXingMaGuanLi::Button_CancleClick);
     connect(Edit_Query, &QLineEdit::textChanged, this, &TTiaoXingMaGuanLi::Edit_QueryChange);
-    // Enter in the barcode and the quantity moves on, as a scanner's Enter does.
-    Edit_TiaoXingMa->installEventFilter(this);
-    SpinBox_ShuLiang->installEventFilter(this);
 
     Frame_3MLJianSuo->m_b3MLAlreadyLoaded = false;
     showRows(FDQuery().OpenFirst());
@@ -146,21 +109,6 @@ TTiaoXingMaGuanLi::~TTiaoXingMaGuanLi() = default;
 void TTiaoXingMaGuanLi::showRows(const TQueryRows &rows)
 {
     LoadRows(*FDMT_TiaoMa, rows);
-}
-
-bool TTiaoXingMaGuanLi::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == Edit_TiaoXingMa)
-                SpinBox_ShuLiang->setFocus();
-            else if (watched == SpinBox_ShuLiang)
-                Button_Append->setFocus();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TTiaoXingMaGuanLi::Frame_3MLJianSuoPicked()

@@ -54,9 +54,6 @@ public slots:
     // The picker panel's pick action.
     void Frame_3MLJianSuoPicked();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void showRows(const TQueryRows &rows);
 

@@ -5,12 +5,11 @@
 #include "UGridLink.h"
 #include "UInventoryRows.h"
 #include "UInventoryWidgets.h"
+#include "UItemEntryPanel.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,15 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit *shownField(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
 
 QLineEdit *codeEdit(QWidget *parent, const char *name, int maxLength)
 {
@@ -45,18 +35,12 @@ TYiBaoMuLuFuMaFrm::TYiBaoMuLuFuMaFrm(QWidget *Owner, TmyUserSecurityData *usd)
     setObjectName(QStringLiteral("YiBaoMuLuFuMaFrm"));
     setWindowTitle(QStringLiteral("医保目录赋码"));
 
-    auto *input = new QWidget(this);
-    input->setFixedWidth(340);
-    Frame_3MLJianSuo = new TFrame_3MLJianSuo(input, T3MLClassSet::None, Standard3MLLoader(m_dm));
-    Frame_3MLJianSuo->SetPopupSize(QSize(940, 360));
-    Edit_MC = shownField(input, "Edit_MC");
-    Edit_GG = shownField(input, "Edit_GG");
-    Edit_DW = shownField(input, "Edit_DW");
-    Edit_SCDWDZ = shownField(input, "Edit_SCDWDZ");
-    Frame_3MLJianSuo->BindControl(Edit_MC, QStringLiteral("MC"));
-    Frame_3MLJianSuo->BindControl(Edit_GG, QStringLiteral("GG"));
-    Frame_3MLJianSuo->BindControl(Edit_DW, QStringLiteral("DW"));
-    Frame_3MLJianSuo->BindControl(Edit_SCDWDZ, QStringLiteral("SCDWDZ"));
+    auto *input = new TItemEntryPanel(this, m_dm, T3MLClassSet::None, QStringLiteral("已选赋码品目名称"));
+    Frame_3MLJianSuo = input->Picker;
+    Edit_MC = input->Edit_MC;
+    Edit_GG = input->Edit_GG;
+    Edit_DW = input->Edit_DW;
+    Edit_SCDWDZ = input->Edit_SCDWDZ;
     Edit_GuoJiaFuMa = codeEdit(input, "Edit_GuoJiaFuMa", 100);
     Edit_ShengJiFuMa = codeEdit(input, "Edit_ShengJiFuMa", 100);
     Edit_ShiZhouFuMa = codeEdit(input, "Edit_ShiZhouFuMa", 100);
@@ -65,22 +49,11 @@ TYiBaoMuLuFuMaFrm::TYiBaoMuLuFuMaFrm(QWidget *Owner, TmyUserSecurityData *usd)
     Edit_BeiZhuXinXi->setPlaceholderText(QStringLiteral("选填备注信息"));
     Button_Append = new QPushButton(QStringLiteral("确认赋码"), input);
     Button_Append->setObjectName(QStringLiteral("Button_Append"));
-    auto *form = new QFormLayout;
-    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    form->addRow(QStringLiteral("已选赋码品目名称"), Edit_MC);
-    form->addRow(QStringLiteral("规格"), Edit_GG);
-    form->addRow(QStringLiteral("单位"), Edit_DW);
-    form->addRow(QStringLiteral("生产单位"), Edit_SCDWDZ);
-    form->addRow(QStringLiteral("国家医保赋码值"), Edit_GuoJiaFuMa);
-    form->addRow(QStringLiteral("省级医保赋码值"), Edit_ShengJiFuMa);
-    form->addRow(QStringLiteral("市州医保赋码值"), Edit_ShiZhouFuMa);
-    form->addRow(QStringLiteral("赋码备注信息"), Edit_BeiZhuXinXi);
-    auto *left = new QVBoxLayout(input);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(Frame_3MLJianSuo);
-    left->addLayout(form);
-    left->addWidget(Button_Append);
-    left->addStretch(1);
+    input->AddInput(QStringLiteral("国家医保赋码值"), Edit_GuoJiaFuMa);
+    input->AddInput(QStringLiteral("省级医保赋码值"), Edit_ShengJiFuMa);
+    input->AddInput(QStringLiteral("市州医保赋码值"), Edit_ShiZhouFuMa);
+    input->AddInput(QStringLiteral("赋码备注信息"), Edit_BeiZhuXinXi);
+    input->Finish(Button_Append);
 
     Edit_Query = new QLineEdit(this);
     Edit_Query->setObjectName(QStringLiteral("Edit_Query"));
@@ -143,8 +116,6 @@ TYiBaoMuLuFuMaFrm::TYiBaoMuLuFuMaFrm(QWidget *Owner, TmyUserSecurityData *usd)
     connect(Button_Cancle, &QPushButton::clicked, this, &TYiBaoMuLuFuMaFrm::Button_CancleClick);
     connect(Edit_Query, &QLineEdit::textChanged, this, &TYiBaoMuLuFuMaFrm::Edit_QueryChange);
     connect(CornerButton_ExportToXls, &QPushButton::clicked, this, &TYiBaoMuLuFuMaFrm::CornerButton_ExportToXlsClick);
-    for (QLineEdit *e : {Edit_GuoJiaFuMa, Edit_ShengJiFuMa, Edit_ShiZhouFuMa, Edit_BeiZhuXinXi})
-        e->installEventFilter(this);
 
     Frame_3MLJianSuo->m_b3MLAlreadyLoaded = false;
     showRows(FDQuery().OpenNewestFirst());
@@ -155,26 +126,6 @@ TYiBaoMuLuFuMaFrm::~TYiBaoMuLuFuMaFrm() = default;
 void TYiBaoMuLuFuMaFrm::showRows(const TQueryRows &rows)
 {
     LoadRows(*FDMT_FuMa, rows);
-}
-
-bool TYiBaoMuLuFuMaFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Enter moves on to the next code, the note, then the button.
-            if (watched == Edit_GuoJiaFuMa)
-                Edit_ShengJiFuMa->setFocus();
-            else if (watched == Edit_ShengJiFuMa)
-                Edit_ShiZhouFuMa->setFocus();
-            else if (watched == Edit_ShiZhouFuMa)
-                Edit_BeiZhuXinXi->setFocus();
-            else if (watched == Edit_BeiZhuXinXi)
-                Button_Append->setFocus();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TYiBaoMuLuFuMaFrm::Frame_3MLJianSuoPicked()

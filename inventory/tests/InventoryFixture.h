@@ -6,6 +6,7 @@
 #include "TestProgramFolder.h"
 #include "UControlEffects.h"
 #include "UGloResourceString.h"
+#include "UFrame_3MLJianSuo.h"
 #include "UMainDataModule.h"
 #include "UjzqFunPack.h"
 
@@ -15,6 +16,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 
@@ -141,4 +143,33 @@ protected:
     QStringList prompts;       // every input box's prompt
     QVariantList initialValues;
     QVariantList inputs;       // what the input boxes answer, in turn (none left: cancel)
+};
+
+// A window that picks its item with the picker panel, shown, and freed
+// after the test.
+template <class Window>
+class PickingWindowTest : public InventoryTest
+{
+protected:
+    void TearDown() override
+    {
+        delete frm.data();
+        InventoryTest::TearDown();
+    }
+    Window &open()
+    {
+        frm = new Window(nullptr, &usd);
+        frm->show();
+        return *frm;
+    }
+    // Picks the first item the typed text finds, as Enter in the panel does.
+    void pick(const QString &text)
+    {
+        QLineEdit *edit = frm->Frame_3MLJianSuo->Edit_3MLJianSuo;
+        edit->clear();
+        type(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    QPointer<Window> frm;
 };

@@ -17,35 +17,16 @@
 
 namespace {
 
-class BarcodeWindow : public InventoryTest
+class BarcodeWindow : public PickingWindowTest<TTiaoXingMaGuanLi>
 {
 protected:
     void SetUp() override
     {
-        InventoryTest::SetUp();
+        PickingWindowTest::SetUp();
         amoxicillin = addItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao, QStringLiteral("AMXLJN"));
         gauze = addItem(QStringLiteral("医用纱布"), _dbFieldValue_3MDLB_WeiCai, QStringLiteral("YYSB"));
         delisted = addItem(QStringLiteral("停售的片剂"), _dbFieldValue_3MDLB_XiYao, QStringLiteral("TSDPJ"), true);
         service = addItem(QStringLiteral("针灸"), _dbFieldValue_3MDLB_ZhenLiao, QStringLiteral("ZJ"));
-    }
-    void TearDown() override
-    {
-        delete frm.data();
-        InventoryTest::TearDown();
-    }
-    TTiaoXingMaGuanLi &open()
-    {
-        frm = new TTiaoXingMaGuanLi(nullptr, &usd);
-        frm->show();
-        return *frm;
-    }
-    // Picks the first item the typed text finds, as Enter in the panel does.
-    void pick(const QString &text)
-    {
-        QLineEdit *edit = frm->Frame_3MLJianSuo->Edit_3MLJianSuo;
-        edit->clear();
-        type(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
     }
     void configure(const QString &barcode, int quantity = 1)
     {
@@ -71,7 +52,6 @@ protected:
                  .arg(quantity));
     }
 
-    QPointer<TTiaoXingMaGuanLi> frm;
     qint64 amoxicillin = 0, gauze = 0, delisted = 0, service = 0;
 };
 

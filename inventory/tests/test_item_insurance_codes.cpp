@@ -15,33 +15,15 @@
 
 namespace {
 
-class ItemInsuranceCodes : public InventoryTest
+class ItemInsuranceCodes : public PickingWindowTest<TYiBaoMuLuFuMaFrm>
 {
 protected:
     void SetUp() override
     {
-        InventoryTest::SetUp();
+        PickingWindowTest::SetUp();
         amoxicillin = addItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao, QStringLiteral("AMXLJN"));
         acupuncture = addItem(QStringLiteral("针灸"), _dbFieldValue_3MDLB_ZhenLiao, QStringLiteral("ZJ"));
         delisted = addItem(QStringLiteral("停售的片剂"), _dbFieldValue_3MDLB_XiYao, QStringLiteral("TSDPJ"), true);
-    }
-    void TearDown() override
-    {
-        delete frm.data();
-        InventoryTest::TearDown();
-    }
-    TYiBaoMuLuFuMaFrm &open()
-    {
-        frm = new TYiBaoMuLuFuMaFrm(nullptr, &usd);
-        frm->show();
-        return *frm;
-    }
-    void pick(const QString &text)
-    {
-        QLineEdit *edit = frm->Frame_3MLJianSuo->Edit_3MLJianSuo;
-        edit->clear();
-        type(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
     }
     void codes(const QString &national, const QString &provincial, const QString &city, const QString &note = QString())
     {
@@ -70,7 +52,6 @@ protected:
         return names;
     }
 
-    QPointer<TYiBaoMuLuFuMaFrm> frm;
     qint64 amoxicillin = 0, acupuncture = 0, delisted = 0;
 };
 
