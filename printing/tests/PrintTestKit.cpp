@@ -225,6 +225,28 @@ _YiZhuMingXiRec PrintFrameTest::orderLine(const QString &kind, qint64 mlsn, int 
     return l;
 }
 
+QVector<_YiZhuMingXiRec> PrintFrameTest::usualHerbs(int days, const QString &usage, QStringList *names)
+{
+    const struct {
+        const char *name;
+        int dose;
+        const char *paozhi;
+    } herbs[] = {{"当归", 10, ""}, {"川芎", 6, ""},   {"白芍", 12, "酒炒"}, {"熟地黄", 10, ""}, {"黄芪", 30, ""},
+                 {"党参", 15, ""}, {"炙甘草", 6, ""}, {"茯苓", 15, ""},     {"白术", 10, "麸炒"}};
+    QVector<_YiZhuMingXiRec> lines;
+    for (const auto &h : herbs) {
+        const QString name = QString::fromUtf8(h.name);
+        _YiZhuMingXiRec l = orderLine(_dbFieldValue_YiZhuMingXiFenLei_CaoYao, newItem(name, _dbFieldValue_3MDLB_CaoYao),
+                                      h.dose, 1, days);
+        l.CAOYAOPAOZHI = QString::fromUtf8(h.paozhi);
+        l.YONGFA = usage;
+        lines << l;
+        if (names)
+            *names << name;
+    }
+    return lines;
+}
+
 qint64 PrintFrameTest::newOrder(qint64 patient, const QVector<_YiZhuMingXiRec> &lines, const QDateTime &at)
 {
     const qint64 id = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
