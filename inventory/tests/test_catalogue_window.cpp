@@ -76,7 +76,8 @@ protected:
 
 TEST_F(CatalogueWindow, TheListOpensWith200SearchesUpTo300ByNameAndExportsTheWholeCatalogue)
 {
-    fillCatalogue(350);
+    // A catalogue of 350 items.
+    fillCatalogue(347);
     addItem(QStringLiteral("ABC 合剂"), _dbFieldValue_3MDLB_ChengYao, QStringLiteral("ABCHJ"));
     addItem(QStringLiteral("维生素'E'胶丸"), _dbFieldValue_3MDLB_XiYao, QStringLiteral("WSSEJW"));
     addItem(QStringLiteral("5%葡萄糖"), _dbFieldValue_3MDLB_XiYao, QStringLiteral("5PTT"));
@@ -95,9 +96,9 @@ TEST_F(CatalogueWindow, TheListOpensWith200SearchesUpTo300ByNameAndExportsTheWho
     const QVector<Case> cases = {
         {w.RadioButton_QuanBu, QString(), 300, QStringLiteral("5%葡萄糖")},
         {w.RadioButton_WeiXiaJia, QString(), 300, QStringLiteral("5%葡萄糖")},
-        {w.RadioButton_YiXiaJia, QString(), 50, QStringLiteral("批量药品007")},
+        {w.RadioButton_YiXiaJia, QString(), 49, QStringLiteral("批量药品007")},
         {w.RadioButton_QuanBu, QStringLiteral("abc"), 1, QStringLiteral("ABC 合剂")},
-        {w.RadioButton_QuanBu, QStringLiteral("plyp34"), 11, QStringLiteral("批量药品034")},
+        {w.RadioButton_QuanBu, QStringLiteral("plyp34"), 9, QStringLiteral("批量药品034")},
         {w.RadioButton_YiXiaJia, QStringLiteral("plyp34"), 1, QStringLiteral("批量药品343")},
         {w.RadioButton_QuanBu, QStringLiteral("'E'"), 1, QStringLiteral("维生素'E'胶丸")},
         // "%" and "_" typed are wildcards.
@@ -125,7 +126,7 @@ TEST_F(CatalogueWindow, TheListOpensWith200SearchesUpTo300ByNameAndExportsTheWho
     w.Edit_Query->clear();
     w.RadioButton_QuanBu->setChecked(true);
     w.CornerButton_ExportToXlsClick();
-    EXPECT_EQ(rows(), 353);
+    EXPECT_EQ(rows(), 350);
     TFrame_ShuJuDaoChu *chooser = w.Popup_DaoChu->Frame_ShuJuDaoChu1;
     w.Popup_DaoChu->hide();
     ASSERT_EQ(chooser->ListBox1->count(), 23);
@@ -138,16 +139,17 @@ TEST_F(CatalogueWindow, TheListOpensWith200SearchesUpTo300ByNameAndExportsTheWho
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString()
                                     << " (the reader needs the Debian package python3-xlrd)";
     const QJsonObject book = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-    EXPECT_EQ(book.value(QStringLiteral("nrows")).toInt(), 354) << "the title row and every item";
+    EXPECT_EQ(book.value(QStringLiteral("nrows")).toInt(), 351) << "the title row and every item";
     const QJsonObject sheet = book.value(QStringLiteral("rows")).toObject();
     QStringList titles, exported;
     for (const QJsonValue cell : sheet.value(QStringLiteral("0")).toArray())
         titles << cell.toArray().at(1).toString();
     EXPECT_EQ(titles.mid(0, 5), (QStringList{QStringLiteral("目录ID"), QStringLiteral("下架"), QStringLiteral("大类别"),
                                               QStringLiteral("小类别"), QStringLiteral("名称")}));
-    for (int r = 1; r <= 353; ++r)
+    for (int r = 1; r <= 350; ++r)
         exported << sheet.value(QString::number(r)).toArray().at(4).toArray().at(1).toString();
-    EXPECT_TRUE(exported.contains(QStringLiteral("批量药品350")));
+    EXPECT_TRUE(exported.contains(QStringLiteral("批量药品347")));
+    EXPECT_EQ(exported.removeDuplicates(), 0);
     EXPECT_TRUE(exported.contains(QStringLiteral("维生素'E'胶丸")));
 
     w.Edit_Query->setText(QStringLiteral("批"));
