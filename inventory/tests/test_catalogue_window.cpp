@@ -387,11 +387,32 @@ TEST_F(CatalogueWindow, ANameOrUnitMissingIsMarkedAndQuotesAndWildcardsAreStored
     w.Button_YP_SaveClick();
     EXPECT_EQ(balloonText(&w), _ucsvDictItemManageFrm_YP_DW_SaveError);
     EXPECT_EQ(count(QStringLiteral("G_3MMX")), 0);
+    w.MultiView_YP->HideMaster();
 
+    // A row of a class that is none of the ten opens in the service editor
+    // with no class chosen, and is saved only once one is.
+    const qint64 odd = addItem(QStringLiteral("旧系统项目"), _dbFieldValue_3MDLB_ZhenLiao);
+    exec(QStringLiteral("UPDATE G_3MMX SET LB_3MDLB = '杂项' WHERE MLSN = %1").arg(odd));
+    w.Edit_Query->setText(QStringLiteral("旧系统"));
+    select(odd);
+    w.Button4Click();
+    ASSERT_TRUE(w.MultiView_ZL->IsShowed());
+    EXPECT_EQ(w.ComboBox_ZL_3MDLB->currentIndex(), -1);
+    shown.clear();
+    w.Button_ZL_SaveClick();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(balloonText(&w), _ucsvDictItemManageFrm_3MDLB_SaveError);
+    EXPECT_EQ(item(odd, "LB_3MDLB").toString(), QStringLiteral("杂项"));
+    w.ComboBox_ZL_3MDLB->setCurrentText(QStringLiteral("其他"));
+    w.Button_ZL_SaveClick();
+    EXPECT_EQ(item(odd, "LB_3MDLB").toString(), QStringLiteral("其他"));
+
+    w.Button1Click();
     w.Edit_YP_MC->setText(QStringLiteral("O'Neil 50%_止咳"));
     w.Edit_YP_DW->setText(QStringLiteral("瓶"));
     w.Button_YP_SaveClick();
     EXPECT_EQ(count(QStringLiteral("G_3MMX"), QStringLiteral("MC = 'O''Neil 50%_止咳'")), 1);
+    EXPECT_EQ(count(QStringLiteral("G_3MMX")), 2);
     EXPECT_EQ(w.Edit_YP_MC->maxLength(), 100) << "a name never grows past its column";
 }
 
