@@ -387,7 +387,7 @@ bool TFrame_PRN_ShouFeiDan::TaoDaFaPiao(TmyUserSecurityData *usd, qint64 shoufei
     std::optional<TChargeSlipHeader> header;
     _TaoDaFaPiaoCanShu p;
     {
-        ReadTransaction read(*MyDataModule);
+        TReadScope read(*MyDataModule);
         header = MyDataModule->ReadChargeSlipHeader(shoufeidanjuhao);
         if (!header)
             return false;

@@ -6,6 +6,9 @@
 #include "UGloResourceString.h"
 #include "UMainDataModule.h"
 
+#include "USqlKit.h"
+#include "URowReader.h"
+
 #include <QSqlQuery>
 #include <QVector>
 
@@ -15,7 +18,7 @@ inline _TShouFeiDanJuMingXiTempRec ChargeLine(TMyDataModule &dm, qint64 mlsn, co
                                               const QString &yblb)
 {
     _TShouFeiDanJuMingXiTempRec l;
-    l.MINGXIJILUSN = int(dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")));
+    l.MINGXIJILUSN = int(SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")));
     l.MLSN = int(mlsn);
     l.MC = name;
     l.GG = QStringLiteral("10g");
@@ -33,7 +36,7 @@ inline _TShouFeiDanJuMingXiTempRec ChargeLine(TMyDataModule &dm, qint64 mlsn, co
 inline int WriteChargeBill(TMyDataModule &dm, qint64 patient, const QString &name, const QString &sex,
                            QVector<_TShouFeiDanJuMingXiTempRec> lines, Money payerDue = Money())
 {
-    const int n = int(dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")));
+    const int n = int(SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")));
     TShouFeiDanMingXiDic dic;
     for (_TShouFeiDanJuMingXiTempRec &l : lines) {
         l.SHOUFEIDANJUHAO = n;
@@ -58,13 +61,15 @@ inline int WriteChargeBill(TMyDataModule &dm, qint64 patient, const QString &nam
     d.XJ_A2K2 = a->XJ_A2K2;
     d.XJ_A2K3 = a->XJ_A2K2;
     d.YISHENGSN = 1;
-    QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT DEPTSN FROM G_AE01_A1 WHERE USERSN = 1"));
-    d.KESHISN = q.next() ? q.value(0).toInt() : -1;
-    q.finish();
+    {
+        QSqlQuery q = SqlKit(dm).OpenQuery(QStringLiteral("SELECT DEPTSN FROM G_AE01_A1 WHERE USERSN = 1"));
+        TRowReader row(q);
+        d.KESHISN = row.Next() ? row.Int("DEPTSN") : -1;
+    }
     d.YAOPINCAILIAOCHUKU = _dbFieldValue_ShouFeiChuKu_BuChuKu;
     d.SHOUFEIFANGSHI = _dbFieldValue_ShouFeiFangShi_JiDongShouFei;
     EXPECT_TRUE(dm.ShouFeiDan_XieShouFeiDan(d, dic, 0, 0, 0));
-    EXPECT_TRUE(dm.RunWriteOperation([n](WriteTransaction &tx) {
+    EXPECT_TRUE(SqlKit(dm).RunWriteOperation([n](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("UPDATE G_AE23_A1 SET SHOUFEISHIJIAN = TIMESTAMP '2024-06-01 10:15:00' "
                                   "WHERE SHOUFEIDANJUHAO = :N"),
                    {{QStringLiteral("N"), n}}, TRowGuard::ExactlyOne);

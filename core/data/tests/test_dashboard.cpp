@@ -51,7 +51,7 @@ protected:
     int chargeDocument(Money due, Money paid)
     {
         _TShouFeiDanJuTempRec d;
-        d.SHOUFEIDANJUHAO = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")));
+        d.SHOUFEIDANJUHAO = int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")));
         d.SHOUFEIDANPICIHAO = d.SHOUFEIDANJUHAO;
         d.SHOUFEIYUANSN = usd.UserSN;
         d.BINGRENSN = patient;
@@ -77,7 +77,7 @@ protected:
         r.JIUZHENYOUXIANJIBIE = QStringLiteral("A");
         r.JIUZHENSHIJIANDUAN = _dbFieldValue_GuaHaoJiuZhenShiJianDuan_ShangWu;
         r.YINGSHOUJINE = Yuan("8.00");
-        const int n = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO")));
+        const int n = int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO")));
         EXPECT_TRUE(dm().GuaHaoDan_DengJi(n, &usd, r));
         return n;
     }
@@ -131,7 +131,7 @@ TEST_F(ReminderCounts, EachCountTakesTheRowsOnItsSideOfTheLine)
     // Special prices: one running, one not begun, one over.
     const QDateTime now = dm().DBExecProc_GetDBServerDateTime();
     auto special = [&](qint64 mlsn, const QDateTime &from, const QDateTime &to) {
-        const qint64 id = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        const qint64 id = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         EXPECT_TRUE(dm().SanDaMulu_TeJiaZengJia(&usd, id, mlsn, from, to, Yuan("3"), Yuan("2"), QString()));
     };
     special(xiyao, now.addDays(-1), now.addDays(1));
