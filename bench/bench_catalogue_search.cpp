@@ -16,6 +16,7 @@
 #include "UFrame_3MLJianSuo.h"
 #include "UGridLink.h"
 #include "UQueryRows.h"
+#include "USqlKit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,7 +114,7 @@ void CatalogueWindow_SearchKeystroke20000Items(benchmark::State &state)
     window.show();
     QApplication::processEvents();
     TCatalogueListQuery list(dm());
-    QSqlDatabase db = dm().FDConnection_MainFireBird.Database();
+    QSqlDatabase db = SqlKit(dm()).Database();
     Typist inWindow, inList, inBare;
     Slowest windowWorst, listWorst, bareWorst;
     const double before = load();

@@ -1,7 +1,7 @@
 #include "UCatalogueData.h"
 
-#include "UPardexaError.h"
-#include "UQueryRows.h"
+#include "UGloResourceString.h"
+#include "USqlKit.h"
 #include "UTextFormat.h"
 
 #include <QSqlQuery>
@@ -28,12 +28,12 @@ const QString kSubCategories = QStringLiteral("SELECT LBSN, LBMC, SHIFOUXITONGGU
 const QString kSubCategoriesNamed =
     QStringLiteral("SELECT COUNT(*) FROM G_3MLB WHERE LBMC = :LBMC AND LBSN <> :LBSN");
 const QString kManufacturers = QStringLiteral(
-    "SELECT DISTINCT TRIM(SCDWDZ) FROM G_3MMX WHERE SCDWDZ IS NOT NULL AND TRIM(SCDWDZ) <> '' ORDER BY 1");
+    "SELECT DISTINCT TRIM(SCDWDZ) AS SCDWDZ FROM G_3MMX WHERE SCDWDZ IS NOT NULL AND TRIM(SCDWDZ) <> '' ORDER BY 1");
 
 // Whether the item is built in, and its insurance code as stored; no row
 // when it is gone. The save's snapshot makes a change or deletion by another
 // workstation after this read fail the write as an update conflict.
-const QString kItemForSave = QStringLiteral("SELECT SHIFOUXITONGGUANLI, YBJKBM FROM G_3MMX WHERE MLSN = :MLSN");
+const QString kItemForSave = QStringLiteral("SELECT SHIFOUXITONGGUANLI, YBJKBM, MC FROM G_3MMX WHERE MLSN = :MLSN");
 
 const QString kPickerItems = QStringLiteral(
     "SELECT B.LBMC, A.MLSN, A.MC, A.JX, A.GG, A.DW, A.DJ_JJ, A.DJ_SJ, A.YBLB, A.JSM, A.LB_3MDLB, A.SCDWDZ, "
@@ -82,7 +82,7 @@ TQueryRows TKeptListQuery::Rerun()
     const QString pattern = QStringLiteral("%") + m_text.toUpper() + QStringLiteral("%");
     for (int i = 1; i <= m_patternCount; ++i)
         binds.append({QStringLiteral("P%1").arg(i), pattern});
-    QSqlQuery q = m_dm.OpenQuery(m_statement, binds);
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(m_statement, binds);
     return ReadQueryRows(q);
 }
 
@@ -121,22 +121,17 @@ TQueryRows TCatalogueListQuery::OpenWhole()
 
 QVector<TSubCategoryRow> TCatalogueData::ReadSubCategories()
 {
-    QSqlQuery q = m_dm.OpenQuery(kSubCategories);
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kSubCategories);
+    TRowReader row(q);
     QVector<TSubCategoryRow> rows;
-    while (FetchNext(q)) {
-        TSubCategoryRow r;
-        r.LBSN = q.value(0).toLongLong();
-        r.LBMC = q.value(1).toString();
-        r.SHIFOUXITONGGUANLI = q.value(2).toBool();
-        rows << r;
-    }
-    q.finish();
+    while (row.Next())
+        rows << TSubCategoryRow{row.Int64("LBSN"), row.Text("LBMC"), row.Bool("SHIFOUXITONGGUANLI")};
     return rows;
 }
 
 int TCatalogueData::CountSubCategoriesNamed(const QString &name, qint64 exceptLbsn)
 {
-    return m_dm
+    return SqlKit(m_dm)
         .DBExecProc_LookupSingleton(kSubCategoriesNamed,
                                     {{QStringLiteral("LBMC"), name}, {QStringLiteral("LBSN"), exceptLbsn}},
                                     QStringLiteral("INTEGER"))
@@ -145,17 +140,17 @@ int TCatalogueData::CountSubCategoriesNamed(const QString &name, qint64 exceptLb
 
 QStringList TCatalogueData::ReadManufacturers()
 {
-    QSqlQuery q = m_dm.OpenQuery(kManufacturers);
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kManufacturers);
+    TRowReader row(q);
     QStringList names;
-    while (FetchNext(q))
-        names << q.value(0).toString();
-    q.finish();
+    while (row.Next())
+        names << row.Text("SCDWDZ");
     return names;
 }
 
 qint64 TCatalogueData::NewItemKey()
 {
-    return m_dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+    return SqlKit(m_dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
 }
 
 TItemSaveResult TCatalogueData::SaveItem(TmyUserSecurityData *usd, const _T3MLRec &rec, bool modifying)
@@ -168,29 +163,32 @@ TItemSaveResult TCatalogueData::SaveItem(TmyUserSecurityData *usd, const _T3MLRe
         return m_dm.SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(usd, written) ? TItemSaveResult::Saved
                                                                         : TItemSaveResult::Failed;
     TItemSaveResult refusal = TItemSaveResult::Failed;
-    const bool ok = m_dm.RunWriteOperation([&](WriteTransaction &tx) {
-        QSqlQuery q = tx.Query(kItemForSave, {{QStringLiteral("MLSN"), rec.MLSN}});
-        if (!FetchNext(q)) {
+    const bool ok = SqlKit(m_dm).RunWriteOperation(
+        {"SanDaMulu_XiuGaiBaoCun", {{"MLSN", rec.MLSN}}}, [&](WriteTransaction &tx) {
+            QSqlQuery q = tx.Query(kItemForSave, {{QStringLiteral("MLSN"), rec.MLSN}});
+            TRowReader row(q);
+            if (!row.Next()) {
+                refusal = TItemSaveResult::Gone;
+                throw ERefusal(_ucsvSanDaMuLu_XiangMuYiBuCunZai);
+            }
+            const bool builtIn = row.Bool("SHIFOUXITONGGUANLI");
+            const QString name = row.Trimmed("MC");
+            written.YBJKBM = row.Text("YBJKBM");
             q.finish();
-            refusal = TItemSaveResult::Gone;
-            throw EGuardFailed();
-        }
-        const bool builtIn = q.value(0).toBool();
-        written.YBJKBM = q.value(1).toString();
-        q.finish();
-        if (builtIn) {
-            refusal = TItemSaveResult::BuiltIn;
-            throw EGuardFailed();
-        }
-        // The write operation runs as a savepoint of this transaction.
-        if (!m_dm.SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(usd, written))
-            throw EGuardFailed();
-    });
+            if (builtIn) {
+                refusal = TItemSaveResult::BuiltIn;
+                throw ERefusal(FormatText(_ucsvT_XiTongGuanLi_XiuGai_ErrOr, {name}));
+            }
+            // The write operation runs as a savepoint of this transaction;
+            // its reason stays the reason of this save.
+            if (!m_dm.SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(usd, written))
+                throw EGuardFailed();
+        });
     return ok ? TItemSaveResult::Saved : refusal;
 }
 
 TQueryRows TCatalogueData::ReadPickerItems()
 {
-    QSqlQuery q = m_dm.OpenQuery(kPickerItems);
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kPickerItems);
     return ReadQueryRows(q);
 }

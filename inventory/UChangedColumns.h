@@ -8,6 +8,7 @@
 #include <QVector>
 
 class TMyDataModule;
+struct TOperation;
 
 using TColumnValues = QVector<QPair<QString, QVariant>>;
 
@@ -21,10 +22,11 @@ struct TEditableColumn {
 // The set of columns a list may change.
 const TEditableColumn *FindEditableColumn(const QVector<TEditableColumn> &columns, const QString &name);
 
-// Writes the changed columns of one row in a transaction of its own: the
-// row must match the key condition exactly once (keyName bound to key).
-// Refused (False, nothing written) when a column is not one of the
-// editable ones or a text is longer than its column stores.
-bool WriteChangedColumns(TMyDataModule &dm, const QString &table, bool stampModifyTime, const QString &keyCondition,
-                         const QString &keyName, qint64 key, const QVector<TEditableColumn> &editable,
+// Writes the changed columns of one row as the operation (data code only):
+// the row must match the key condition, whose parameters are the
+// operation's keys, exactly once. Refused (False, nothing written) when a
+// column is not one of the editable ones or a text is longer than its column
+// stores.
+bool WriteChangedColumns(TMyDataModule &dm, const TOperation &operation, const QString &table, bool stampModifyTime,
+                         const QString &keyCondition, const QVector<TEditableColumn> &editable,
                          const TColumnValues &changed);

@@ -9,6 +9,7 @@
 #include "UInventoryRows.h"
 #include "UInventoryWidgets.h"
 #include "UTextFormat.h"
+#include "UOperationFailed.h"
 #include "UjzqFunPack.h"
 
 #include <QAction>
@@ -569,13 +570,15 @@ void TF3MLGuanLiFrm::save(const EditorControls &e)
         e.mc->clear();
         return;
     case TItemSaveResult::BuiltIn:
+        TMyDataModule::TakeLastFailure(); // the refusal is this message
         TjzqFunPack::MessageBox_Error(FormatText(_ucsvT_XiTongGuanLi_XiuGai_ErrOr,
                                                  {TrimBlanks(listValue(QStringLiteral("MC")).toString())}));
         return;
     case TItemSaveResult::Gone:
     case TItemSaveResult::Failed:
-        // Nothing was written: the editor stays open with what was typed.
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        // Nothing was written: the editor stays open with what was typed,
+        // and the reason shows beneath.
+        ShowOperationFailed();
         return;
     }
 }
@@ -666,7 +669,7 @@ void TF3MLGuanLiFrm::MenuItem_LB_NewClick()
             }
             const qint64 lbsn = m_dm.SanDaMuluXiaoLeiBie_ZengJia(m_pUSD, name, false);
             if (lbsn < 1) {
-                TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+                ShowOperationFailed();
                 return;
             }
             readSubCategories(lbsn);
@@ -699,7 +702,7 @@ void TF3MLGuanLiFrm::MenuItem_LB_ModifyClick()
                 return;
             }
             if (!m_dm.SanDaMuluXiaoLeiBie_XiuGai(m_pUSD, chosen.LBSN, name, false)) {
-                TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+                ShowOperationFailed();
                 return;
             }
             readSubCategories(chosen.LBSN);

@@ -6,6 +6,7 @@
 #include "UInventoryRows.h"
 #include "UInventoryWidgets.h"
 #include "UTextFormat.h"
+#include "UOperationFailed.h"
 #include "UjzqFunPack.h"
 
 #include <QHBoxLayout>
@@ -235,7 +236,7 @@ void TGongHuoShangGuanLiFrm::posted(TPostResult result, const QString &refusal)
     if (result == TPostResult::Refused)
         TjzqFunPack::MessageBox_Error(refusal);
     else if (result == TPostResult::Failed)
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }
 
 void TGongHuoShangGuanLiFrm::currentRowChanged(int)
@@ -295,7 +296,7 @@ void TGongHuoShangGuanLiFrm::Button1Click()
     }
     const qint64 key = m_data.AddSupplier(name, TjzqFunPack::jzqGetHZPinYin(name).left(TSupplierData::kSearchCodeMax));
     if (key < 1) {
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     }
     filterOff();

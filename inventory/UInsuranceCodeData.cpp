@@ -1,8 +1,8 @@
 #include "UInsuranceCodeData.h"
 
-#include "UDataGuards.h"
+#include "UGloResourceString.h"
 #include "UInsuranceAccessCode.h"
-#include "UQueryRows.h"
+#include "USqlKit.h"
 
 #include <QSqlQuery>
 
@@ -52,17 +52,17 @@ const QVector<TEditableColumn> &TInsuranceCodeData::DepartmentColumns()
 
 QByteArray TInsuranceCodeData::clinicKey()
 {
-    return m_dm.DBExecProc_LookupSingleton(kClinicKey, TBinds{}, QStringLiteral("VARCHAR")).toString().toUtf8();
+    return SqlKit(m_dm).DBExecProc_LookupSingleton(kClinicKey, TBinds{}, QStringLiteral("VARCHAR")).toString().toUtf8();
 }
 
 QString TInsuranceCodeData::ReadInstitutionName()
 {
-    return m_dm.DBExecProc_LookupSingleton(kInstitutionName, TBinds{}, QStringLiteral("VARCHAR")).toString();
+    return SqlKit(m_dm).DBExecProc_LookupSingleton(kInstitutionName, TBinds{}, QStringLiteral("VARCHAR")).toString();
 }
 
 TQueryRows TInsuranceCodeData::ReadInstitution()
 {
-    QSqlQuery q = m_dm.OpenQuery(kInstitution);
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kInstitution);
     TQueryRows rows = ReadQueryRows(q);
     const int code = rows.FieldIndex(kAuthorizationCode);
     if (!rows.Rows.isEmpty() && code >= 0) {
@@ -81,13 +81,13 @@ QString TInsuranceCodeData::ReadAuthorizationCode()
 
 TQueryRows TInsuranceCodeData::ReadStaff()
 {
-    QSqlQuery q = m_dm.OpenQuery(kStaff);
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kStaff);
     return ReadQueryRows(q);
 }
 
 TQueryRows TInsuranceCodeData::ReadDepartments()
 {
-    QSqlQuery q = m_dm.OpenQuery(kDepartments);
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kDepartments);
     return ReadQueryRows(q);
 }
 
@@ -101,12 +101,15 @@ bool TInsuranceCodeData::UpdateInstitution(qint64 liushuisn, const TColumnValues
             continue;
         codeGiven = true;
         const std::optional<QString> protectedCode = InsuranceAccessCode::Protect(column.second.toString(), key);
-        if (!protectedCode)
-            return false; // it would not fit its column
+        if (!protectedCode) {
+            // Its stored form would not fit the column: refused, never cut.
+            return SqlKit(m_dm).RunWriteOperation({"YiBaoJiGou_XiuGai", {{"LIUSHUISN", liushuisn}}},
+                                                  [](WriteTransaction &) { throw ERefusal(_ucsvShuRu_NeiRongGuoChang); });
+        }
         column.second = *protectedCode;
     }
     if (!codeGiven) {
-        const QVariant old = m_dm.DBExecProc_LookupSingleton(
+        const QVariant old = SqlKit(m_dm).DBExecProc_LookupSingleton(
             kStoredAuthorizationCode, {{QStringLiteral("LIUSHUISN"), liushuisn}}, QStringLiteral("VARCHAR"));
         const QString plain = old.toString();
         if (!plain.isEmpty() && !InsuranceAccessCode::IsProtected(plain)) {
@@ -116,18 +119,18 @@ bool TInsuranceCodeData::UpdateInstitution(qint64 liushuisn, const TColumnValues
         }
     }
     // The institution row keeps no stamp.
-    return WriteChangedColumns(m_dm, QStringLiteral("G_AC01_A2"), false, QStringLiteral("LIUSHUISN = :LIUSHUISN"),
-                               QStringLiteral("LIUSHUISN"), liushuisn, InstitutionColumns(), stored);
+    return WriteChangedColumns(m_dm, {"YiBaoJiGou_XiuGai", {{"LIUSHUISN", liushuisn}}}, QStringLiteral("G_AC01_A2"),
+                               false, QStringLiteral("LIUSHUISN = :LIUSHUISN"), InstitutionColumns(), stored);
 }
 
 bool TInsuranceCodeData::UpdateStaff(qint64 usersn, const TColumnValues &changed)
 {
-    return WriteChangedColumns(m_dm, QStringLiteral("G_AE01_A1"), true, QStringLiteral("USERSN = :USERSN"),
-                               QStringLiteral("USERSN"), usersn, StaffColumns(), changed);
+    return WriteChangedColumns(m_dm, {"YiBaoRenYuan_XiuGai", {{"USERSN", usersn}}}, QStringLiteral("G_AE01_A1"), true,
+                               QStringLiteral("USERSN = :USERSN"), StaffColumns(), changed);
 }
 
 bool TInsuranceCodeData::UpdateDepartment(qint64 deptsn, const TColumnValues &changed)
 {
-    return WriteChangedColumns(m_dm, QStringLiteral("G_AE02_A1"), true, QStringLiteral("DEPTSN = :DEPTSN"),
-                               QStringLiteral("DEPTSN"), deptsn, DepartmentColumns(), changed);
+    return WriteChangedColumns(m_dm, {"YiBaoKeShi_XiuGai", {{"DEPTSN", deptsn}}}, QStringLiteral("G_AE02_A1"), true,
+                               QStringLiteral("DEPTSN = :DEPTSN"), DepartmentColumns(), changed);
 }

@@ -3,6 +3,8 @@
 #include "UQueryRows.h"
 #include "UTextFormat.h"
 
+#include <QDateTime>
+
 TMemField TextField(const QString &name)
 {
     return {name, QMetaType::QString};

@@ -1,6 +1,6 @@
 #include "UItemCodeData.h"
 
-#include "UQueryRows.h"
+#include "USqlKit.h"
 #include "UTextFormat.h"
 
 #include <QSqlQuery>
@@ -81,20 +81,20 @@ TQueryRows TInsuranceCodeListQuery::Search(const QString &text)
 
 int TItemCodeData::CountBarcodes(qint64 mlsn)
 {
-    return m_dm.DBExecProc_LookupSingleton(kCountBarcodes, {{QStringLiteral("MLSN"), mlsn}}, QStringLiteral("INTEGER"))
+    return SqlKit(m_dm).DBExecProc_LookupSingleton(kCountBarcodes, {{QStringLiteral("MLSN"), mlsn}}, QStringLiteral("INTEGER"))
         .toInt();
 }
 
 int TItemCodeData::CountInsuranceCodes(qint64 mlsn)
 {
-    return m_dm
+    return SqlKit(m_dm)
         .DBExecProc_LookupSingleton(kCountInsuranceCodes, {{QStringLiteral("MLSN"), mlsn}}, QStringLiteral("INTEGER"))
         .toInt();
 }
 
 std::optional<TItemInsuranceCodes> TItemCodeData::ReadInsuranceCodes(qint64 mlsn)
 {
-    QSqlQuery q = m_dm.OpenQuery(kInsuranceCodes, {{QStringLiteral("MLSN"), mlsn}});
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kInsuranceCodes, {{QStringLiteral("MLSN"), mlsn}});
     const TQueryRows rows = ReadQueryRows(q);
     if (rows.Rows.size() != 1)
         return std::nullopt;

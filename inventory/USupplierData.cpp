@@ -1,7 +1,8 @@
 #include "USupplierData.h"
 
-#include "UPardexaError.h"
-#include "UQueryRows.h"
+#include "USqlKit.h"
+
+#include "UGloResourceString.h"
 
 #include <QSqlQuery>
 #include <QUuid>
@@ -37,14 +38,14 @@ const QVector<TEditableColumn> &TSupplierData::EditableColumns()
 
 TQueryRows TSupplierData::ReadSuppliers()
 {
-    QSqlQuery q = m_dm.OpenQuery(kSuppliers);
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kSuppliers);
     return ReadQueryRows(q);
 }
 
 std::optional<qint64> TSupplierData::SupplierNamed(const QString &name)
 {
     const QVariant key =
-        m_dm.DBExecProc_LookupSingleton(kSupplierNamed, {{QStringLiteral("MINGCHENG"), name}}, QStringLiteral("INTEGER"));
+        SqlKit(m_dm).DBExecProc_LookupSingleton(kSupplierNamed, {{QStringLiteral("MINGCHENG"), name}}, QStringLiteral("INTEGER"));
     if (!key.isValid() || key.isNull())
         return std::nullopt;
     return key.toLongLong();
@@ -52,25 +53,24 @@ std::optional<qint64> TSupplierData::SupplierNamed(const QString &name)
 
 qint64 TSupplierData::AddSupplier(const QString &name, const QString &jsm)
 {
-    if (name.isEmpty() || name.size() > kNameMax)
-        return -1;
-    return m_dm.RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return SqlKit(m_dm).RunKeyOperation({"GongHuoShang_ZengJia", {}}, [&](WriteTransaction &tx) -> qint64 {
+        if (name.isEmpty() || name.size() > kNameMax)
+            throw ERefusal(_ucsvShuRu_NeiRongGuoChang);
         QSqlQuery q = tx.Query(kInsertSupplier,
                                {{QStringLiteral("MINGCHENG"), name},
                                 {QStringLiteral("JSM"), jsm.left(kSearchCodeMax)},
                                 {QStringLiteral("R_GUID"), QUuid::createUuid().toString(QUuid::WithBraces).toUpper()},
                                 {QStringLiteral("R_LASTMODIFYTIME"), m_dm.DBExecProc_GetDBServerDateTime()}});
-        if (!FetchNext(q))
+        TRowReader row(q);
+        if (!row.Next())
             throw EGuardFailed();
-        const qint64 key = q.value(0).toLongLong();
-        q.finish();
-        return key;
+        return row.Int64("GONGHUOSHANGSN");
     });
 }
 
 bool TSupplierData::UpdateSupplier(qint64 gonghuoshangsn, const TColumnValues &changed)
 {
     // As the grid wrote them: the row keeps the time it was added.
-    return WriteChangedColumns(m_dm, QStringLiteral("G_GONGHUOSHANG"), false, kEditableSupplier,
-                               QStringLiteral("GONGHUOSHANGSN"), gonghuoshangsn, EditableColumns(), changed);
+    return WriteChangedColumns(m_dm, {"GongHuoShang_XiuGai", {{"GONGHUOSHANGSN", gonghuoshangsn}}},
+                               QStringLiteral("G_GONGHUOSHANG"), false, kEditableSupplier, EditableColumns(), changed);
 }

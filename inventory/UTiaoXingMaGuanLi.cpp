@@ -7,6 +7,7 @@
 #include "UInventoryWidgets.h"
 #include "UItemEntryPanel.h"
 #include "UTextFormat.h"
+#include "UOperationFailed.h"
 #include "UjzqFunPack.h"
 
 #include <QHBoxLayout>
@@ -152,7 +153,7 @@ void TTiaoXingMaGuanLi::Button_AppendClick()
         written = false;
     }
     if (!written) {
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     }
     FDMT_TiaoMa->Close();
@@ -173,8 +174,11 @@ void TTiaoXingMaGuanLi::Button1Click()
                                     [&](int result) { yes = result == mrYes; });
     if (!yes)
         return;
+    // The removal leaves no reason of its own: none of an earlier write may
+    // show beneath its failure.
+    TMyDataModule::TakeLastFailure();
     if (!m_dm.SanDaMulu_TiaoXingMaShanChu(m_pUSD, mlsn))
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
     FDMT_TiaoMa->Close();
     showRows(FDQuery().Rerun());
 }

@@ -3,6 +3,7 @@
 #include "UGloResourceString.h"
 #include "UInventoryWidgets.h"
 #include "UTextFormat.h"
+#include "UOperationFailed.h"
 #include "UjzqFunPack.h"
 
 #include <QCloseEvent>
@@ -192,7 +193,7 @@ TYiBaoDingDianJiGouFuMa::TYiBaoDingDianJiGouFuMa(QWidget *Owner, TmyUserSecurity
     for (TEditedRows *rows : {FDQuery_JiGou, FDQuery_User, FDQuery_Dept})
         connect(rows, &TEditedRows::Posted, this, [](TPostResult result, const QString &) {
             if (result == TPostResult::Failed)
-                TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+                ShowOperationFailed();
         });
     bind(FDQuery_JiGou, nullptr,
          {{Edit_YBJK_JIGOUBIANMA, QStringLiteral("YBJK_JIGOUBIANMA"), false},

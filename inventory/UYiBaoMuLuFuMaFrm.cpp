@@ -7,6 +7,7 @@
 #include "UInventoryWidgets.h"
 #include "UItemEntryPanel.h"
 #include "UTextFormat.h"
+#include "UOperationFailed.h"
 #include "UjzqFunPack.h"
 
 #include <QHBoxLayout>
@@ -164,7 +165,7 @@ void TYiBaoMuLuFuMaFrm::Button_AppendClick()
     if (!m_dm.SanDaMulu_YiBaoFuMaXinXiDengJi(m_pUSD, mlsn, national, provincial, city, QString(),
                                              TrimBlanks(Edit_BeiZhuXinXi->text()))) {
         // Nothing was written: the codes stay in their edits to be sent again.
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     }
     FDMT_FuMa->Close();

@@ -509,3 +509,7 @@ inline const QString _ucsvTiaoXingMaGuanLi_ShuRu_QueRenTiChu = QStringLiteral("�
 inline const QString _ucsvYiBaoMuLuDuiMa_ShuRu_TiShi = QStringLiteral("选择一个目录项目用以医保对码");
 inline const QString _ucsvYiBaoMuLuDuiMa_TiShi_ChongFu = QStringLiteral("你配置的项目已经有医保赋码,重复配置,将会覆盖这个项目的上一次赋码信息\r\n重复项目名称: %s \r\n确认覆盖吗?");
 inline const QString _ucsvYiBaoMuLuDuiMa_Error_DuiMa = QStringLiteral("至少需要录入一个赋码信息才能保存");
+// Why a catalogue or code save wrote nothing (shown beneath "操作失败!").
+inline const QString _ucsvSanDaMuLu_XiangMuYiBuCunZai = QStringLiteral("该项目已不在目录中,可能已被其他工作站删除");
+inline const QString _ucsvShuRu_NeiRongGuoChang = QStringLiteral("输入的内容过长,不能保存");
+inline const QString _ucsvShuRu_LanMuBuNengXiuGai = QStringLiteral("该栏目不能在这里修改");

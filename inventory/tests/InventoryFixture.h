@@ -8,6 +8,7 @@
 #include "UGloResourceString.h"
 #include "UFrame_3MLJianSuo.h"
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 #include "UjzqFunPack.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ protected:
                    bool delisted = false, const QString &gg = QStringLiteral("10mg*20"))
     {
         _T3MLRec rec;
-        rec.MLSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+        rec.MLSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
         rec.LB_3MDLB = lb3mdlb;
         rec.MC = name;
         rec.GG = gg;
@@ -112,6 +113,25 @@ protected:
         QApplication::sendEvent(edit, &commit);
         QCoreApplication::processEvents(); // what the commit started, at once
     }
+
+    // The boxes of the writes that failed, each with the reason beneath
+    // "操作失败!" as the data layer left it (an empty reason: none known).
+    static QStringList failures(const QStringList &boxes)
+    {
+        const QString head = QStringLiteral("error: ") + _ucsvT_CaoZuo_ShiBai;
+        QStringList reasons;
+        for (const QString &box : boxes) {
+            if (!box.startsWith(head))
+                continue;
+            QString reason = box.mid(head.size());
+            if (reason.startsWith(QLatin1String("\r\n")))
+                reason.remove(0, 2);
+            reasons << reason;
+        }
+        return reasons;
+    }
+    // The reason the test's refusing trigger gives.
+    static bool refusedByTheTest(const QString &reason) { return reason.contains(QLatin1String("refused by the test")); }
 
     // The text of the balloon a window shows, empty when none is open.
     static QString balloonText(QWidget *container)

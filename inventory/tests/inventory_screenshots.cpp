@@ -9,6 +9,7 @@
 #include "UGongHuoShangGuanLiFrm.h"
 #include "UInventoryWidgets.h"
 #include "UPardexaApplication.h"
+#include "USqlKit.h"
 #include "UTiaoXingMaGuanLi.h"
 #include "UYiBaoDingDianJiGouFuMa.h"
 #include "UYiBaoMuLuFuMaFrm.h"
@@ -65,7 +66,7 @@ void fill(TMyDataModule &dm)
     bool first = true;
     for (const Item &i : items) {
         _T3MLRec rec;
-        rec.MLSN = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+        rec.MLSN = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
         rec.LB_3MDLB = i.cls;
         rec.LBSN = first ? antibiotics : -1;
         rec.MC = QString::fromUtf8(i.name);
@@ -89,7 +90,7 @@ void fill(TMyDataModule &dm)
                                                     QStringLiteral("69%1").arg(rec.MLSN, 11, 10, QLatin1Char('0')));
         first = false;
     }
-    QSqlQuery q(dm.FDConnection_MainFireBird.Database());
+    QSqlQuery q(SqlKit(dm).Database());
     for (const char *s : {"华北医药有限公司", "九州通医药集团", "国药控股四川有限公司"})
         q.exec(QStringLiteral("INSERT INTO G_GONGHUOSHANG (MINGCHENG, ISLOCKED, JSM, DIZHI, DIANHUA, LIANXIREN, "
                               "R_LASTMODIFYTIME, SHIFOUXITONGGUANLI) VALUES ('%1', FALSE, '%2', '成都市高新区天府大道', "

@@ -95,7 +95,7 @@ TEST_F(BarcodeWindow, EachItemKeepsOneBarcodeAndTheLastOneConfiguredWins)
             EXPECT_EQ(balloonTarget(&w), s.at);
         }
         QStringList stored;
-        QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT MLSN, TIAOXINGMA, SHULIANG FROM G_3MMX_A2 ORDER BY MLSN"));
+        QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT MLSN, TIAOXINGMA, SHULIANG FROM G_3MMX_A2 ORDER BY MLSN"));
         while (q.next())
             stored << QStringLiteral("%1=%2*%3").arg(q.value(0).toLongLong()).arg(q.value(1).toString()).arg(q.value(2).toInt());
         q.finish();
@@ -166,7 +166,7 @@ TEST_F(BarcodeWindow, RemovalAsksFirstAndEveryFailureSaysSo)
     refuse(QStringLiteral("DELETE"), QStringLiteral("G_3MMX_A2"));
     shown.clear();
     w.Button1Click();
-    EXPECT_EQ(shown.last(), QStringLiteral("error: 操作失败!"));
+    EXPECT_EQ(failures(shown), QStringList{QString()}) << "the removal knows no reason of its own";
     EXPECT_EQ(listed(), QStringList{QStringLiteral("医用纱布=6902222")});
 
     // A write the database refuses: the list is not reloaded.
@@ -175,7 +175,8 @@ TEST_F(BarcodeWindow, RemovalAsksFirstAndEveryFailureSaysSo)
     pick(QStringLiteral("amx"));
     shown.clear();
     configure(QStringLiteral("6903333"), 4);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("error: 操作失败!")});
+    ASSERT_EQ(failures(shown).size(), 1);
+    EXPECT_TRUE(refusedByTheTest(failures(shown)[0])) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("G_3MMX_A2")), 1);
     EXPECT_EQ(w.SpinBox_ShuLiang->value(), 4);
 }

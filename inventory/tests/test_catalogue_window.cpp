@@ -314,7 +314,12 @@ TEST_F(CatalogueWindow, ASaveThatWritesNothingSaysSoAndKeepsTheEditorWithWhatWas
     const qint64 gone = addItem(QStringLiteral("阿莫西林胶囊"));
     const qint64 kept = addItem(QStringLiteral("头孢拉定胶囊"));
     TF3MLGuanLiFrm &w = open();
-    const QStringList failed{QStringLiteral("confirm: 保存项目吗?"), QStringLiteral("error: 操作失败!")};
+    auto savedNothing = [&](const std::function<bool(const QString &)> &because) {
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown[0], QStringLiteral("confirm: 保存项目吗?"));
+        ASSERT_EQ(failures(shown).size(), 1) << shown[1].toStdString();
+        EXPECT_TRUE(because(failures(shown)[0])) << shown[1].toStdString();
+    };
     auto editorKeeps = [&](qint64 mlsn, const QString &typed) {
         EXPECT_TRUE(w.MultiView_YP->IsShowed());
         EXPECT_EQ(w.Edit_YP_MC->text(), typed);
@@ -328,7 +333,7 @@ TEST_F(CatalogueWindow, ASaveThatWritesNothingSaysSoAndKeepsTheEditorWithWhatWas
     exec(QStringLiteral("DELETE FROM G_3MMX WHERE MLSN = %1").arg(gone));
     shown.clear();
     w.Button_YP_SaveClick();
-    EXPECT_EQ(shown, failed);
+    savedNothing([](const QString &reason) { return reason == _ucsvSanDaMuLu_XiangMuYiBuCunZai; });
     editorKeeps(gone, QStringLiteral("阿莫西林胶囊X"));
     EXPECT_EQ(count(QStringLiteral("G_3MMX"), QStringLiteral("MLSN = %1").arg(gone)), 0);
 
@@ -348,7 +353,7 @@ TEST_F(CatalogueWindow, ASaveThatWritesNothingSaysSoAndKeepsTheEditorWithWhatWas
     refuse(QStringLiteral("UPDATE"), QStringLiteral("G_3MMX"));
     shown.clear();
     w.Button_YP_SaveClick();
-    EXPECT_EQ(shown, failed);
+    savedNothing(refusedByTheTest);
     editorKeeps(kept, QStringLiteral("头孢拉定胶囊X"));
     EXPECT_EQ(item(kept, "MC").toString(), QStringLiteral("头孢拉定胶囊"));
 

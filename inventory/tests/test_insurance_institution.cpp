@@ -126,12 +126,16 @@ TEST_F(InstitutionCodes, AWriteTheDatabaseRefusesKeepsTheRowAndTheWindow)
     chooseStaff(901);
     type(w.Edit_YBJK_YAOSHIBIANMA, QStringLiteral("Y-1"));
     chooseStaff(902);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("error: 操作失败!")});
+    ASSERT_EQ(failures(shown).size(), 1);
+    EXPECT_TRUE(refusedByTheTest(failures(shown)[0])) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(w.FDQuery_User->KeyOf(w.StringGrid_User->currentIndex().row()), 901) << "the grid stays on the row";
     EXPECT_EQ(w.Edit_YBJK_YAOSHIBIANMA->text(), QStringLiteral("Y-1"));
     shown.clear();
     EXPECT_FALSE(w.FormCloseQuery());
-    EXPECT_EQ(shown, QStringList{QStringLiteral("error: 操作失败!")});
+    ASSERT_EQ(failures(shown).size(), 1);
+    EXPECT_TRUE(refusedByTheTest(failures(shown)[0])) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.size(), 1);
 }
 
 TEST_F(InstitutionCodes, TheAuthorizationCodeIsMaskedProtectedAtRestAndReadBackUnchanged)

@@ -132,7 +132,9 @@ TEST_F(ItemInsuranceCodes, AFailedAssignmentSaysSoAndKeepsTheCodesTyped)
     pick(QStringLiteral("zj"));
     codes(QStringLiteral("ZL01"), QStringLiteral("S1"), QStringLiteral("C1"), QStringLiteral("备注"));
     w.Button_AppendClick();
-    EXPECT_EQ(shown, QStringList{QStringLiteral("error: 操作失败!")});
+    ASSERT_EQ(failures(shown).size(), 1);
+    EXPECT_TRUE(refusedByTheTest(failures(shown)[0])) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(edits(), (QStringList{QStringLiteral("ZL01"), QStringLiteral("S1"), QStringLiteral("C1")}));
     EXPECT_EQ(w.Edit_BeiZhuXinXi->text(), QStringLiteral("备注"));
     EXPECT_EQ(count(QStringLiteral("G_3MMX_A3")), 0);

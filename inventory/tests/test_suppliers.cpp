@@ -167,7 +167,9 @@ TEST_F(SupplierWindow, EditedColumnsAreWrittenByKeyWhenTheRowIsLeftOrSaved)
     shown.clear();
     edit("DIANHUA", QStringLiteral("020-5555"));
     goTo(b);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("error: 操作失败!")});
+    ASSERT_EQ(failures(shown).size(), 1);
+    EXPECT_TRUE(refusedByTheTest(failures(shown)[0])) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.size(), 1);
     EXPECT_TRUE(w.FDQuery->Editing());
     EXPECT_EQ(currentKey(), a);
     EXPECT_EQ(w.FDQuery->Value(w.CurrentRow(), QStringLiteral("DIANHUA")).toString(), QStringLiteral("020-5555"));
