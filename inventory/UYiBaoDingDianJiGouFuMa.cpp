@@ -4,6 +4,7 @@
 #include "UInventoryWidgets.h"
 #include "UTextFormat.h"
 #include "UOperationFailed.h"
+#include "UReadScope.h"
 #include "UjzqFunPack.h"
 
 #include <QCloseEvent>
@@ -209,16 +210,20 @@ TYiBaoDingDianJiGouFuMa::TYiBaoDingDianJiGouFuMa(QWidget *Owner, TmyUserSecurity
           {Edit_YAOSHIZHENGJIANHAO, QStringLiteral("YAOSHIZHENGJIANHAO"), true}});
     bind(FDQuery_Dept, StringGrid_Dept, {{Edit_YBJK_YIBAOBIANMA, QStringLiteral("YBJK_YIBAOBIANMA"), false}});
 
-    Edit_JiGouMingCheng->setText(m_data.ReadInstitutionName());
-    FDQuery_JiGou->Load(m_data.ReadInstitution());
+    {
+        // The three lists as of one moment.
+        TReadScope read(*MyDataModule);
+        Edit_JiGouMingCheng->setText(m_data.ReadInstitutionName());
+        FDQuery_JiGou->Load(m_data.ReadInstitution());
+        FDQuery_User->Load(m_data.ReadStaff());
+        FDQuery_Dept->Load(m_data.ReadDepartments());
+    }
     // Without an institution row (none is ever added here) there is nothing
     // to edit.
     for (QLineEdit *e : {Edit_YBJK_JIGOUBIANMA, Edit_YBJK_SHOUQUANMA, Edit_YBJK_JIEKOUDIZHI, Edit_YBJK_DENGLUHAO})
         e->setEnabled(FDQuery_JiGou->RowCount() > 0);
     Button_XianShiShouQuanMa->setEnabled(FDQuery_JiGou->RowCount() > 0);
     showRow(FDQuery_JiGou, 0);
-    FDQuery_User->Load(m_data.ReadStaff());
-    FDQuery_Dept->Load(m_data.ReadDepartments());
     for (QTableView *g : {StringGrid_User, StringGrid_Dept}) {
         // Wide enough for the codes still to be typed.
         g->resizeColumnsToContents();
