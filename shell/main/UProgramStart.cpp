@@ -24,6 +24,8 @@
 #include "UDaYinMuBanGuanLiFrm.h"
 // Doctor's orders.
 #include "UYanFangHeQiTaYiZhuFrm.h"
+// The backlog.
+#include "UBacklogProcessDlg.h"
 // Catalogue and inventory.
 #include "UF3MLGuanLiFrm.h"
 #include "UGongHuoShangGuanLiFrm.h"
@@ -132,6 +134,10 @@ void TProgramModules::RegisterFeatureWindows()
     // Doctor's orders.
     registry.Register(QStringLiteral("TYanFangHeQiTaYiZhuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TYanFangHeQiTaYiZhuFrm(owner, usd);
+    });
+    // The backlog: records and orders put aside, taken up in their editors.
+    registry.Register(QStringLiteral("TBacklogProcessDlg"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TBacklogProcessDlg(owner, usd);
     });
     // Catalogue and inventory.
     registry.Register(QStringLiteral("TF3MLGuanLiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
