@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+#include <vector>
+
 namespace {
 void touch(const QString &path, const QByteArray &content = "x")
 {
@@ -100,6 +103,100 @@ TEST(EmbeddedConnect, UnloadableClientLibraryShowsTheLoaderMessageAndGoesOn)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("libfbclient.so"))) << shown[0].toStdString();
     EXPECT_TRUE(folder.Data().FDConnection_MainFireBird.Connected());
+}
+
+// The program starts its connection ahead while it builds its windows.
+TEST(EmbeddedConnectAhead, OpenFindsTheConnectionReadyAndKeepsOneAttachment)
+{
+    TestProgramFolder folder;
+    const QString temp = folder.Path() + QStringLiteral("tmp_fb/");
+    touch(temp + QStringLiteral("fb_lock_leftover"));
+    TFDConnection &connection = folder.Data().FDConnection_MainFireBird;
+    folder.Data().OpenConnectionAhead();
+    EXPECT_FALSE(connection.Connected()) << "nothing is connected before Open";
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("fb_lock_leftover"))) << "the lock folder is emptied ahead";
+
+    // A file that appears in the lock folder now is the engine's: Open must
+    // not empty the folder a second time under the running engine.
+    touch(temp + QStringLiteral("engine_file"));
+    connection.Open();
+    ASSERT_TRUE(connection.Connected());
+    EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("engine_file")));
+    EXPECT_EQ(folder.Data().DBExecProc_LookupSingleton(
+                  QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"),
+                  QStringLiteral("INTEGER")),
+              QVariant(1))
+        << "the attachment made ahead is gone once connected";
+
+    // A later connect goes through the whole configuration again.
+    connection.Close();
+    folder.Settings().WriteParamEntryString(_TSQLite_IniRec::FBEmbeddedDBPassword, QStringLiteral("changed"));
+    connection.Open();
+    EXPECT_EQ(connection.Params.at(QStringLiteral("Password")), QStringLiteral("changed"));
+}
+
+TEST(EmbeddedConnectAhead, FailuresAreReportedByOpenAsWithoutIt)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TestProgramFolder &)> breakIt;
+        QString expected; // a part of the message Open raises
+    };
+    const std::vector<Case> cases = {
+        {"no lock folder",
+         [](TestProgramFolder &f) { QDir(f.Path() + QStringLiteral("tmp_fb")).removeRecursively(); },
+         QStringLiteral("tmp_fb")},
+        {"no database file", [](TestProgramFolder &f) { QFile::remove(f.DatabaseFile()); },
+         QString::fromUtf8(_TAPPConfig_Rec::Firebird_DB_FileName)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgramFolder folder;
+        c.breakIt(folder);
+        folder.Data().OpenConnectionAhead();
+        try {
+            folder.Data().FDConnection_MainFireBird.Open();
+            ADD_FAILURE() << "connected";
+        } catch (const EPardexaError &e) {
+            EXPECT_TRUE(e.message().contains(c.expected)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(folder.Data().FDConnection_MainFireBird.Connected());
+    }
+}
+
+TEST(EmbeddedConnectAhead, SecondInstanceIsRefusedByOpenAndTouchesNothing)
+{
+    TestProgramFolder folder;
+    folder.Data().FDConnection_MainFireBird.Open();
+    const QString temp = folder.Path() + QStringLiteral("tmp_fb/");
+    touch(temp + QStringLiteral("marker"));
+
+    TMyDataModule second(&folder.Settings(), QStringLiteral("second_instance_ahead"));
+    second.SetSystemLibraryFolder(folder.Path() + QStringLiteral("syslib"));
+    second.OpenConnectionAhead();
+    try {
+        second.FDConnection_MainFireBird.Open();
+        FAIL() << "a second instance connected";
+    } catch (const EPardexaError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("只能运行一个实例"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("marker")));
+    EXPECT_TRUE(folder.Data().DBExecProc_GetDBServerDateTime().isValid());
+}
+
+TEST(EmbeddedConnectAhead, ADataModuleGoneBeforeOpenLeavesNoAttachmentBehind)
+{
+    TestProgramFolder folder;
+    {
+        TMyDataModule early(&folder.Settings(), QStringLiteral("started_ahead_only"));
+        early.SetSystemLibraryFolder(folder.Path() + QStringLiteral("syslib"));
+        early.OpenConnectionAhead();
+    } // the program ended before its login, say
+    folder.Data().FDConnection_MainFireBird.Open();
+    EXPECT_EQ(folder.Data().DBExecProc_LookupSingleton(
+                  QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"),
+                  QStringLiteral("INTEGER")),
+              QVariant(1));
 }
 
 TEST(LibraryCopy, CopiesOnlyMissingLibrariesNeverReplacesAndIgnoresErrors)
