@@ -72,19 +72,25 @@ TEST(EmbeddedConnect, SecondInstanceOnTheSameFolderIsRefusedAndDeletesNothing)
     const QStringList before = QDir(temp).entryList(QDir::Files | QDir::Hidden | QDir::System);
     touch(temp + QStringLiteral("marker"));
 
-    TMyDataModule second(&folder.Settings(), QStringLiteral("second_instance"));
-    second.SetSystemLibraryFolder(folder.Path() + QStringLiteral("syslib"));
-    try {
-        second.FDConnection_MainFireBird.Open();
-        FAIL() << "a second instance connected";
-    } catch (const EPardexaError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("只能运行一个实例"))) << e.message().toStdString();
+    // The program starts its connection ahead; Open() alone must refuse too.
+    for (const bool startedAhead : {false, true}) {
+        SCOPED_TRACE(startedAhead ? "started ahead" : "Open alone");
+        TMyDataModule second(&folder.Settings(), QStringLiteral("second_instance"));
+        second.SetSystemLibraryFolder(folder.Path() + QStringLiteral("syslib"));
+        if (startedAhead)
+            second.OpenConnectionAhead();
+        try {
+            second.FDConnection_MainFireBird.Open();
+            ADD_FAILURE() << "a second instance connected";
+        } catch (const EPardexaError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("只能运行一个实例"))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("marker")));
+        for (const QString &name : before)
+            EXPECT_TRUE(QFileInfo::exists(temp + name)) << name.toStdString();
+        // The first instance is undisturbed.
+        EXPECT_TRUE(folder.Data().DBExecProc_GetDBServerDateTime().isValid());
     }
-    EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("marker")));
-    for (const QString &name : before)
-        EXPECT_TRUE(QFileInfo::exists(temp + name)) << name.toStdString();
-    // The first instance is undisturbed.
-    EXPECT_TRUE(folder.Data().DBExecProc_GetDBServerDateTime().isValid());
 }
 
 TEST(EmbeddedConnect, UnloadableClientLibraryShowsTheLoaderMessageAndGoesOn)
@@ -162,26 +168,6 @@ TEST(EmbeddedConnectAhead, FailuresAreReportedByOpenAsWithoutIt)
         }
         EXPECT_FALSE(folder.Data().FDConnection_MainFireBird.Connected());
     }
-}
-
-TEST(EmbeddedConnectAhead, SecondInstanceIsRefusedByOpenAndTouchesNothing)
-{
-    TestProgramFolder folder;
-    folder.Data().FDConnection_MainFireBird.Open();
-    const QString temp = folder.Path() + QStringLiteral("tmp_fb/");
-    touch(temp + QStringLiteral("marker"));
-
-    TMyDataModule second(&folder.Settings(), QStringLiteral("second_instance_ahead"));
-    second.SetSystemLibraryFolder(folder.Path() + QStringLiteral("syslib"));
-    second.OpenConnectionAhead();
-    try {
-        second.FDConnection_MainFireBird.Open();
-        FAIL() << "a second instance connected";
-    } catch (const EPardexaError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("只能运行一个实例"))) << e.message().toStdString();
-    }
-    EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("marker")));
-    EXPECT_TRUE(folder.Data().DBExecProc_GetDBServerDateTime().isValid());
 }
 
 TEST(EmbeddedConnectAhead, ADataModuleGoneBeforeOpenLeavesNoAttachmentBehind)
