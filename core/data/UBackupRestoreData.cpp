@@ -1,4 +1,5 @@
 #include "UBackupRestoreData.h"
+#include "USqlKit.h"
 
 #include "UFirebirdServices.h"
 #include "UMainDataModule.h"
@@ -62,16 +63,16 @@ TDatabaseIdentity TBackupRestoreData::ReadDatabaseIdentity()
 {
     const QString text = QStringLiteral("VARCHAR");
     TDatabaseIdentity id;
-    id.FileName = m_dm.DBExecProc_LookupSingleton(kDatabaseFileSql, text).toString();
-    id.OdsMajor = m_dm.DBExecProc_LookupSingleton(kOdsMajorSql, text).toString();
-    id.OdsMinor = m_dm.DBExecProc_LookupSingleton(kOdsMinorSql, text).toString();
-    id.EngineVersion = m_dm.DBExecProc_LookupSingleton(kEngineVersionSql, text).toString();
+    id.FileName = SqlKit(m_dm).DBExecProc_LookupSingleton(kDatabaseFileSql, text).toString();
+    id.OdsMajor = SqlKit(m_dm).DBExecProc_LookupSingleton(kOdsMajorSql, text).toString();
+    id.OdsMinor = SqlKit(m_dm).DBExecProc_LookupSingleton(kOdsMinorSql, text).toString();
+    id.EngineVersion = SqlKit(m_dm).DBExecProc_LookupSingleton(kEngineVersionSql, text).toString();
     return id;
 }
 
 void TBackupRestoreData::DisconnectOtherAttachments()
 {
-    m_dm.APPExeDelUpdSQLWithouParam(kDisconnectOthersSql);
+    SqlKit(m_dm).APPExeDelUpdSQLWithouParam(kDisconnectOthersSql);
 }
 
 bool TBackupRestoreData::CloseConnection(const QString &databaseFile, QString &error)

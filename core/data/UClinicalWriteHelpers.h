@@ -3,6 +3,7 @@
 // templates) share inside their write operations. Internal to core/data.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -4,6 +4,7 @@
 // inserts; the patient's records of today and of the past; the menu of
 // common order items.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UClinicalWriteHelpers.h"
 #include "UGloResourceString.h"
@@ -139,7 +140,7 @@ double measured(const QVariant &v)
 QVector<TOrderSheetRow> TMyDataModule::ReadOrderSheetRows(TOrderSheetSource source, qint64 id)
 {
     QVector<TOrderSheetRow> rows;
-    QSqlQuery q = OpenQuery(sheetStatementFor(source), {{QStringLiteral("SQLYIZHUJILUSN"), id}});
+    QSqlQuery q = Kit().OpenQuery(sheetStatementFor(source), {{QStringLiteral("SQLYIZHUJILUSN"), id}});
     while (FetchNext(q)) {
         TOrderSheetRow r;
         static_cast<_YiZhuMingXiRec &>(r) = OrderLineFromQuery(q);
@@ -155,7 +156,7 @@ QVector<TOrderSheetRow> TMyDataModule::ReadOrderSheetRows(TOrderSheetSource sour
 
 std::optional<TOrderSheetHeader> TMyDataModule::ReadOrderSheetHeader(qint64 yizhujilusn)
 {
-    QSqlQuery q = OpenQuery(kReadHeader, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
+    QSqlQuery q = Kit().OpenQuery(kReadHeader, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
     if (!FetchNext(q))
         return std::nullopt;
     TOrderSheetHeader h;
@@ -171,7 +172,7 @@ std::optional<TOrderSheetHeader> TMyDataModule::ReadOrderSheetHeader(qint64 yizh
 
 int TMyDataModule::CountOrderBacklogItems(qint64 yizhujilusn)
 {
-    return DBExecProc_LookupSingleton(kCountBacklogItems,
+    return Kit().DBExecProc_LookupSingleton(kCountBacklogItems,
                                       {{QStringLiteral("GUANLIANDANJUHAO"), yizhujilusn},
                                        {QStringLiteral("LEIXING"), _dbFieldValue_DaiBanLeiXing_MenZhenYiZhu}},
                                       QStringLiteral("INTEGER"))
@@ -189,7 +190,7 @@ QVector<TOrderCatalogueItem> TMyDataModule::ReadOrderCatalogue(bool stockOnly)
                                QVariant(_dbFieldValue_3MDLB_ChengYao))
                   << qMakePair(QStringLiteral("SQLDLB_WEICAI") + QLatin1String(n), QVariant(_dbFieldValue_3MDLB_WeiCai));
     QVector<TOrderCatalogueItem> items;
-    QSqlQuery q = OpenQuery(stockOnly ? kCatalogueStockOnly : kCatalogue, binds);
+    QSqlQuery q = Kit().OpenQuery(stockOnly ? kCatalogueStockOnly : kCatalogue, binds);
     while (FetchNext(q)) {
         TOrderCatalogueItem i;
         i.LBMC = text(q.value(0));
@@ -221,7 +222,7 @@ QVector<TOrderCatalogueItem> TMyDataModule::ReadOrderCatalogue(bool stockOnly)
 QVector<TCatalogueSubCategory> TMyDataModule::ReadCatalogueSubCategories()
 {
     QVector<TCatalogueSubCategory> list;
-    QSqlQuery q = OpenQuery(kSubCategories);
+    QSqlQuery q = Kit().OpenQuery(kSubCategories);
     while (FetchNext(q))
         list.append({number(q.value(0)), text(q.value(1))});
     q.finish();
@@ -231,7 +232,7 @@ QVector<TCatalogueSubCategory> TMyDataModule::ReadCatalogueSubCategories()
 QVector<TOrderTemplateLine> TMyDataModule::ReadOrderTemplateLines(qint64 liushuisn)
 {
     QVector<TOrderTemplateLine> lines;
-    QSqlQuery q = OpenQuery(kTemplateLines, {{QStringLiteral("LIUSHUISN"), liushuisn}});
+    QSqlQuery q = Kit().OpenQuery(kTemplateLines, {{QStringLiteral("LIUSHUISN"), liushuisn}});
     while (FetchNext(q)) {
         TOrderTemplateLine l;
         l.LB_3MDLB = text(q.value(0));
@@ -259,7 +260,7 @@ QVector<TOrderTemplateLine> TMyDataModule::ReadOrderTemplateLines(qint64 liushui
 
 std::optional<TRecordDiagnosis> TMyDataModule::ReadTodayRecordDiagnosis(qint64 bingrensn)
 {
-    QSqlQuery q = OpenQuery(kTodayRecordDiagnosis, {{QStringLiteral("BINGRENSN"), bingrensn}});
+    QSqlQuery q = Kit().OpenQuery(kTodayRecordDiagnosis, {{QStringLiteral("BINGRENSN"), bingrensn}});
     if (!FetchNext(q))
         return std::nullopt;
     TRecordDiagnosis d{text(q.value(1)), text(q.value(0))};
@@ -270,7 +271,7 @@ std::optional<TRecordDiagnosis> TMyDataModule::ReadTodayRecordDiagnosis(qint64 b
 QVector<TPatientRecordRow> TMyDataModule::ReadPatientRecords(qint64 bingrensn)
 {
     QVector<TPatientRecordRow> rows;
-    QSqlQuery q = OpenQuery(kPatientRecords, {{QStringLiteral("BINGRENSN"), bingrensn}});
+    QSqlQuery q = Kit().OpenQuery(kPatientRecords, {{QStringLiteral("BINGRENSN"), bingrensn}});
     while (FetchNext(q)) {
         TPatientRecordRow r;
         r.MENZHENJILUSN = number(q.value(0));
@@ -311,7 +312,7 @@ QVector<TPatientRecordRow> TMyDataModule::ReadPatientRecords(qint64 bingrensn)
 QVector<TCommonItemMenuRow> TMyDataModule::ReadCommonItemMenu(int usersn)
 {
     QVector<TCommonItemMenuRow> rows;
-    QSqlQuery q = OpenQuery(kCommonItemMenu, {{QStringLiteral("SQLUSERSN"), usersn}});
+    QSqlQuery q = Kit().OpenQuery(kCommonItemMenu, {{QStringLiteral("SQLUSERSN"), usersn}});
     while (FetchNext(q))
         rows.append({number(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
     q.finish();

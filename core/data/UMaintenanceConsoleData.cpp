@@ -1,4 +1,5 @@
 #include "UMaintenanceConsoleData.h"
+#include "USqlKit.h"
 
 #include "UPardexaError.h"
 #include "UQueryRows.h"
@@ -85,7 +86,7 @@ QSqlDatabase TMaintenanceConsoleData::database()
         m_connection.Params = m_dm.FDConnection_MainFireBird.Params;
         m_connection.Open();
     }
-    return m_connection.Database();
+    return ConnectionDatabase(m_connection);
 }
 
 void TMaintenanceConsoleData::begin()
@@ -117,7 +118,7 @@ void TMaintenanceConsoleData::Rollback()
         return;
     m_inTransaction = false;
     if (m_connection.Connected())
-        m_connection.Database().rollback();
+        ConnectionDatabase(m_connection).rollback();
 }
 
 TConsoleResult TMaintenanceConsoleData::RunSelect(const QString &sql)
@@ -232,7 +233,7 @@ void TMaintenanceConsoleData::SetAllIndicesActive(bool active)
         }
         Commit();
     } catch (...) {
-        Rollback();
+        Rollback(); // whatever failed, the error goes on to the caller
         throw;
     }
 }

@@ -13,6 +13,8 @@
 #include <QVector>
 #include <functional>
 
+class QSqlDatabase;
+
 // The rows of a query as the console's grid shows them.
 struct TConsoleResult {
     QStringList Columns;

@@ -1,5 +1,7 @@
 #include "UStyleDataModule.h"
 
+#include "UPersonPicture.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,34 +40,6 @@ QString skinSheet(const SkinColours &c)
         .arg(c.FontPt);
 }
 
-QImage personPicture(const QColor &background, const QColor &figure, bool female)
-{
-    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(background);
-    p.drawEllipse(QRectF(1, 1, 62, 62));
-    p.setBrush(figure);
-    if (female) {
-        // longer hair framing the head
-        QPainterPath hair;
-        hair.addRoundedRect(QRectF(17, 10, 30, 34), 14, 14);
-        p.drawPath(hair);
-    }
-    p.setBrush(figure.lighter(female ? 130 : 100));
-    p.drawEllipse(QRectF(21, 12, 22, 24));
-    QPainterPath body;
-    body.moveTo(10, 60);
-    body.cubicTo(12, 42, 24, 38, 32, 38);
-    body.cubicTo(40, 38, 52, 42, 54, 60);
-    body.closeSubpath();
-    p.setBrush(figure);
-    p.drawPath(body);
-    return image;
-}
-
 } // namespace
 
 TStyleDataModule::TStyleDataModule()
@@ -80,8 +54,8 @@ TStyleDataModule::TStyleDataModule()
     StyleBook_GlobalTPopupUseOnly = QStringLiteral(
         "QMenu { border: 1px solid #9e9e9e; padding: 2px; } QMenu::item { padding: 4px 18px; }"
         " QMenu::item:disabled { color: #9e9e9e; }");
-    m_ImageList_Person.insert(QStringLiteral("Male"), personPicture(QColor("#cfe3f7"), QColor("#3f6f9f"), false));
-    m_ImageList_Person.insert(QStringLiteral("Female"), personPicture(QColor("#f8d7e3"), QColor("#a2486b"), true));
+    m_ImageList_Person.insert(QStringLiteral("Male"), DefaultPersonPicture(true));
+    m_ImageList_Person.insert(QStringLiteral("Female"), DefaultPersonPicture(false));
 }
 
 void TStyleDataModule::QieHuanPiFu(int xuhao)

@@ -199,7 +199,7 @@ void TPickMenus::CreatePopupMenuByABCOrder(QMenu *popmenu, QMenu *rootmenuitem, 
     TQueryRows rows;
     try {
         rows = ds();
-    } catch (...) {
+    } catch (const std::exception &) {
         return; // a list that cannot be read gives no menu, and no message
     }
     auto field = [&rows](const QString &name) { return name.isEmpty() ? -1 : rows.FieldIndex(name.toUpper()); };

@@ -93,7 +93,8 @@ TEST_F(OrderWindowTest, AFailedSaveKeepsTheWindowAndTheEdits)
     w->Frame_YiZhuShuXie1->Edit_LinChuangZhenDuan->setText(QStringLiteral("新的诊断"));
     ASSERT_TRUE(dm().MarkOrderForCharge(order)); // charged at the desk meanwhile
     QTest::mouseClick(w->Button_Save, Qt::LeftButton);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("error: 操作失败!")});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("error: 操作失败!"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->result(), 0);
     EXPECT_EQ(w->Frame_YiZhuShuXie1->Edit_LinChuangZhenDuan->text(), QStringLiteral("新的诊断"));

@@ -279,7 +279,8 @@ void TFrame_Main3D::Timer1Timer()
         Cube_GuaXiang->SetRotationAngle_Y(0);
         TjzqFunPack::AnimateFloat(Cube_GuaXiang, "RotationAngle_Y", 360, 3, TAnimationType::InOut,
                                   TInterpolationType::Back);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A picture that cannot turn stays as it is: it is decoration.
     }
 }
 

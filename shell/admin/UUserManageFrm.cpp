@@ -4,6 +4,7 @@
 #include "UGloResourceString.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -428,14 +429,14 @@ void TUserManageFrm::CornerButton_SaveClick()
             refreshList(int(usersn));
             TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
         } else
-            TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+            ShowOperationFailed();
     } else {
         const int usersn = Edit_NameTag;
         if (MyDataModule->CaoZuoYuan_XiuGai(m_pUSD, usersn, v)) {
             TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
             refreshList(usersn);
         } else
-            TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+            ShowOperationFailed();
     }
     closeEditor();
     emptyEditor();
@@ -484,7 +485,7 @@ void TUserManageFrm::StringGrid_RightsCellDblClick(int row, int)
     if (m_pUSD && grant.USERSN == m_pUSD->UserSN && grant.QUANXIANSN == _TQuanXian_Rec::CaoZuoYuanJiShouQuanGuanHu)
         return;
     if (!MyDataModule->SetOperatorGrant(grant.USERSN, grant.QUANXIANSN, !grant.SHIFOUSHOUQUAN))
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
     // Either way the list shows what is stored.
     showRights();
 }

@@ -499,6 +499,10 @@ void TMainFrm::DengLuXiaoXiChuLi()
         endAfterFailedStart();
         return;
     }
+    // The program's own client library could not be loaded: the loader's
+    // message says what is missing, whether the connect went on or not.
+    if (MyDataModule && !MyDataModule->ClientLibraryLoaderError().isEmpty())
+        TjzqFunPack::MessageBox_Error(MyDataModule->ClientLibraryLoaderError());
     if (!connected) {
         TjzqFunPack::MessageBox_Error(FormatText(_ucsvt_ConnectToFBdbError, {error}));
         if (_TAPPConfig_Rec::IfNetVersion)

@@ -25,6 +25,8 @@
 // Doctor's orders.
 #include "UYanFangHeQiTaYiZhuFrm.h"
 
+#include "URotatingLog.h"
+
 #include <QTimer>
 
 
@@ -43,6 +45,8 @@ TProgramModules::TProgramModules() : m(std::make_unique<Modules>())
     // helpers are class-level and need no instance.
     m->settings = std::make_unique<TIniCfgDataModule>();
     IniCfgDataModule = m->settings.get();
+    // Why a write was refused or failed stays beside the settings file.
+    TRotatingLog::Install(ProgramFolder() + QStringLiteral("pardexa.log"));
     m->style = std::make_unique<TStyleDataModule>();
     StyleDataModule = m->style.get();
     m->media = std::make_unique<TMediaDataModule>();
@@ -76,6 +80,7 @@ TProgramModules::~TProgramModules()
     m->style.reset();
     IniCfgDataModule = nullptr;
     m->settings.reset();
+    TRotatingLog::Uninstall();
 }
 
 void TProgramModules::RegisterFeatureWindows()

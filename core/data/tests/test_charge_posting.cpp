@@ -164,7 +164,7 @@ protected:
 
     qint64 newOrder(const QVector<_YiZhuMingXiRec> &rows, bool pushed = false)
     {
-        const qint64 order = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+        const qint64 order = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
         EXPECT_TRUE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(&usd, order, usd.UserSN, patient, QDateTime::currentDateTime(),
                                                       QStringLiteral("口服"), QStringLiteral("  感冒  "),
                                                       QStringLiteral("J00"), _dbFieldValue_YiZhuYongYaoLeiXing_PuTong,
@@ -457,7 +457,7 @@ TEST_F(Posting, EveryFailureLeavesEverythingAsItWas)
         c.before();
         const ChargeRequest request = c.request();
         const auto before = TablesFingerprint(dm(), kEveryTable);
-        const qint64 drawn = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
+        const qint64 drawn = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
         const ChargeOutcome out = ChargePosting::Post(dm(), usd, request);
         EXPECT_FALSE(out.Succeeded()) << c.what;
         EXPECT_EQ(out.SHOUFEIDANJUHAO, -1) << c.what;
@@ -466,7 +466,7 @@ TEST_F(Posting, EveryFailureLeavesEverythingAsItWas)
         EXPECT_EQ(dm().TransactionDepth(), 0) << c.what;
         EXPECT_FALSE(dm().InTransaction()) << c.what;
         if (out.refusal == ChargeRefusal::None) {
-            EXPECT_GT(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")), drawn) << c.what;
+            EXPECT_GT(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")), drawn) << c.what;
         }
     }
 

@@ -19,6 +19,12 @@ void touch(const QString &path, const QByteArray &content = "x")
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);
 }
+// The attachments to the database other than the engine's own.
+QVariant userAttachments(TestProgramFolder &folder)
+{
+    return SqlKit(folder.Data()).DBExecProc_LookupSingleton(
+        QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"), QStringLiteral("INTEGER"));
+}
 } // namespace
 
 TEST(EmbeddedConnect, EmptiesTheLockFolderAndConnects)
@@ -40,7 +46,7 @@ TEST(EmbeddedConnect, EmptiesTheLockFolderAndConnects)
     EXPECT_EQ(folder.Data().FDConnection_MainFireBird.Params.at(QStringLiteral("Database")), folder.DatabaseFile());
     EXPECT_EQ(folder.Data().FDConnection_MainFireBird.Params.at(QStringLiteral("User_Name")), QStringLiteral("sysdba"));
     EXPECT_EQ(folder.Data().FDConnection_MainFireBird.Params.at(QStringLiteral("Password")), QStringLiteral("804257"));
-    EXPECT_EQ(folder.Data().DBExecProc_LookupSingleton(QStringLiteral("SELECT V2 FROM G_AC01"), QStringLiteral("INTEGER")),
+    EXPECT_EQ(SqlKit(folder.Data()).DBExecProc_LookupSingleton(QStringLiteral("SELECT V2 FROM G_AC01"), QStringLiteral("INTEGER")),
               QVariant(978));
 
     // Reconnecting after a close goes through the whole configuration again.
@@ -93,7 +99,7 @@ TEST(EmbeddedConnect, SecondInstanceOnTheSameFolderIsRefusedAndDeletesNothing)
     }
 }
 
-TEST(EmbeddedConnect, UnloadableClientLibraryShowsTheLoaderMessageAndGoesOn)
+TEST(EmbeddedConnect, UnloadableClientLibraryReportsTheLoaderMessageAndGoesOn)
 {
     TestProgramFolder folder;
     QFile::remove(folder.Path() + QStringLiteral("lib/libfbclient.so"));
@@ -106,8 +112,10 @@ TEST(EmbeddedConnect, UnloadableClientLibraryShowsTheLoaderMessageAndGoesOn)
     // The driver has its own client already, so the connect itself succeeds.
     folder.Data().FDConnection_MainFireBird.Open();
     TjzqFunPack::SetDialogResponder(nullptr);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("libfbclient.so"))) << shown[0].toStdString();
+    // The data layer shows nothing: the program's start shows the message.
+    EXPECT_TRUE(shown.isEmpty());
+    const QString error = folder.Data().ClientLibraryLoaderError();
+    EXPECT_TRUE(error.contains(QStringLiteral("libfbclient.so"))) << error.toStdString();
     EXPECT_TRUE(folder.Data().FDConnection_MainFireBird.Connected());
 }
 
@@ -128,10 +136,7 @@ TEST(EmbeddedConnectAhead, OpenFindsTheConnectionReadyAndKeepsOneAttachment)
     connection.Open();
     ASSERT_TRUE(connection.Connected());
     EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("engine_file")));
-    EXPECT_EQ(folder.Data().DBExecProc_LookupSingleton(
-                  QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"),
-                  QStringLiteral("INTEGER")),
-              QVariant(1))
+    EXPECT_EQ(userAttachments(folder), QVariant(1))
         << "the attachment made ahead is gone once connected";
 
     // A later connect goes through the whole configuration again.
@@ -179,10 +184,7 @@ TEST(EmbeddedConnectAhead, ADataModuleGoneBeforeOpenLeavesNoAttachmentBehind)
         early.OpenConnectionAhead();
     } // the program ended before its login, say
     folder.Data().FDConnection_MainFireBird.Open();
-    EXPECT_EQ(folder.Data().DBExecProc_LookupSingleton(
-                  QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"),
-                  QStringLiteral("INTEGER")),
-              QVariant(1));
+    EXPECT_EQ(userAttachments(folder), QVariant(1));
 }
 
 TEST(LibraryCopy, CopiesOnlyMissingLibrariesNeverReplacesAndIgnoresErrors)

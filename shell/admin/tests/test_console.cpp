@@ -53,7 +53,7 @@ protected:
     QStringList inactiveIndices()
     {
         QStringList names;
-        QSqlQuery q = dm().OpenQuery(QStringLiteral(
+        QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral(
             "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1 ORDER BY 1"));
         while (q.next())
             names << q.value(0).toString();

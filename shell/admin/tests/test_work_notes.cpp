@@ -133,14 +133,15 @@ TEST_F(WorkNotesWindow, ChangesAndDeletionsThatStoreNothingAreShown)
     exec(QStringLiteral("DELETE FROM G_GERENDINGZHI_BIJI WHERE LIUSHUISN = %1").arg(id));
     w.Edit_ZhaiYao->setText(QStringLiteral("改过的摘要"));
     w.Button_CunPan->click();
-    EXPECT_EQ(asked, QStringList{_ucsvT_CaoZuo_ShiBai});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].section(QStringLiteral("\r\n"), 0, 0), _ucsvT_CaoZuo_ShiBai);
     EXPECT_EQ(w.Edit_ZhaiYao->text(), QStringLiteral("改过的摘要")) << "the unsaved edit is not thrown away";
 
     asked.clear();
     answer = mrYes;
     w.Button_ShanChu->click();
     ASSERT_EQ(asked.size(), 2) << asked.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(asked[1], _ucsvT_CaoZuo_ShiBai);
+    EXPECT_EQ(asked[1].section(QStringLiteral("\r\n"), 0, 0), _ucsvT_CaoZuo_ShiBai);
     EXPECT_EQ(rows(), 0);
 }
 
