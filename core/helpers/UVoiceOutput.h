@@ -33,9 +33,7 @@ public:
     virtual void Say(const QString &text) = 0;
 };
 
-// The module's one entry point: a voice output whose objects are children of
-// owner.
-extern "C" {
+// The module's one entry point, an extern "C" function of this name: a voice
+// output whose objects are children of owner.
 using TCreateVoiceOutput = TVoiceOutput *(*)(QObject *owner);
-}
 inline constexpr const char *kCreateVoiceOutputSymbol = "pardexa_CreateVoiceOutput";
