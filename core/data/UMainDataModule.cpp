@@ -1,6 +1,7 @@
 #include "UMainDataModule.h"
 
 #include "UAttachAhead.h"
+#include "UBackupRestoreData.h"
 #include "UGloDefinition.h"
 #include "UGloResourceString.h"
 #include "UIniCfgDataModule.h"
@@ -290,6 +291,9 @@ void TMyDataModule::configureEmbedded()
     // Emptying the lock folder under a running instance would wreck its
     // database locks: only the instance holding the folder's lock cleans it.
     takeInstanceLock(folder);
+    // A restore cut off before it could replace the database leaves its side
+    // file; nobody else can be restoring while this instance holds the lock.
+    TBackupRestoreData::RemoveRestoreLeftovers(folder);
     QDir temp(tempFolder);
     if (!temp.exists())
         throw EPardexaError(QStringLiteral("找不到路径 ") + tempFolder);

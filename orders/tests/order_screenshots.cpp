@@ -228,9 +228,9 @@ int main(int argc, char **argv)
         window.show();
         save(&window, out, QStringLiteral("window.png"));
         window.Button_JiWangZhenLiaoClick();
-        window.FDQuery_JiWangYiZhuDanJu->SetRecNo(0);
+        window.Popup_JiWangZhenLiao->FDQuery_JiWangYiZhuDanJu->SetRecNo(0);
         save(window.Popup_JiWangZhenLiao, out, QStringLiteral("window_earlier_orders.png"));
-        window.TabControl_JiWangZhenLiao->setCurrentIndex(1);
+        window.Popup_JiWangZhenLiao->TabControl_JiWangZhenLiao->setCurrentIndex(1);
         save(window.Popup_JiWangZhenLiao, out, QStringLiteral("window_earlier_records.png"));
         window.Popup_JiWangZhenLiao->hide();
     }

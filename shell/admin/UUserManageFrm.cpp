@@ -395,13 +395,20 @@ void TUserManageFrm::CornerButton_SaveClick()
         return;
     }
 
+    // An edited operator keeps his password unless a new one is typed; a new
+    // operator needs one: an empty password would let anyone log in as him.
+    const QString password = Edit_Password->text().trimmed();
+    if (Edit_NameTag < 1 && password.isEmpty()) {
+        TjzqFunPack::BaloonPopup(this, Edit_Password, _ucsvWorkManageFrm_PasswordEmpty, TPlacement::Bottom);
+        TjzqFunPack::AppendGlowEffect(Edit_Password, 6, kGold);
+        Edit_Password->setFocus();
+        return;
+    }
+
     TOperatorValues v;
     v.xm = name;
     v.xb = PopupBox_Sex->currentText();
-    const QString password = Edit_Password->text().trimmed();
-    // An edited operator keeps his password unless a new one is typed; a new
-    // operator gets what is typed, even nothing.
-    if (Edit_NameTag < 1 || !password.isEmpty())
+    if (!password.isEmpty())
         v.mima = password;
     v.bumenbianhao = ComboBox_SuoShuKeShi->currentData().toInt();
     v.dianhua = Edit_TelNO->text().trimmed();

@@ -160,8 +160,15 @@ void TWoDeGongZuoBiJiFrm::Button_CunPanClick()
     if (!note)
         return;
     const qint64 id = note->LIUSHUISN;
-    const bool saved =
-        MyDataModule->GeRenBiJi_XiuGai(m_pUSD, id, TrimBlanks(Edit_ZhaiYao->text()), TrimRightBlanks(Memo_NeiRong->toPlainText()));
+    const QString summary = TrimBlanks(Edit_ZhaiYao->text());
+    const QString text = TrimRightBlanks(Memo_NeiRong->toPlainText());
+    // A note with nothing in it is no note: say so where the typing starts.
+    if (summary.isEmpty() && TrimBlanks(text).isEmpty()) {
+        TjzqFunPack::BaloonPopup(this, Edit_ZhaiYao, _ucsvWoDeGongZuoBiJi_KongBiJi, TPlacement::Bottom);
+        Edit_ZhaiYao->setFocus();
+        return;
+    }
+    const bool saved = MyDataModule->GeRenBiJi_XiuGai(m_pUSD, id, summary, text);
     if (!saved) {
         // Nothing was saved (the note may have been deleted elsewhere): the
         // edit stays on screen so that it can be copied, and the list is not

@@ -100,6 +100,11 @@ void TMainFrm::Action_XiuGaiWoDeDengLuMiMaExecute()
         TjzqFunPack::MessageBox_Error(_ucsvWorkManageFrm_ResetPasswordError);
         return;
     }
+    // A set password is never empty: the login would let anyone in.
+    if (password.isEmpty()) {
+        TjzqFunPack::MessageBox_Error(_ucsvWorkManageFrm_PasswordEmpty);
+        return;
+    }
     TOperatorValues values;
     values.mima = password;
     if (!MyDataModule->CaoZuoYuan_XiuGai(m_pUSD, m_pUSD->UserSN, values)) {

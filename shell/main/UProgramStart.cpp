@@ -24,6 +24,10 @@
 #include "UDaYinMuBanGuanLiFrm.h"
 // Doctor's orders.
 #include "UYanFangHeQiTaYiZhuFrm.h"
+// The backlog.
+#include "UBacklogProcessDlg.h"
+// Android bridge and TV display.
+#include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
 
 #include "URotatingLog.h"
 
@@ -129,5 +133,13 @@ void TProgramModules::RegisterFeatureWindows()
     // Doctor's orders.
     registry.Register(QStringLiteral("TYanFangHeQiTaYiZhuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TYanFangHeQiTaYiZhuFrm(owner, usd);
+    });
+    // The backlog: records and orders put aside, taken up in their editors.
+    registry.Register(QStringLiteral("TBacklogProcessDlg"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TBacklogProcessDlg(owner, usd);
+    });
+    // Android bridge and TV display.
+    registry.Register(QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TAnZhuoTVZhanShiPingGuanHuFrm(owner, usd);
     });
 }

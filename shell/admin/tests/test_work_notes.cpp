@@ -1,10 +1,12 @@
 // The work notes window on a fresh clinic database, driven through its controls.
 #include "TestProgramFolder.h"
 
+#include "UControlEffects.h"
 #include "UGloResourceString.h"
 #include "UWoDeGongZuoBiJiFrm.h"
 #include "UjzqFunPack.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,6 +85,33 @@ TEST_F(WorkNotesWindow, SavingTrimsTheSummaryAndOnlyTheEndOfTheText)
     EXPECT_EQ(stored.ZHAIYAO, QStringLiteral("交班事项"));
     EXPECT_EQ(stored.NEIRONG, QStringLiteral("\n  1. 药房盘点\n2. 补货"));
     EXPECT_EQ(w.Edit_ZhaiYao->text(), QStringLiteral("交班事项")) << "back on the same note";
+}
+
+TEST_F(WorkNotesWindow, ANoteWithNothingInItIsRefusedWithABalloon)
+{
+    dm().GeRenBiJi_ZengJia(&usd, QStringLiteral("交班"), QStringLiteral("内容"));
+    TWoDeGongZuoBiJiFrm &w = open();
+    w.show();
+    for (const auto &[summary, text] : {std::pair{"", ""}, std::pair{"   ", " \n\t "}}) {
+        w.Edit_ZhaiYao->setText(QString::fromUtf8(summary));
+        w.Memo_NeiRong->setPlainText(QString::fromUtf8(text));
+        w.Button_CunPan->click();
+        auto *balloon = w.findChild<TCalloutBalloon *>(QStringLiteral("__GlobalHintSpecailPopup_"), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_TRUE(balloon->isVisible());
+        EXPECT_EQ(balloon->findChild<QLabel *>(QStringLiteral("__GlobalHintSpecailText_"))->text(),
+                  _ucsvWoDeGongZuoBiJi_KongBiJi);
+        EXPECT_EQ(balloon->PlacementTarget(), w.Edit_ZhaiYao);
+        EXPECT_TRUE(asked.isEmpty());
+        const TWorkNoteRow stored = dm().ReadWorkNotes(1).first();
+        EXPECT_EQ(stored.ZHAIYAO, QStringLiteral("交班"));
+        EXPECT_EQ(stored.NEIRONG, QStringLiteral("内容"));
+        balloon->hide();
+    }
+    // A text alone is a note.
+    w.Memo_NeiRong->setPlainText(QStringLiteral("只有内容"));
+    w.Button_CunPan->click();
+    EXPECT_EQ(dm().ReadWorkNotes(1).first().NEIRONG, QStringLiteral("只有内容"));
 }
 
 TEST_F(WorkNotesWindow, MovingToAnotherNoteDiscardsAnUnsavedEdit)

@@ -1,8 +1,10 @@
 // The administration windows as the program registers them: their actions
 // are enabled and open them the way the action table says.
 #include "TestProgramFolder.h"
+#include "UBingLiNeiRongYuSheFrm.h"
 #include "UDaYinMuBanGuanLiFrm.h"
 #include "UMainFrm.h"
+#include "UMainFrm_ActionTable.h"
 #include "UProgramStart.h"
 #include "UWindowRegistry.h"
 #include "UXueXiYuanDiFrm.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -43,10 +46,56 @@ protected:
         TMainFrm::SetProcessEnder(nullptr);
         FreshDatabaseTest::TearDown();
     }
+    // Triggers the action as an operator without any right, rights control
+    // on: the messages it shows.
+    QStringList triggerWithoutRights(QAction *action)
+    {
+        jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
+        jzqCurrentUserUSD->ClearRightList();
+        QStringList refusals;
+        TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) {
+            refusals << msg;
+            return mrOk;
+        });
+        action->trigger();
+        TjzqFunPack::SetDialogResponder([](TMessageBoxKind, const QString &) { return mrNo; });
+        return refusals;
+    }
+
     QPointer<TMainFrm> frm;
 };
 
 } // namespace
+
+TEST_F(AdminActions, EveryActionWhoseWindowTheProgramHasIsEnabled)
+{
+    const TWindowRegistry &registry = TWindowRegistry::Instance();
+    QStringList inTable;
+    for (const TMainActionSpec &spec : MainActionTable()) {
+        const QString cls = QString::fromLatin1(spec.windowClass);
+        inTable << cls;
+        const bool exists = spec.kind == TActionKind::Visit ? registry.HasVisit() : registry.Has(cls);
+        EXPECT_EQ(frm->Action(QString::fromLatin1(spec.action))->isEnabled(), exists) << spec.action;
+    }
+    // Every window the program registers is reached from the table.
+    for (const QString &cls : registry.RegisteredClasses())
+        EXPECT_TRUE(inTable.contains(cls)) << cls.toStdString();
+
+    // The record-content presets open on the address subject.
+    QAction *presets = frm->Action(QStringLiteral("Action_GeRenDingZhi"));
+    ASSERT_TRUE(presets->isEnabled());
+    QString opened, subject;
+    QTimer::singleShot(0, [&] {
+        if (auto *w = qobject_cast<TBingLiNeiRongYuSheFrm *>(QApplication::activeModalWidget())) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            subject = w->ComboBox_KeMu->currentText();
+            w->close();
+        }
+    });
+    presets->trigger();
+    EXPECT_EQ(opened, QStringLiteral("TBingLiNeiRongYuSheFrm"));
+    EXPECT_EQ(subject, QStringLiteral("人员地址"));
+}
 
 TEST_F(AdminActions, EachActionOpensItsAdministrationWindow)
 {
@@ -106,14 +155,7 @@ TEST_F(AdminActions, ThePrintTemplateManagerOpensOnceBehindItsRight)
     EXPECT_TRUE(QTest::qWaitFor([] { return DaYinMuBanGuanLiFrm == nullptr; }, 5000));
 
     // With rights control on, an operator without the right is refused.
-    jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
-    jzqCurrentUserUSD->ClearRightList();
-    QStringList refusals;
-    TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) {
-        refusals << msg;
-        return mrOk;
-    });
-    manager->trigger();
+    const QStringList refusals = triggerWithoutRights(manager);
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TDaYinMuBanGuanLiFrm")), nullptr);
     EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::DaYinYangShiMuBanGuanHu)});
 }
@@ -132,4 +174,43 @@ TEST_F(AdminActions, TheOrderTemplatesWindowOpensOnceWithoutARightsCheck)
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TYanFangHeQiTaYiZhuFrm")), first);
     first->close();
     EXPECT_TRUE(QTest::qWaitFor([] { return YanFangHeQiTaYiZhuFrm == nullptr; }, 5000));
+}
+
+TEST_F(AdminActions, TheBacklogWindowOpensOnceWithoutARightsCheck)
+{
+    jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true; // and no right granted
+    QAction *backlog = frm->Action(QStringLiteral("Action_ChuLiDaiBan"));
+    ASSERT_NE(backlog, nullptr);
+    ASSERT_TRUE(backlog->isEnabled());
+    backlog->trigger();
+    QPointer<QWidget> first = TWindowRegistry::Instance().OpenInstance(QStringLiteral("TBacklogProcessDlg"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isModal());
+    backlog->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TBacklogProcessDlg")), first.data());
+    first->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000));
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TBacklogProcessDlg")), nullptr);
+}
+
+TEST_F(AdminActions, TheTVDisplayWindowOpensOnceBehindItsRight)
+{
+    QAction *tv = frm->Action(QStringLiteral("Action_AnZhuoTVAPPZhanShiPingGuanHu"));
+    ASSERT_NE(tv, nullptr);
+    ASSERT_TRUE(tv->isEnabled());
+    const QString name = QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm");
+    tv->trigger();
+    QWidget *first = TWindowRegistry::Instance().OpenInstance(name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(QString::fromLatin1(first->metaObject()->className()), name);
+    tv->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), first);
+    QPointer<QWidget> guard(first);
+    first->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
+
+    const QStringList refusals = triggerWithoutRights(tv);
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
+    EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::TVAPPZhanShiPingNeiRong)});
 }
