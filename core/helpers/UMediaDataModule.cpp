@@ -1,11 +1,9 @@
 #include "UMediaDataModule.h"
 
-#include "UVoiceOutput.h"
+#include "UMediaModule.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QTemporaryDir>
 
 TMediaDataModule *MediaDataModule = nullptr;
@@ -30,12 +28,6 @@ bool readClip(const QString &source, const QString &name, QByteArray &into)
         return false;
     into = f.readAll();
     return f.error() == QFileDevice::NoError && !into.isEmpty();
-}
-
-QString &voiceModuleFile()
-{
-    static QString file;
-    return file;
 }
 
 // The temporary folder: TMP, else TMPDIR, else TEMP, else /tmp.
@@ -79,32 +71,14 @@ void TMediaDataModule::DataModuleCreate()
         FreeClips();
 }
 
-QString TMediaDataModule::VoiceModuleFile()
-{
-    return voiceModuleFile().isEmpty()
-        ? QCoreApplication::applicationDirPath() + QStringLiteral("/libpardexa_voice.so")
-        : voiceModuleFile();
-}
-
-void TMediaDataModule::SetVoiceModuleFile(const QString &file)
-{
-    voiceModuleFile() = file;
-}
-
 TVoiceOutput *TMediaDataModule::Voice()
 {
     if (m_Voice || m_VoiceMissing)
         return m_Voice.get();
-    // Only the program's own module is loaded: a file of that name beside
-    // the program. It stays loaded for the life of the process.
-    QLibrary module(VoiceModuleFile());
-    const auto create = reinterpret_cast<TCreateVoiceOutput>(module.resolve(kCreateVoiceOutputSymbol));
-    if (!create) {
-        qWarning("queue-call voice unavailable: %s", qPrintable(module.errorString()));
-        m_VoiceMissing = true;
-        return nullptr;
-    }
-    m_Voice.reset(create(this));
+    const auto create = reinterpret_cast<TCreateVoiceOutput>(MediaModule::Resolve(kCreateVoiceOutputSymbol));
+    m_VoiceMissing = !create;
+    if (create)
+        m_Voice.reset(create(this));
     return m_Voice.get();
 }
 

@@ -47,13 +47,8 @@ public:
     // the first call.
     QString YuYinTempFileName() const;
 
-    // The voice module (UVoiceOutput.h) is looked for beside the program;
-    // tests name the built module's file here.
-    static QString VoiceModuleFile();
-    static void SetVoiceModuleFile(const QString &file);
-
     // Created at the first call of their channel (none until then), by the
-    // voice module; none when the module cannot be loaded.
+    // media module (UMediaModule.h); none when the module cannot be loaded.
     QMediaPlayer *m_YuYinPlayer = nullptr;
     QAudioOutput *m_YuYinAudioOutput = nullptr;
     bool m_TTS_InUse = false;
@@ -72,8 +67,8 @@ public:
 private:
     bool LoadClips();
     void FreeClips();
-    // The voice module's output, loaded at the first call; null (and a
-    // warning) when the module is missing.
+    // The media module's voice output, made at the first call; null when
+    // the module is missing.
     TVoiceOutput *Voice();
     bool EnsurePlayer();
     bool EnsureSpeech();

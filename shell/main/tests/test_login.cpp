@@ -282,9 +282,10 @@ TEST(ProgramStart, TheProgramHasNoTestAnswers)
     EXPECT_FALSE(program.readAll().contains("PARDEXA_TEST_ANSWERS"));
 }
 
-// The sound libraries of the queue-call voice are loaded at the first call,
-// from the voice module beside the program, never by the start.
-TEST(ProgramStart, TheProgramLinksNoSoundLibraryAndItsVoiceModuleLiesBesideIt)
+// The sound and video libraries of the queue-call voice and the camera are
+// loaded at their first use, from the media module beside the program, never
+// by the start.
+TEST(ProgramStart, TheProgramLinksNoSoundLibraryAndItsMediaModuleLiesBesideIt)
 {
     QProcess ldd;
     ldd.start(QStringLiteral("ldd"), {QStringLiteral(PARDEXA_BINARY)});
@@ -294,7 +295,7 @@ TEST(ProgramStart, TheProgramLinksNoSoundLibraryAndItsVoiceModuleLiesBesideIt)
     for (const char *library : {"libQt6Multimedia", "libQt6TextToSpeech", "libpulse", "libsndfile"})
         EXPECT_FALSE(linked.contains(QLatin1String(library))) << library;
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(QStringLiteral(PARDEXA_BINARY)).absolutePath()
-                                  + QStringLiteral("/libpardexa_voice.so")));
+                                  + QStringLiteral("/libpardexa_media.so")));
 }
 
 TEST(ProgramStart, ASecondInstanceIsRefusedWithTheRefusalAlone)
