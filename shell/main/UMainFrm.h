@@ -123,7 +123,7 @@ public:
     void ServerGone();
 
     // Runs one action of the table (the common handler of the window actions).
-    void ExecuteTableAction(const TMainActionSpec &spec);
+    void ExecuteTableAction(const TMainActionEntry &entry);
     // Opens a new visit window for a patient (-1: none).
     QWidget *OpenVisitWindow(qint64 patient);
     // The windows shown besides the main window (the "已开窗口" list).
