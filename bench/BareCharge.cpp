@@ -53,7 +53,7 @@ QSqlQuery &Bare::statement(const QString &sql)
         if (it != m_prepared.end())
             return *it->second;
     }
-    auto q = std::make_unique<QSqlQuery>(BenchData().FDConnection_MainFireBird.Database());
+    auto q = std::make_unique<QSqlQuery>(ConnectionDatabase(BenchData().FDConnection_MainFireBird));
     q->setForwardOnly(true);
     if (!q->prepare(sql))
         throw EPardexaError(q->lastError().text());

@@ -28,11 +28,11 @@ QVector<qint64> GenerateCatalogueItems(TMyDataModule &dm, int count, quint32 see
                                         _dbFieldValue_3MDLB_CaoYao, _dbFieldValue_3MDLB_WeiCai};
     QRandomGenerator random(seed);
     dm.GetHanZiPinYin_ByDBLookup(QStringLiteral("药")); // the dictionary, loaded before the write
-    const qint64 first = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
-    dm.APPExeDelUpdSQLWithouParam(QStringLiteral("ALTER SEQUENCE SEQ_G_3MMXSN RESTART WITH %1").arg(first + count));
+    const qint64 first = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+    SqlKit(dm).APPExeDelUpdSQLWithouParam(QStringLiteral("ALTER SEQUENCE SEQ_G_3MMXSN RESTART WITH %1").arg(first + count));
     QVector<qint64> ids;
-    const bool ok = dm.RunWriteOperation([&](WriteTransaction &) {
-        QSqlQuery insert(dm.FDConnection_MainFireBird.Database());
+    const bool ok = SqlKit(dm).RunWriteOperation([&](WriteTransaction &) {
+        QSqlQuery insert(ConnectionDatabase(dm.FDConnection_MainFireBird));
         insert.prepare(QStringLiteral(
             "INSERT INTO G_3MMX (MLSN, LB_3MDLB, LBSN, MC, DW, GG, DJ_JJ, DJ_SJ, YBLB, JSM, R_GUID, ISLOCKED, YPSFCFY, "
             "YPSFJY, R_LASTMODIFYTIME, SHIFOUXITONGGUANLI, KCSL) VALUES (:MLSN, :LB, -1, :MC, :DW, :GG, :JJ, :SJ, "

@@ -3,6 +3,7 @@
 // the benchmarks of the item searches.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 // Adds `count` listed catalogue items in one transaction: names built from a
 // drug or herb, a dosage form and a maker, with their pinyin initials as the

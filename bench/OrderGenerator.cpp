@@ -41,7 +41,7 @@ QVector<_YiZhuMingXiRec> MakeOrderLines(TMyDataModule &dm, int count, quint32 se
     for (int i = 0; i < count; ++i) {
         const int item = random.bounded(itemNames().size());
         _YiZhuMingXiRec l;
-        l.MINGXIJILUSN = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        l.MINGXIJILUSN = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         l.MLSN = 1000 + item;
         l.MC = itemNames().at(item);
         l.GG = QStringLiteral("规格%1").arg(item);
@@ -71,20 +71,20 @@ QVector<qint64> GenerateOrders(TMyDataModule &dm, const QVector<qint64> &patient
     QRandomGenerator random(seed);
     QVector<qint64> numbers;
     const qint64 allOrders = qint64(patients.size()) * orders;
-    const qint64 firstOrder = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
-    const qint64 firstLine = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    const qint64 firstOrder = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+    const qint64 firstLine = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
     // Keep the sequences ahead of the keys used here.
-    dm.APPExeDelUpdSQLWithouParam(QStringLiteral("ALTER SEQUENCE SEQ_G_MZYZ_SN RESTART WITH %1").arg(firstOrder + allOrders));
-    dm.APPExeDelUpdSQLWithouParam(
+    SqlKit(dm).APPExeDelUpdSQLWithouParam(QStringLiteral("ALTER SEQUENCE SEQ_G_MZYZ_SN RESTART WITH %1").arg(firstOrder + allOrders));
+    SqlKit(dm).APPExeDelUpdSQLWithouParam(
         QStringLiteral("ALTER SEQUENCE SEQ_KB02 RESTART WITH %1").arg(firstLine + allOrders * linesPerOrder));
-    const bool ok = dm.RunWriteOperation([&](WriteTransaction &) {
-        QSqlQuery header(dm.FDConnection_MainFireBird.Database());
+    const bool ok = SqlKit(dm).RunWriteOperation([&](WriteTransaction &) {
+        QSqlQuery header(ConnectionDatabase(dm.FDConnection_MainFireBird));
         header.prepare(QStringLiteral(
             "INSERT INTO G_YIZHU_A1 (BINGRENSN, R_GUID, R_LASTMODIFYTIME, YIZHUZHESN, YIZHUSHIJIAN, YONGYAOYIZHU, "
             "LINCHUANGZHENDUAN, YIZHUJILUSN, YONGYAOLEIXING, SHOUFEIBIAOZHI, SHOUFEIDANJUHAO, SHIFOUDAIBAN, ICDBIANMA) "
             "VALUES (:BINGRENSN, FUN_GENUUID_D(), LOCALTIMESTAMP, 1, :YIZHUSHIJIAN, '饭后服用', '上呼吸道感染', "
             ":YIZHUJILUSN, '普通处方', :CHARGED, -1, FALSE, 'J06.900')"));
-        QSqlQuery line(dm.FDConnection_MainFireBird.Database());
+        QSqlQuery line(ConnectionDatabase(dm.FDConnection_MainFireBird));
         line.prepare(QStringLiteral(
             "INSERT INTO G_YIZHU_A2 (YIZHUJILUSN, MINGXIJILUSN, MLSN, MC, GG, DW, FENLEI, YONGLIANG, PINDU, TIANSHU, "
             "LINCHUANGYONGLIANG, YONGFA, DANJIA_K1, DANJIA_K2, FENZUDADANHAO, ZUNEIPAIXUHAO, SHIFOUZIBEI, CAOYAOPAOZHI, "

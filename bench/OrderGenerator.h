@@ -2,6 +2,7 @@
 // Fills a clinic database with made-up doctor's orders for the benchmarks.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 // Adds `orders` orders of `linesPerOrder` lines each for every patient given,
 // spread over the past years, directly in one transaction. Returns their

@@ -13,17 +13,17 @@ void GeneratePatients(TMyDataModule &dm, int count, quint32 seed)
     static const QString given = QStringLiteral("伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超秀兰霞平刚桂英华建国文辉玲红梅鹏飞海燕雪琴志强俊峰");
     QRandomGenerator random(seed);
     dm.GetHanZiPinYin_ByDBLookup(QStringLiteral("王")); // the dictionary, loaded before the write
-    const qint64 first = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_JCXXBAAC001"));
+    const qint64 first = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_JCXXBAAC001"));
     // Keep the sequence ahead of the keys used here.
-    dm.APPExeDelUpdSQLWithouParam(QStringLiteral("ALTER SEQUENCE SEQ_G_JCXXBAAC001 RESTART WITH %1").arg(first + count));
-    const bool ok = dm.RunWriteOperation([&](WriteTransaction &tx) {
-        QSqlQuery insert(dm.FDConnection_MainFireBird.Database());
+    SqlKit(dm).APPExeDelUpdSQLWithouParam(QStringLiteral("ALTER SEQUENCE SEQ_G_JCXXBAAC001 RESTART WITH %1").arg(first + count));
+    const bool ok = SqlKit(dm).RunWriteOperation([&](WriteTransaction &tx) {
+        QSqlQuery insert(ConnectionDatabase(dm.FDConnection_MainFireBird));
         insert.prepare(QStringLiteral(
             "INSERT INTO G_JCXXB (R_GUID, R_LASTMODIFYTIME, ZUIJINJIUZHENSHIJIAN, CREATEDATE, AAC001, AAC003, XB, "
             "CREATEUSERSN, ISLOCKED, LOCKUSERSN, JIATINGSN, CSRQ, LXDZ_TXDZ, LXDH, JSM) "
             "VALUES (FUN_GENUUID_D(), LOCALTIMESTAMP, :VISIT, :VISIT, :AAC001, :AAC003, :XB, 1, :LOCKED, -1, -1, "
             ":CSRQ, :ADDR, :TEL, :JSM)"));
-        QSqlQuery portrait(dm.FDConnection_MainFireBird.Database());
+        QSqlQuery portrait(ConnectionDatabase(dm.FDConnection_MainFireBird));
         portrait.prepare(QStringLiteral("INSERT INTO G_JCXXB_A1 (AAC001, TOUXIANG) VALUES (:AAC001, NULL)"));
         const QDateTime now = QDateTime::currentDateTime();
         for (int i = 0; i < count; ++i) {

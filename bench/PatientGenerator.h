@@ -2,6 +2,7 @@
 // Fills a clinic database with made-up patients for the benchmarks.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 // Adds `count` patient archives (with their portrait rows) in one transaction,
 // with names and their pinyin initials, sexes, birth dates, addresses and

@@ -66,7 +66,7 @@ void run(QSqlQuery &q)
 void GenerateReminderData(TMyDataModule &dm, int chargeDocuments, qint64 firstPatient, int patients,
                           const QVector<qint64> &items)
 {
-    QSqlDatabase db = dm.FDConnection_MainFireBird.Database();
+    QSqlDatabase db = ConnectionDatabase(dm.FDConnection_MainFireBird);
     db.transaction();
     try {
         QSqlQuery fill(db);

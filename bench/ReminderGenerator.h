@@ -3,6 +3,7 @@
 // beside the patients and the stock of the other generators.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 // Adds `chargeDocuments` charge documents of the given patients (one in 25
 // still owes part of its amount), 3,000 waiting registration slips over two

@@ -57,8 +57,8 @@ END
 
 QVector<qint64> GenerateStock(TMyDataModule &dm, int items, int batchesPerItem)
 {
-    const qint64 before = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
-    QSqlDatabase db = dm.FDConnection_MainFireBird.Database();
+    const qint64 before = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+    QSqlDatabase db = ConnectionDatabase(dm.FDConnection_MainFireBird);
     db.transaction();
     QSqlQuery fill(db);
     if (!fill.exec(kFillBlock.arg(items).arg(batchesPerItem))) {

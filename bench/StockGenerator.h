@@ -2,6 +2,7 @@
 // Fills a clinic database with a catalogue and its stock for the benchmarks.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 // Adds `items` catalogue items of the four stock classes, each with
 // `batchesPerItem` batches of 1 to 40 units expiring over about two and a

@@ -51,7 +51,7 @@ struct BigDatabase {
             return;
         }
         while (QFileInfo(database).size() < kGiB) {
-            if (!dm.RunWriteOperation([](WriteTransaction &tx) { tx.Execute(kFillChunk); })) {
+            if (!SqlKit(dm).RunWriteOperation([](WriteTransaction &tx) { tx.Execute(kFillChunk); })) {
                 error = QStringLiteral("filling the database failed");
                 return;
             }

@@ -39,7 +39,7 @@ struct Clinic {
 
 int nextNumber(const char *sequence)
 {
-    return int(dm().DBExecProc_GetSequenceValue(QLatin1String(sequence)));
+    return int(SqlKit(dm()).DBExecProc_GetSequenceValue(QLatin1String(sequence)));
 }
 
 // A clinic with 2,000 patients, 600 stocked items of two batches each, a
@@ -69,7 +69,7 @@ Clinic &clinic()
         // gives it back, so each round meets the same stock).
         for (int i = 0; made.lines.size() < kLines; ++i) {
             const qint64 mlsn = items.at(i * 37 % items.size());
-            QSqlQuery q = dm().OpenQuery(
+            QSqlQuery q = SqlKit(dm()).OpenQuery(
                 QStringLiteral("SELECT MC, GG, DW, LB_3MDLB, DJ_SJ, KCSL FROM G_3MMX WHERE MLSN = :M"),
                 {{QStringLiteral("M"), mlsn}});
             q.next();
@@ -94,7 +94,7 @@ Clinic &clinic()
         }
         made.amounts = *ChargeAmounts(dic, Money());
         // Earlier bills without stock.
-        QSqlQuery first = dm().OpenQuery(QStringLiteral("SELECT MIN(AAC001) FROM G_JCXXB"));
+        QSqlQuery first = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT MIN(AAC001) FROM G_JCXXB"));
         first.next();
         const int firstPatient = first.value(0).toInt();
         first.finish();
@@ -129,7 +129,7 @@ Clinic &clinic()
 int postWithOperations(Clinic &c)
 {
     int document = -1;
-    const bool ok = dm().RunWriteOperation([&](WriteTransaction &) {
+    const bool ok = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &) {
         const qint64 deduction = dm().YuFuKuanZhangHu_KouYuFuFei(
             c.patient, c.usd.UserSN, c.amounts.XJ_A2K2, _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei, QString(),
             false);
@@ -192,7 +192,7 @@ int postWithOperations(Clinic &c)
 
 int postBare(Clinic &c, Bare &b)
 {
-    QSqlDatabase db = dm().FDConnection_MainFireBird.Database();
+    QSqlDatabase db = ConnectionDatabase(dm().FDConnection_MainFireBird);
     db.transaction();
     try {
         BareDocument d;
@@ -218,7 +218,7 @@ int postBare(Clinic &c, Bare &b)
 
 bool revokeBare(Clinic &c, Bare &b, int document)
 {
-    QSqlDatabase db = dm().FDConnection_MainFireBird.Database();
+    QSqlDatabase db = ConnectionDatabase(dm().FDConnection_MainFireBird);
     const QVector<QPair<QString, QVariant>> doc{{QStringLiteral("D"), document}};
     if (b.value(QStringLiteral("SELECT COUNT(*) FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = :D"), doc).toInt() == 0)
         return false;

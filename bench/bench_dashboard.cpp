@@ -36,7 +36,7 @@ void fillClinic()
     static const bool filled = [] {
         GeneratePatients(dm(), kPatients);
         const qint64 firstPatient =
-            dm().DBExecProc_LookupSingleton(QStringLiteral("SELECT MIN(AAC001) FROM G_JCXXB"), QStringLiteral("INTEGER"))
+            SqlKit(dm()).DBExecProc_LookupSingleton(QStringLiteral("SELECT MIN(AAC001) FROM G_JCXXB"), QStringLiteral("INTEGER"))
                 .toLongLong();
         const QVector<qint64> items = GenerateStock(dm(), kItems, kBatchesPerItem);
         GenerateReminderData(dm(), kChargeDocuments, firstPatient, kPatients, items);

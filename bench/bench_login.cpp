@@ -109,7 +109,7 @@ void LoginSequence_Database(benchmark::State &state)
          // The same statements by bare QSqlQuery, each on its own.
          {"bare",
           [](int n) {
-              QSqlDatabase db = dm().FDConnection_MainFireBird.Database();
+              QSqlDatabase db = ConnectionDatabase(dm().FDConnection_MainFireBird);
               for (int i = 0; i < n; ++i)
                   for (const QString &sql : kLoginStatements) {
                       QSqlQuery q(db);
@@ -120,7 +120,7 @@ void LoginSequence_Database(benchmark::State &state)
           }},
          // All of them in one open transaction.
          {"limit", [](int n) {
-              QSqlDatabase db = dm().FDConnection_MainFireBird.Database();
+              QSqlDatabase db = ConnectionDatabase(dm().FDConnection_MainFireBird);
               for (int i = 0; i < n; ++i) {
                   db.transaction();
                   for (const QString &sql : kLoginStatements) {

@@ -63,7 +63,7 @@ Clinic &clinic()
     for (int i = 0; rows.size() < kLines; ++i) {
         const qint64 mlsn = items.at(i * 53 % items.size());
         const int quantity = 1 + int(rows.size()) % 3;
-        QSqlQuery first = dm().OpenQuery(
+        QSqlQuery first = SqlKit(dm()).OpenQuery(
             QStringLiteral("SELECT FIRST 1 SHENGYUSHULIANG FROM G_KC_R2 WHERE MLSN = :M AND SHENGYUSHULIANG > 0 "
                            "ORDER BY YOUXIAORIQI NULLS LAST, SHENGYUSHULIANG, MINGXIJILUSN"),
             {{QStringLiteral("M"), mlsn}});
@@ -71,11 +71,11 @@ Clinic &clinic()
         first.finish();
         if (!enough)
             continue;
-        QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT MC, GG, DW, DJ_SJ FROM G_3MMX WHERE MLSN = :M"),
+        QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT MC, GG, DW, DJ_SJ FROM G_3MMX WHERE MLSN = :M"),
                                      {{QStringLiteral("M"), mlsn}});
         q.next();
         _YiZhuMingXiRec r;
-        r.MINGXIJILUSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        r.MINGXIJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         r.MLSN = mlsn;
         r.MC = q.value(0).toString();
         r.GG = q.value(1).toString();
@@ -89,7 +89,7 @@ Clinic &clinic()
         q.finish();
         rows << r;
     }
-    made.order = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+    made.order = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
     if (!dm().MenZhenYiZhu_ZengJiaHuoFuGai(&made.usd, made.order, 1, patient, QDateTime::currentDateTime(),
                                            QStringLiteral("口服"), QStringLiteral("上呼吸道感染"), QStringLiteral("J06.9"),
                                            _dbFieldValue_YiZhuYongYaoLeiXing_PuTong, false, rows))
@@ -153,7 +153,7 @@ qint64 chargeBare(Clinic &c, Bare &b)
     }
     q.finish();
 
-    QSqlDatabase db = dm().FDConnection_MainFireBird.Database();
+    QSqlDatabase db = ConnectionDatabase(dm().FDConnection_MainFireBird);
     db.transaction();
     try {
         BareDocument d;

@@ -39,7 +39,7 @@ TmyUserSecurityData &doctor()
 qint64 newItem(const QString &name, const QString &lb3mdlb, int price)
 {
     _T3MLRec rec;
-    rec.MLSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+    rec.MLSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
     rec.LB_3MDLB = lb3mdlb;
     rec.MC = name;
     rec.GG = QStringLiteral("1次");
@@ -74,7 +74,7 @@ const Fixture &fixture()
                      << newItem(QStringLiteral("检查项目%1").arg(i), _dbFieldValue_3MDLB_JianCha, 60 + i)
                      << newItem(QStringLiteral("检验项目%1").arg(i), _dbFieldValue_3MDLB_JianYan, 30 + i);
         }
-        auto seq = [] { return dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")); };
+        auto seq = [] { return SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")); };
         QVector<_YiZhuMingXiRec> lines;
         auto add = [&](qint64 mlsn, const QString &kind, qint64 group, int amount, int pindu, int tianshu) {
             _YiZhuMingXiRec l;
@@ -103,7 +103,7 @@ const Fixture &fixture()
             add(services[3 * i + 1], _dbFieldValue_YiZhuMingXiFenLei_JianCha, groups[6 + i % 2], 1, 1, 1);
             add(services[3 * i + 2], _dbFieldValue_YiZhuMingXiFenLei_JianYan, groups[8 + i % 2], 1, 1, 1);
         }
-        f.order = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+        f.order = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
         if (!dm().MenZhenYiZhu_ZengJiaHuoFuGai(&doctor(), f.order, 1, f.patient.aac001.toLongLong(),
                                                 QDateTime::currentDateTime(), QString(), QString(), QString(),
                                                 _dbFieldValue_YiZhuYongYaoLeiXing_PuTong, false, lines))

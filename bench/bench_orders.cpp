@@ -23,7 +23,7 @@ Fixture &data()
         Fixture x;
         TMyDataModule &dm = BenchData();
         GeneratePatients(dm, 300);
-        x.patient = dm.DBExecProc_LookupSingleton(QStringLiteral("SELECT MIN(AAC001) FROM G_JCXXB"), QStringLiteral("INTEGER"))
+        x.patient = SqlKit(dm).DBExecProc_LookupSingleton(QStringLiteral("SELECT MIN(AAC001) FROM G_JCXXB"), QStringLiteral("INTEGER"))
                         .toLongLong();
         QVector<qint64> others;
         for (int other = 1; other <= 40; ++other)
@@ -43,7 +43,7 @@ QVector<_YiZhuMingXiRec> freshSheet()
 {
     QVector<_YiZhuMingXiRec> lines = data().sheet;
     for (_YiZhuMingXiRec &l : lines)
-        l.MINGXIJILUSN = BenchData().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        l.MINGXIJILUSN = SqlKit(BenchData()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
     return lines;
 }
 
@@ -60,7 +60,7 @@ void SaveNewOrder_40Lines(benchmark::State &state)
     data();
     for (auto _ : state) {
         state.PauseTiming();
-        const qint64 number = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+        const qint64 number = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
         const QVector<_YiZhuMingXiRec> lines = freshSheet();
         state.ResumeTiming();
         if (!saveSheet(number, lines))
@@ -73,7 +73,7 @@ void OverwriteOrder_40Lines(benchmark::State &state)
 {
     TMyDataModule &dm = BenchData();
     data();
-    const qint64 number = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+    const qint64 number = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
     const QVector<_YiZhuMingXiRec> lines = freshSheet();
     if (!saveSheet(number, lines))
         state.SkipWithError("first save failed");

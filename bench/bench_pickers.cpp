@@ -120,7 +120,7 @@ const QString kBarePatients = QStringLiteral(
 // and read to its end.
 void barePatientSearch(const QString &text)
 {
-    QSqlQuery q(dm().FDConnection_MainFireBird.Database());
+    QSqlQuery q(ConnectionDatabase(dm().FDConnection_MainFireBird));
     q.setForwardOnly(true);
     QString sql = kBarePatients;
     if (!text.isEmpty())
@@ -141,7 +141,7 @@ void barePatientSearch(const QString &text)
 
 void bareItemSearch(const QString &text)
 {
-    QSqlQuery q(dm().FDConnection_MainFireBird.Database());
+    QSqlQuery q(ConnectionDatabase(dm().FDConnection_MainFireBird));
     q.setForwardOnly(true);
     QString sql = QStringLiteral(
         "SELECT B.LBMC, A.MLSN, A.MC, A.GG, A.DW, A.DJ_JJ, A.DJ_SJ, A.YBLB, A.ISLOCKED, A.SCDWDZ, A.YPSFCFY, A.YPSFJY, "

@@ -54,7 +54,7 @@ qint64 fortyLineOrder()
         pd.xb = _dbFieldValue_SEX_Male;
         pd.csrq = QDateTime(QDate(1990, 3, 15), QTime(0, 0));
         const qint64 patient = dm.RenYuan_ZengJiaDangAn(pd, &session());
-        const qint64 id = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+        const qint64 id = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
         if (!dm.MenZhenYiZhu_ZengJiaHuoFuGai(&session(), id, 1, patient, QDateTime::currentDateTime(),
                                              QStringLiteral("饭后服用"), QStringLiteral("上呼吸道感染; 气血两虚"),
                                              QStringLiteral("J06.900"), QStringLiteral("中西药"), false,

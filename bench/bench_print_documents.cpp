@@ -48,8 +48,8 @@ TFRDataModule &reports()
 qint64 generateStocktaking(int lines)
 {
     TMyDataModule &dm = BenchData();
-    const qint64 doc = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_KC_P1_PANDIANDANJUHAO"));
-    const bool ok = dm.RunWriteOperation([&](WriteTransaction &tx) {
+    const qint64 doc = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_KC_P1_PANDIANDANJUHAO"));
+    const bool ok = SqlKit(dm).RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("INSERT INTO G_KC_P1 (PANDIANDANJUHAO, CAOZUOYUANSN, PANDIANSHIJIAN, BEIZHUXINXI) "
                                   "VALUES (:ID, 1, LOCALTIMESTAMP, '年终盘点')"),
                    {{QStringLiteral("ID"), doc}});
@@ -88,7 +88,7 @@ qint64 generateLongRecord(qint64 patient)
         return t;
     };
     _MenZhenRiZhiRec r;
-    r.MENZHENJILUSN = BenchData().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
+    r.MENZHENJILUSN = SqlKit(BenchData()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
     r.SHUXIEZHESN = 1;
     r.MENZHENSHIJIAN = QDateTime::currentDateTime();
     r.BINGRENSN = patient;

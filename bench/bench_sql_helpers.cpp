@@ -22,7 +22,7 @@ TMyDataModule &dm()
 
 QSqlDatabase db()
 {
-    return dm().FDConnection_MainFireBird.Database();
+    return ConnectionDatabase(dm().FDConnection_MainFireBird);
 }
 
 void check(bool ok, const QSqlQuery &q)
@@ -57,13 +57,13 @@ void Lookup(benchmark::State &state)
                 {{"layer",
                   [](int n) {
                       for (int i = 0; i < n; ++i)
-                          benchmark::DoNotOptimize(dm().DBExecProc_LookupSingleton(kLookup, QStringLiteral("VARCHAR")));
+                          benchmark::DoNotOptimize(SqlKit(dm()).DBExecProc_LookupSingleton(kLookup, QStringLiteral("VARCHAR")));
                   }},
                  {"grouped",
                   [](int n) {
                       ReadTransaction read(dm());
                       for (int i = 0; i < n; ++i)
-                          benchmark::DoNotOptimize(dm().DBExecProc_LookupSingleton(kLookup, QStringLiteral("VARCHAR")));
+                          benchmark::DoNotOptimize(SqlKit(dm()).DBExecProc_LookupSingleton(kLookup, QStringLiteral("VARCHAR")));
                   }},
                  {"bare",
                   [](int n) {
@@ -95,13 +95,13 @@ void Sequence(benchmark::State &state)
                 {{"layer",
                   [](int n) {
                       for (int i = 0; i < n; ++i)
-                          benchmark::DoNotOptimize(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")));
+                          benchmark::DoNotOptimize(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")));
                   }},
                  {"grouped",
                   [](int n) {
                       ReadTransaction read(dm());
                       for (int i = 0; i < n; ++i)
-                          benchmark::DoNotOptimize(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")));
+                          benchmark::DoNotOptimize(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")));
                   }},
                  {"bare",
                   [](int n) {
@@ -137,7 +137,7 @@ void createLineTable()
     static bool created = false;
     if (created)
         return;
-    dm().APPExeDelUpdSQLWithouParam(QStringLiteral(
+    SqlKit(dm()).APPExeDelUpdSQLWithouParam(QStringLiteral(
         "RECREATE TABLE BENCH_LINES (SN BIGINT NOT NULL PRIMARY KEY, DANJUHAO BIGINT, MC VARCHAR(100), "
         "SHULIANG INTEGER, JINE NUMERIC(18,4), R_GUID VARCHAR(50), R_LASTMODIFYTIME TIMESTAMP)"));
     created = true;
@@ -169,7 +169,7 @@ void Insert10000Rows(benchmark::State &state)
     CompareWays(state, 10000,
                 {{"layer",
                   [](int n) {
-                      const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+                      const bool ok = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
                           for (int i = 0; i < n; ++i)
                               tx.Execute(kInsert, lineBinds(g_nextLine++), TRowGuard::ExactlyOne);
                       });
@@ -213,7 +213,7 @@ void WriteOperation(benchmark::State &state)
                 {{"layer",
                   [](int n) {
                       for (int i = 0; i < n; ++i) {
-                          const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+                          const bool ok = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
                               tx.Execute(kWrite,
                                          {{QStringLiteral("JIGOUDIZHI"), Bind::Text(QString::number(++g_write))},
                                           {QStringLiteral("LIUSHUISN"), 1}},

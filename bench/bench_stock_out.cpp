@@ -102,7 +102,7 @@ void StockOut_Bare(benchmark::State &state)
 {
     catalogue();
     QRandomGenerator random(20261217);
-    QSqlDatabase db = dm().FDConnection_MainFireBird.Database();
+    QSqlDatabase db = ConnectionDatabase(dm().FDConnection_MainFireBird);
     for (auto _ : state) {
         state.PauseTiming();
         const QVector<RequestLine> request = nextRequest(random);

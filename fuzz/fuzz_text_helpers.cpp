@@ -86,6 +86,9 @@ void money(FuzzInput &in)
     attempt([&] { return a.roundedTo(int(n % 8)); });
     attempt([&] { return a.cents(); });
     attempt([&] { return FormatMoney(a, format); });
+    // Whatever the formats print of an amount, parse reads back.
+    if (a.isWithinAmountRange() && !Money::parse(FormatMoney(a, format).remove(QLatin1Char(','))))
+        FuzzFail("an amount the formats print does not parse");
 }
 
 } // namespace

@@ -7,9 +7,10 @@ little-endian, doubles are their 8-byte pattern, byte strings have a 16-bit
 length in front. Template seeds are written as they are; the built-in
 templates in db/templates are seeds as well (run_regression.sh adds them).
 
-Regression inputs are the inputs that once failed; the issue each guards is
-in its file name. Those that are large (the pictures template, the zlib
-bomb) are made here so that they can be checked and made again.
+Regression inputs are the inputs that once failed; the fault each guards
+against is in its file name and in the comment where it is written. Those
+that are large (the pictures template, the zlib bomb) are made here so that
+they can be checked and made again.
 
 Run from anywhere:  python3 fuzz/make_corpus.py
 """
@@ -220,7 +221,9 @@ def templates():
     write('corpus', 'report_render', 'every_object_with_values', full.encode() + b'\0' + values.encode())
     write('corpus', 'report_render', 'minimal', f'<report><title height="5">{BOX}</title></report>')
 
-    # Numbers that are not finite: the issue's reproducer and its kin.
+    # Numbers that are not finite (a font size, a band height, coordinates, a
+    # padding): "nan" and "inf" read as numbers, NaN passed every range check,
+    # and the values went on into the layout arithmetic.
     nan_font = f'<report><page font-size="nan"/><title height="1">{BOX}</title></report>'
     write('regressions', 'report_template', 'font_size_nan.xml', nan_font)
     write('regressions', 'report_render', 'font_size_nan', nan_font)

@@ -2,8 +2,11 @@
 # Runs every fuzz target once over each input of its seed corpus
 # (fuzz/corpus/TARGET) and of its regression corpus (fuzz/regressions/TARGET:
 # inputs that once crashed, hung or overflowed), under the address and
-# undefined-behaviour sanitizers. A sanitizer report, a crash, a failed check
-# or an input that takes longer than the time-out fails the test.
+# undefined-behaviour sanitizers. A sanitizer report, a crash or a failed check
+# fails the test. No input is timed here (a loaded machine would fail a clock):
+# the work of a run is bounded by its input's size, which is capped, and an
+# input that hangs is caught by the test's own time-out. The time limit per
+# input belongs to the long runs (run_long.sh).
 #   fuzz/run_regression.sh FUZZ_BUILD_DIR FUZZ_SOURCE_DIR
 set -uo pipefail
 build=$1
@@ -13,6 +16,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$src/lsan.supp:print_suppressions=0}
 targets=(report_template report_render secret_box spreadsheet text_helpers backup_header)
+# The largest input a seed or regression may be (the targets' own limits are
+# below it: templates 2 MiB of text, pictures checked before decoding).
+max_input=$((1024 * 1024))
 log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
 passed=0
@@ -33,8 +39,16 @@ for target in "${targets[@]}"; do
     failed=$((failed + 1))
     continue
   fi
+  too_large=$(for f in "${inputs[@]}"; do [ "$(stat -c %s "$f")" -gt "$max_input" ] && echo "$f"; done)
+  if [ -n "$too_large" ]; then
+    echo "$target: inputs larger than $max_input bytes (make a smaller one that shows the same fault):"
+    echo "$too_large"
+    failed=$((failed + 1))
+    continue
+  fi
   # The targets run side by side; each reads its inputs one after another.
-  ( "$bin" -timeout=60 -rss_limit_mb=3072 "${inputs[@]}" > "$log/$target" 2>&1; echo $? > "$log/$target.rc" ) &
+  ( "$bin" -timeout=0 -max_len="$max_input" -rss_limit_mb=3072 "${inputs[@]}" > "$log/$target" 2>&1
+    echo $? > "$log/$target.rc" ) &
 done
 wait
 for target in "${targets[@]}"; do

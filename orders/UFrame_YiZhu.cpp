@@ -16,6 +16,7 @@
 #include "UYiZhuShuXieFrm.h"
 #include "UZhiLiaoDanDaYinFrm.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QAction>
 #include <QApplication>
@@ -525,7 +526,7 @@ void TFrame_YiZhu::copyCurrentOrder(bool atOldPrices)
     if (!listHasRows())
         return;
     const qint64 source = CurrentOrder();
-    const qint64 copy = MyDataModule->DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+    const qint64 copy = MyDataModule->NewOrderNumber();
     if (!MyDataModule->MenZhenYiZhu_KeLong(m_pUSD, source, copy, m_CurrentPatientData.aac001.toLongLong(), atOldPrices))
         return;
     refreshOrders(copy);
@@ -594,7 +595,7 @@ void TFrame_YiZhu::MenuItem_ShanChuYiZhuClick()
         return;
     try {
         if (!MyDataModule->MenZhenYiZhu_ShanChu(m_pUSD, CurrentOrder(), remark))
-            TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+            ShowOperationFailed();
     } catch (const EPardexaError &e) {
         TjzqFunPack::MessageBox_Error(e.message());
     }
@@ -635,7 +636,7 @@ void TFrame_YiZhu::TuiSongYiZhuDaiBan()
         TjzqFunPack::MessageBox_Error(_ucsvMenZhenYiZhu_PushBackLogError_ChongFu);
         return;
     case TOrderPush::Failed:
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     }
 }
@@ -745,7 +746,7 @@ void TFrame_YiZhu::collect(bool herbsOnly)
     const qint64 order = CurrentOrder();
     if (!herbsOnly) {
         if (MyDataModule->YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(m_pUSD, order, name, category, code) < 1)
-            TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+            ShowOperationFailed();
         else
             TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
         return;
@@ -908,7 +909,7 @@ void TFrame_YiZhu::MenuItem_CheXiaoShouFeiDanClick()
         refreshOrders(order);
         TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
     } else {
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "UOrderSheetWidgets.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -370,7 +371,7 @@ void TFrame_YiZhuShuXie::AttachToData(TmyUserSecurityData *usd, const TPatientDa
     qDeleteAll(FlowLayout_YiZhuMingXi->findChildren<TSheetRectangle *>(QString(), Qt::FindDirectChildrenOnly));
 
     {
-        ReadTransaction read(*MyDataModule);
+        TReadScope read(*MyDataModule);
         if (yizujilusn > 0) {
             // A charged order is never changed here, whatever was asked.
             const std::optional<TOrderSheetHeader> header = MyDataModule->ReadOrderSheetHeader(yizujilusn);
@@ -378,7 +379,7 @@ void TFrame_YiZhuShuXie::AttachToData(TmyUserSecurityData *usd, const TPatientDa
                 m_IfBrowseMode = true;
             LoadYiZhuMingXiToMemTable(false, yizujilusn, false, false, false, true);
         } else {
-            m_model.StartNewOrder(MyDataModule->DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN")));
+            m_model.StartNewOrder(MyDataModule->NewOrderNumber());
         }
     }
     if (yizujilusn > 0) {
@@ -432,7 +433,7 @@ void TFrame_YiZhuShuXie::LoadYiZhuMingXiToMemTable(bool fromCollection, qint64 s
     else
         throw EPardexaError(QStringLiteral("no such way to load an order sheet"));
 
-    ReadTransaction read(*MyDataModule);
+    TReadScope read(*MyDataModule);
     LoadOrderSheet(*MyDataModule, m_model, source, sourceId);
     if (source != TOrderSheetSource::OwnOrder)
         return;
@@ -470,7 +471,7 @@ bool TFrame_YiZhuShuXie::SaveMemTableToDB(bool bPushToBacklog)
                                                              : _dbFieldValue_YiZhuYongYaoLeiXing_PuTong;
     save.pushToBacklog = bPushToBacklog;
     if (!SaveOrderSheet(*MyDataModule, m_pUSD, m_model, save)) {
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return false;
     }
     return true;

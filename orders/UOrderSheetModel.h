@@ -5,7 +5,7 @@
 // sheet makes to its rows (reading the edits back, prices, reordering,
 // splitting, deleting, adding catalogue items and templates, loading an
 // earlier order). No widget and no database: numbers come from an injected
-// source, which is SEQ_KB02 in the program.
+// source, which is the data module's NewOrderLineId in the program.
 //
 // The rows are always held in the sheet's order: kind (display order), then
 // group number, then order inside the group.

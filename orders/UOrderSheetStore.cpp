@@ -5,13 +5,13 @@
 
 TNumberSource OrderSheetNumbers(TMyDataModule &dm)
 {
-    return [&dm] { return dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")); };
+    return [&dm] { return dm.NewOrderLineId(); };
 }
 
 void LoadOrderSheet(TMyDataModule &dm, TOrderSheetModel &model, TOrderSheetSource source, qint64 id)
 {
     // The rows and the numbers they need come from one state of the database.
-    ReadTransaction read(dm);
+    TReadScope read(dm);
     model.LoadRows(dm.ReadOrderSheetRows(source, id));
 }
 

@@ -10,7 +10,7 @@
 class TMyDataModule;
 class TmyUserSecurityData;
 
-// The numbers of line ids, in-group places and groups (SEQ_KB02).
+// The numbers of line ids, in-group places and groups (NewOrderLineId).
 TNumberSource OrderSheetNumbers(TMyDataModule &dm);
 
 // Replaces the model's rows by those of the source, as a load sets them.

@@ -8,6 +8,7 @@
 #include "UTextFormat.h"
 #include "UTypedPicks.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -93,7 +94,7 @@ QString initials(const QString &name)
 void written(bool ok)
 {
     if (!ok)
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }
 
 // Fields of the lists, in their order.
@@ -636,7 +637,7 @@ void TYanFangHeQiTaYiZhuFrm::Button_JianLiYanFangClick()
             const qint64 key = MyDataModule->YanFangChangYongYiZhu_YanFang_ZengJia(m_pUSD, values.value(1).trimmed(), name,
                                                                                    initials(name));
             if (key <= 0) {
-                TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+                ShowOperationFailed();
                 return;
             }
             refreshYanFang(key);
@@ -803,7 +804,7 @@ void TYanFangHeQiTaYiZhuFrm::Button4Click()
     if (line <= 0) {
         // Nothing was stored (a name longer than a template's name may be,
         // for one): the doctor's entries stay for another try.
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     }
     clearCommonItemEditor();
@@ -991,7 +992,7 @@ void TYanFangHeQiTaYiZhuFrm::Button3Click()
             const qint64 key = MyDataModule->YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(
                 m_pUSD, source, name, values.value(1).trimmed(), initials(name));
             if (key <= 0) {
-                TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+                ShowOperationFailed();
                 return;
             }
             refreshZhengDanYiZhu(key);

@@ -4,6 +4,7 @@
 // patient's earlier orders and records at hand. Shown modally; its result
 // is 1 (saved), 4 (saved and pushed to the backlog) or 2 (cancelled).
 
+#include "UEarlierTreatmentPopup.h"
 #include "UGloDefinition.h"
 
 #include <QDialog>
@@ -17,6 +18,7 @@ class QWidget;
 class TFrame_YiZhuShuXie;
 class TLinkGridToDataSource;
 class TMemDataSet;
+
 
 class TYiZhuShuXieFrm : public QDialog
 {
@@ -53,24 +55,14 @@ public:
     QLabel *Label_JiWangShi = nullptr;
     QLabel *Label_GuoMinShi = nullptr;
 
-    // The earlier orders and records.
-    QWidget *Popup_JiWangZhenLiao = nullptr;
-    QTabWidget *TabControl_JiWangZhenLiao = nullptr;
-    QTableView *StringGrid_JiWangYiZhuDanJu = nullptr;
-    QTableView *StringGrid_JiWangYiZhuMingXI = nullptr;
-    QTableView *StringGrid_JiWangMZRZ = nullptr;
-    QPlainTextEdit *Memo_JiWangRiZhiNeiRong = nullptr;
-    TMemDataSet *FDQuery_JiWangYiZhuDanJu = nullptr;
-    TMemDataSet *FDQuery_JiWangYiZhuDanJuMingXi = nullptr;
-    TMemDataSet *FDQuery_JiWangMZRZ = nullptr;
+    // The earlier orders and records, with their grids and texts.
+    TEarlierTreatmentPopup *Popup_JiWangZhenLiao = nullptr;
 
 public slots:
     void Button_SaveClick();
     void Button_PushBacklogClick();
     void Button_CancelClick();
     void Button_JiWangZhenLiaoClick();
-    void BindSourceDB_JiWangYiZhuDanJuSubDataSourceDataChange();
-    void BindSourceDB_MZRZSubDataSourceDataChange();
     // Closing the window cancels.
     void reject() override;
 
@@ -80,10 +72,5 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void buildPopup();
     void save(bool push);
-
-    TLinkGridToDataSource *m_ordersLink = nullptr;
-    TLinkGridToDataSource *m_linesLink = nullptr;
-    TLinkGridToDataSource *m_recordsLink = nullptr;
 };

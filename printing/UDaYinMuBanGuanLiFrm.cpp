@@ -316,7 +316,7 @@ void TDaYinMuBanGuanLiFrm::OnDaoChuMuBanClick()
     if (!t)
         return;
     TSaveFileRequest request;
-    request.title = QStringLiteral("输入模板l导出保存的文件名");
+    request.title = QStringLiteral("输入模板导出保存的文件名");
     request.filter = QStringLiteral("打印样式模板文件|*.fr3");
     request.defaultSuffix = QStringLiteral("fr3");
     request.initialName = TrimBlanks(t->MUBANMINGCHENG);

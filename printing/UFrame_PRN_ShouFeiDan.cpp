@@ -9,6 +9,7 @@
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -191,11 +192,14 @@ QPrinter *g_overprintPrinter = nullptr;
 
 enum Category { XiYao, ChengYao, CaoYao, WeiCai, GuaHao, ZhenLiao, JianYan, JianCha, FuWu, QiTa };
 
-// One text of a layout at its millimetre position on the form.
+// One text of a layout at its millimetre position on the form, and the room
+// it has there (0: as much as it needs).
 struct FormText {
     int x = 0;
     int y = 0;
     QString text;
+    double width = 0;  // mm to the right
+    double height = 0; // mm downwards
 };
 
 // One column of the item lines: its X and what it shows of a line.
@@ -207,6 +211,51 @@ struct LineColumn {
 QString amount(Money m)
 {
     return FormatMoney(m, QStringLiteral("#0.00"));
+}
+
+// The room between two columns of the item lines, mm.
+constexpr double kColumnGap = 1.0;
+// How far a text too wide for its room is set narrower before it is cut.
+constexpr double kNarrowest = 0.6;
+
+// Draws a text at its place on the form within its room, so that it never
+// runs into its neighbour on the pre-printed paper: a text taller than its
+// row is set smaller; one wider than its column is set narrower, down to
+// kNarrowest of its width, and what still does not fit is cut, marked by an
+// ellipsis. A text without a room, or that fits, is drawn as _TextOut draws.
+void fittedTextOut(QPainter *painter, QPoint dpi, int mmX, int mmY, const FormText &t)
+{
+    const QString &text = t.text;
+    if (text.isEmpty())
+        return;
+    const double roomWidth = t.width > 0 ? t.width / 25.4 * dpi.x() : 0;
+    const double roomHeight = t.height > 0 ? t.height / 25.4 * dpi.y() : 0;
+    QFontMetricsF metrics = painter->fontMetrics();
+    const bool tooTall = roomHeight > 0 && metrics.height() > roomHeight;
+    const bool tooWide = roomWidth > 0 && metrics.horizontalAdvance(text) > roomWidth;
+    if (!tooTall && !tooWide) {
+        TFRDataModule::_TextOut(painter, dpi, mmX, mmY, text);
+        return;
+    }
+    painter->save();
+    if (tooTall) {
+        QFont font = painter->font();
+        font.setPointSizeF(font.pointSizeF() * roomHeight / metrics.height());
+        painter->setFont(font);
+        metrics = painter->fontMetrics();
+    }
+    QString shown = text;
+    double scale = 1;
+    const double natural = metrics.horizontalAdvance(text);
+    if (roomWidth > 0 && natural > roomWidth) {
+        scale = qMax(kNarrowest, roomWidth / natural);
+        if (natural * scale > roomWidth)
+            shown = metrics.elidedText(text, Qt::ElideRight, roomWidth / scale);
+    }
+    painter->translate(TFRDataModule::_MMToPixel(dpi, mmX, true), TFRDataModule::_MMToPixel(dpi, mmY, false));
+    painter->scale(scale, 1);
+    TFRDataModule::_TextOut(painter, dpi, 0, 0, shown);
+    painter->restore();
 }
 
 // What every layout does with the printer: the resolution of the settings
@@ -258,11 +307,16 @@ bool drawForm(QPrinter &printer, qint64 shoufeidanjuhao, const _TaoDaFaPiaoCanSh
         painter.setFont(font);
         painter.setPen(p.Colour);
         for (const FormText &t : texts)
-            TFRDataModule::_TextOut(&painter, resolution, p.XOffset + t.x, p.YOffset + t.y, t.text);
+            fittedTextOut(&painter, resolution, p.XOffset + t.x, p.YOffset + t.y, t);
+        // Each column of the lines reaches to the next one; the last as far
+        // as its text goes.
         int y = firstLineY;
         for (const TChargeSlipLine &line : lines) {
-            for (const LineColumn &c : columns)
-                TFRDataModule::_TextOut(&painter, resolution, p.XOffset + c.x, p.YOffset + y, c.text(line));
+            for (int i = 0; i < columns.size(); ++i) {
+                const LineColumn &c = columns[i];
+                const double width = i + 1 < columns.size() ? columns[i + 1].x - c.x - kColumnGap : 0;
+                fittedTextOut(&painter, resolution, p.XOffset + c.x, p.YOffset + y, {c.x, y, c.text(line), width, 0});
+            }
             y += p.LineHeight;
         }
         if (!painter.end())
@@ -333,7 +387,7 @@ bool TFrame_PRN_ShouFeiDan::TaoDaFaPiao(TmyUserSecurityData *usd, qint64 shoufei
     std::optional<TChargeSlipHeader> header;
     _TaoDaFaPiaoCanShu p;
     {
-        ReadTransaction read(*MyDataModule);
+        TReadScope read(*MyDataModule);
         header = MyDataModule->ReadChargeSlipHeader(shoufeidanjuhao);
         if (!header)
             return false;
@@ -446,17 +500,20 @@ bool TFrame_PRN_ShouFeiDan::TaoDaFaPiao_YangShi5(TmyUserSecurityData *usd, qint6
                                                  const _TaoDaFaPiaoCanShu &p, QPrinter &printer)
 {
     // Three counterfoils on the right of the form, filled after the main
-    // part and before the lines.
+    // part and before the lines. Their rows lie 2 to 9 mm apart: each text
+    // keeps to its row (set smaller where the row is lower than the text)
+    // and to the counterfoil's width, up to the paper's edge.
     QVector<FormText> counterfoils;
     const QString date = h.SHOUFEISHIJIAN.isValid() ? h.SHOUFEISHIJIAN.toString(QStringLiteral("yyyy-MM-dd")) : QString();
     for (const auto &rows : {std::array<int, 6>{12, 16, 24, 28, 35, 40}, std::array<int, 6>{55, 60, 64, 67, 73, 82},
                              std::array<int, 6>{102, 105, 107, 110, 115, 120}}) {
-        counterfoils.append({210, rows[0], h.XM});
-        counterfoils.append({215, rows[1], h.BINGRENSN < 0 ? QString() : QString::number(h.BINGRENSN)});
-        counterfoils.append({210, rows[2], QStringLiteral("门诊费")});
-        counterfoils.append({210, rows[3], amount(h.ZJE)});
-        counterfoils.append({210, rows[4], date});
-        counterfoils.append({210, rows[5], h.SHOUFEIYUANMINGCHENG});
+        const QString texts[6] = {h.XM, h.BINGRENSN < 0 ? QString() : QString::number(h.BINGRENSN),
+                                  QStringLiteral("门诊费"), amount(h.ZJE), date, h.SHOUFEIYUANMINGCHENG};
+        for (int i = 0; i < 6; ++i) {
+            const int x = i == 1 ? 215 : 210; // the patient id stands a little further in
+            const double width = p.PaperWidth > x ? p.PaperWidth - x : 0;
+            counterfoils.append({x, rows[size_t(i)], texts[i], width, i < 5 ? double(rows[size_t(i) + 1] - rows[size_t(i)]) : 0});
+        }
     }
     return drawCommon(usd, n, h, p, printer,
                       {{45, 115}, {40, 26}, {30, 30}, {65, 30}, {85, 30}, {150, 30}, {145, 115}, {100, 115}, {130, 105},

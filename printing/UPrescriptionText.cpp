@@ -13,10 +13,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The metrics of the built-in template's face for the text, made once.
+// The metrics of the built-in template's face and size for the text
+// (db/templates/chufangdan.xml), made once. In the monospaced face every
+// width is a whole number of spaces, so the columns line up at any size.
 const QFontMetricsF &metrics()
 {
-    static const QFontMetricsF fm(ReportFont(TReportFont{ReportMonoFontFamily, 10}));
+    static const QFontMetricsF fm(ReportFont(TReportFont{ReportMonoFontFamily, 8.5}));
     return fm;
 }
 

@@ -287,7 +287,7 @@ bool TPrintFrame::RunPrint(TmyUserSecurityData *usd, const std::function<bool()>
     {
         // The document is read as one consistent state, and the reading is
         // over before any dialog or preview opens.
-        ReadTransaction read(*MyDataModule);
+        TReadScope read(*MyDataModule);
         fillHeader(usd, false);
         if (!dataStep())
             return false;

@@ -1,18 +1,25 @@
 #include "UBackupRestoreData.h"
+#include "USqlKit.h"
 
 #include "UFirebirdServices.h"
+#include "UGloResourceString.h"
 #include "UMainDataModule.h"
 #include "UPardexaError.h"
-#include "UStatementCache.h"
+#include "UTextFormat.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
-#include <QUuid>
+#include <QtEndian>
+
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -25,28 +32,115 @@ const QString kEngineVersionSql =
     QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') AS EngineVersion FROM RDB$DATABASE");
 const QString kDisconnectOthersSql = QStringLiteral(
     "DELETE FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG<>1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
-const QString kVersionRowSql = QStringLiteral("SELECT FIRST 1 V1, V2 FROM G_AC01");
 
-bool readVersionRow(QSqlDatabase &db, int v1, int v2, QString &error)
+// The checks of a restored file, each a child process. The command-line
+// tools are Debian's (firebird3.0-utils).
+const QString kValidateTool = QStringLiteral("gfix");
+const QString kQueryTool = QStringLiteral("isql-fb");
+const QByteArray kVersionRowScript = QByteArrayLiteral("SET LIST ON;\nSELECT FIRST 1 V1, V2 FROM G_AC01;\nQUIT;\n");
+
+constexpr int kCheckBaseMs = 120000;
+constexpr int kCheckPerGigabyteMs = 60000;
+
+int &checkTimeLimitOverride()
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(kVersionRowSql)) {
-        error = DatabaseErrorText(q.lastError());
-        return false;
+    static int limit = 0;
+    return limit;
+}
+
+// What the header page of a Firebird 3 database file (ODS 12) says, read
+// from the file at an offset (a backup holds the database after its header
+// block). A database is a whole number of pages: a file cut short is not
+// one the checks could trust.
+struct HeaderPageFacts {
+    bool database = false;
+    bool shutDown = false;
+};
+
+HeaderPageFacts readHeaderPage(const QString &file, qint64 offset)
+{
+    constexpr char kHeaderPageType = 1;
+    constexpr quint16 kFirebirdOdsFlag = 0x8000;
+    constexpr quint16 kShutdownMask = 0x1080;
+    HeaderPageFacts facts;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(offset))
+        return facts;
+    const QByteArray page = f.read(64);
+    if (page.size() < 64 || page.at(0) != kHeaderPageType)
+        return facts;
+    const auto *bytes = reinterpret_cast<const uchar *>(page.constData());
+    const quint16 pageSize = qFromLittleEndian<quint16>(bytes + 16);
+    const quint16 ods = qFromLittleEndian<quint16>(bytes + 18);
+    const quint16 flags = qFromLittleEndian<quint16>(bytes + 42);
+    const qint64 size = f.size() - offset;
+    const bool pageSizeKnown = pageSize >= 1024 && (pageSize & (pageSize - 1)) == 0;
+    facts.database = (ods & kFirebirdOdsFlag) && pageSizeKnown && size >= 2 * qint64(pageSize) && size % pageSize == 0;
+    facts.shutDown = flags & kShutdownMask;
+    return facts;
+}
+
+// One run of a tool: its exit code and everything it wrote, or why it did
+// not end by itself.
+struct ToolRun {
+    enum class End { Finished, NotStarted, TimedOut } end = End::Finished;
+    int exitCode = 0;
+    QString output;
+};
+
+ToolRun runTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                const QByteArray &input, const QDeadlineTimer &deadline)
+{
+    ToolRun run;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted(int(qMax<qint64>(1, deadline.remainingTime())))) {
+        run.end = ToolRun::End::NotStarted;
+        run.output = process.errorString();
+        process.kill();
+        process.waitForFinished();
+        return run;
     }
-    if (!q.next()) {
-        // A fetch that fails is the database's error, not a missing row.
-        error = q.lastError().isValid() ? DatabaseErrorText(q.lastError())
-                                        : QStringLiteral("G_AC01: no data-version row");
-        return false;
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    // Waiting blocks this thread, but never for longer than the limit; an
+    // event loop here would let timers reach the database being replaced.
+    if (!process.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())))
+        && process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        run.end = ToolRun::End::TimedOut;
+        return run;
     }
-    const int found1 = q.value(0).toInt(), found2 = q.value(1).toInt();
-    if (found1 != v1 || found2 != v2) {
-        error = QStringLiteral("data version %1.%2, expected %3.%4").arg(found1).arg(found2).arg(v1).arg(v2);
-        return false;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    return run;
+}
+
+// The lines of a validation report that count damage (warnings do not).
+QStringList damageFound(const QString &report)
+{
+    static const QRegularExpression errors(QStringLiteral("Number of .* errors\\s*:\\s*(\\d+)"));
+    QStringList found;
+    for (const QString &line : report.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = errors.match(line);
+        if (m.hasMatch() && m.captured(1).toInt() > 0)
+            found << line.simplified();
     }
-    return true;
+    return found;
+}
+
+QString firstLines(const QString &text, int count = 6)
+{
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const bool more = lines.size() > count;
+    lines = lines.mid(0, count);
+    for (QString &line : lines)
+        line = line.trimmed();
+    return lines.join(QStringLiteral("\r\n")) + (more ? QStringLiteral("\r\n...") : QString());
 }
 
 } // namespace
@@ -62,16 +156,16 @@ TDatabaseIdentity TBackupRestoreData::ReadDatabaseIdentity()
 {
     const QString text = QStringLiteral("VARCHAR");
     TDatabaseIdentity id;
-    id.FileName = m_dm.DBExecProc_LookupSingleton(kDatabaseFileSql, text).toString();
-    id.OdsMajor = m_dm.DBExecProc_LookupSingleton(kOdsMajorSql, text).toString();
-    id.OdsMinor = m_dm.DBExecProc_LookupSingleton(kOdsMinorSql, text).toString();
-    id.EngineVersion = m_dm.DBExecProc_LookupSingleton(kEngineVersionSql, text).toString();
+    id.FileName = SqlKit(m_dm).DBExecProc_LookupSingleton(kDatabaseFileSql, text).toString();
+    id.OdsMajor = SqlKit(m_dm).DBExecProc_LookupSingleton(kOdsMajorSql, text).toString();
+    id.OdsMinor = SqlKit(m_dm).DBExecProc_LookupSingleton(kOdsMinorSql, text).toString();
+    id.EngineVersion = SqlKit(m_dm).DBExecProc_LookupSingleton(kEngineVersionSql, text).toString();
     return id;
 }
 
 void TBackupRestoreData::DisconnectOtherAttachments()
 {
-    m_dm.APPExeDelUpdSQLWithouParam(kDisconnectOthersSql);
+    SqlKit(m_dm).APPExeDelUpdSQLWithouParam(kDisconnectOthersSql);
 }
 
 bool TBackupRestoreData::CloseConnection(const QString &databaseFile, QString &error)
@@ -117,49 +211,156 @@ void TBackupRestoreData::BringDatabaseOnline(const QString &databaseFile)
     services().BringOnline(databaseFile);
 }
 
+QString TBackupRestoreData::toolDatabaseName(const QString &file) const
+{
+    if (!NetworkEdition())
+        return file;
+    const QString server = connectionParam("Server");
+    const QString port = connectionParam("Port");
+    return server + (port.isEmpty() ? QString() : QLatin1Char('/') + port) + QLatin1Char(':') + file;
+}
+
+void TBackupRestoreData::SetCheckTimeLimit(int milliseconds)
+{
+    checkTimeLimitOverride() = qMax(0, milliseconds);
+}
+
+int TBackupRestoreData::CheckTimeLimit(qint64 fileSize)
+{
+    if (checkTimeLimitOverride() > 0)
+        return checkTimeLimitOverride();
+    const qint64 gigabytes = (qMax<qint64>(0, fileSize) + (qint64(1) << 30) - 1) >> 30;
+    return int(qMin<qint64>(kCheckBaseMs + gigabytes * kCheckPerGigabyteMs, std::numeric_limits<int>::max()));
+}
+
+bool TBackupRestoreData::HoldsWholeDatabase(const QString &file, qint64 offset)
+{
+    return readHeaderPage(file, offset).database;
+}
+
+QString TBackupRestoreData::SideFilePrefix()
+{
+    return QStringLiteral(".pardexa-restore-");
+}
+
+void TBackupRestoreData::RemoveRestoreLeftovers(const QString &folder)
+{
+    const QFileInfoList leftovers = QDir(folder).entryInfoList({SideFilePrefix() + QLatin1Char('*')},
+                                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &file : leftovers)
+        if (!file.isSymLink())
+            QFile::remove(file.absoluteFilePath()); // one that will not go is met again next time
+}
+
 bool TBackupRestoreData::CheckRestoredFile(const QString &file, int v1, int v2, QString &error)
 {
-    try {
-        const TFirebirdServices svc = services();
-        svc.BringOnline(file);
-        svc.Validate(file);
+    const HeaderPageFacts header = readHeaderPage(file, 0);
+    if (!header.database) {
+        error = _ucsvShuJuBeiFenYuHuiFu_HuanYuan_BuWanZheng;
+        return false;
+    }
+    const QString gfix = QStandardPaths::findExecutable(kValidateTool);
+    const QString isql = QStandardPaths::findExecutable(kQueryTool);
+    for (const auto &[path, name] : {std::pair{gfix, kValidateTool}, std::pair{isql, kQueryTool}}) {
+        if (path.isEmpty()) {
+            error = FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_QueShaoGongJu, {name});
+            return false;
+        }
+    }
 
-    } catch (const EPardexaError &e) {
-        error = e.message();
-        if (!NetworkEdition())
-            WaitUntilReleased(file);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The password goes to the tools through their environment, which only
+    // this user can read, never on a command line.
+    environment.insert(QStringLiteral("ISC_USER"), connectionParam("User_Name"));
+    const QString password = connectionParam("Password");
+    if (password.isEmpty())
+        environment.remove(QStringLiteral("ISC_PASSWORD"));
+    else
+        environment.insert(QStringLiteral("ISC_PASSWORD"), password);
+    // An embedded engine of its own for the checks: a check that is killed
+    // leaves nothing behind in the lock folder of the program's engine.
+    QTemporaryDir lockFolder;
+    if (!NetworkEdition()) {
+        if (!lockFolder.isValid()) {
+            error = FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_XieRuShiBai, {lockFolder.errorString()});
+            return false;
+        }
+        environment.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder.path());
+        environment.insert(QStringLiteral("FIREBIRD_TMP"), lockFolder.path());
+    }
+
+    const int limit = CheckTimeLimit(QFileInfo(file).size());
+    const QDeadlineTimer deadline(limit);
+    const QString database = toolDatabaseName(file);
+    // True when the tool ended by itself; otherwise the reason is set.
+    auto ended = [&](const ToolRun &run, const QString &tool) {
+        switch (run.end) {
+        case ToolRun::End::Finished:
+            return true;
+        case ToolRun::End::NotStarted:
+            error = FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_QueShaoGongJu, {tool}) + QStringLiteral("\r\n")
+                + run.output;
+            return false;
+        case ToolRun::End::TimedOut:
+            error = FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_JianChaChaoShi, {(limit + 999) / 1000});
+            return false;
+        }
+        return false;
+    };
+
+    // A copy taken while the server kept everyone out carries that state.
+    if (header.shutDown) {
+        const ToolRun online = runTool(gfix, {QStringLiteral("-online"), QStringLiteral("normal"), database},
+                                       environment, {}, deadline);
+        if (!ended(online, kValidateTool))
+            return false;
+        if (online.exitCode != 0) {
+            error = FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_WuFaShangXian, {firstLines(online.output)});
+            return false;
+        }
+    }
+
+    // Every page, record and index, read only: damage the engine would meet
+    // later (a pointer page that sends it round in circles) shows here.
+    const ToolRun validation = runTool(
+        gfix, {QStringLiteral("-validate"), QStringLiteral("-full"), QStringLiteral("-no_update"), database},
+        environment, {}, deadline);
+    if (!ended(validation, kValidateTool))
+        return false;
+    const QStringList damage = damageFound(validation.output);
+    if (validation.exitCode != 0 || !damage.isEmpty()) {
+        error = FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShuJuKuSunHuai,
+                           {damage.isEmpty() ? firstLines(validation.output) : damage.join(QStringLiteral("\r\n"))});
         return false;
     }
 
-    const QString name = QStringLiteral("RestoreCheck_") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
-        TConnectionParams params = m_dm.FDConnection_MainFireBird.Params;
-        params[QStringLiteral("Database")] = file;
-        if (!NetworkEdition()) {
-            params[QStringLiteral("Server")] = QString();
-            params[QStringLiteral("Port")] = QString();
-        }
-        db.setDatabaseName(TFDConnection::DatabaseText(params));
-        db.setUserName(params[QStringLiteral("User_Name")]);
-        db.setPassword(params[QStringLiteral("Password")]);
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open()) {
-            error = DatabaseErrorText(db.lastError());
-        } else {
-            ok = readVersionRow(db, v1, v2, error);
-            // Only a connection without a statement or transaction left
-            // detaches; otherwise the engine would keep the file open.
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (!NetworkEdition() && !WaitUntilReleased(file)) {
-        error = QStringLiteral("数据库引擎仍在使用数据文件: ") + file;
+    // The test open: the file opens as a database of this program's data.
+    const ToolRun open = runTool(isql, {QStringLiteral("-quiet"), QStringLiteral("-bail"), database}, environment,
+                                 kVersionRowScript, deadline);
+    if (!ended(open, kQueryTool))
+        return false;
+    if (open.exitCode != 0) {
+        error = FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_WuFaDaKai, {firstLines(open.output)});
         return false;
     }
-    return ok;
+    static const QRegularExpression column(QStringLiteral("^(V1|V2)\\s+(\\S+)\\s*$"),
+                                           QRegularExpression::MultilineOption);
+    QHash<QString, QString> found;
+    for (auto it = column.globalMatch(open.output); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        found.insert(m.captured(1), m.captured(2));
+    }
+    const QString expected = QStringLiteral("%1.%2").arg(v1).arg(v2);
+    if (!found.contains(QStringLiteral("V1")) || !found.contains(QStringLiteral("V2"))) {
+        error = FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShuJuBanBen, {QStringLiteral("?"), expected});
+        return false;
+    }
+    const QString version = found.value(QStringLiteral("V1")) + QLatin1Char('.') + found.value(QStringLiteral("V2"));
+    if (version != expected) {
+        error = FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShuJuBanBen, {version, expected});
+        return false;
+    }
+    return true;
 }
 
 bool TBackupRestoreData::FileOpenInThisProcess(const QString &file)

@@ -1,6 +1,7 @@
 // The charge posting: prepayment deduction, order flag, stock-out, numbers
 // and document, in this order, in one transaction.
 #include "UChargePosting.h"
+#include "USqlKit.h"
 
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
@@ -240,8 +241,8 @@ ChargeOutcome ChargePosting::Post(TMyDataModule &dm, TmyUserSecurityData &usd, c
         }
 
         // The batch number first, then the document number.
-        const qint64 batch = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
-        number = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
+        const qint64 batch = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
+        number = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
 
         _TShouFeiDanJuTempRec d;
         d.SHOUFEIDANJUHAO = int(number);

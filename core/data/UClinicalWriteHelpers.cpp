@@ -1,4 +1,5 @@
 #include "UClinicalWriteHelpers.h"
+#include "USqlKit.h"
 
 #include "UDataGuards.h"
 #include "UMoney.h"

@@ -3,6 +3,7 @@
 // templates) share inside their write operations. Internal to core/data.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -37,6 +38,13 @@ void RequirePatient(WriteTransaction &tx, qint64 bingrensn);
 // CAOYAOPAOZHI, SHIFOUZHENGDAN, ZHENGDANLEIXINGSN, YPSFJY, YBLB, DANJIA_K1,
 // DANJIA_K2 (21 columns).
 _YiZhuMingXiRec OrderLineFromQuery(const QSqlQuery &q, int first = 0);
+
+// The columns of an outpatient record as its lists read them (the record
+// table under the alias A), and a row read from them by name: one reader
+// for every list of records. A vital sign that was not
+// taken (NULL) reads as -1, as the editors store it.
+const QString &PatientRecordColumns();
+void ReadPatientRecordColumns(TRowReader &row, TPatientRecordRow &r);
 
 // Revokes every open backlog item of these kinds that points at the
 // document, each as a nested write of the caller's transaction. False when

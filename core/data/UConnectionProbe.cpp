@@ -1,4 +1,5 @@
 #include "UConnectionProbe.h"
+#include "USqlKit.h"
 
 #include "UGloResourceString.h"
 #include "UIndyNetServiceDataModule.h"
@@ -32,7 +33,7 @@ QString uniqueName(const char *prefix)
 QVariant firstValue(const TFDConnection &connection, const QString &sql, const QString &failure = QString())
 {
     try {
-        QSqlQuery q = PrepareStatement(connection.Database(), sql, {});
+        QSqlQuery q = PrepareStatement(ConnectionDatabase(connection), sql, {});
         if (!q.exec() || !FetchNext(q)) {
             const QString driver = q.lastError().databaseText().trimmed();
             throw EPardexaError(driver.isEmpty() ? q.lastError().text() : driver);
@@ -102,7 +103,7 @@ bool TProbeWorker::Start(Probe probe)
         try {
             ok = probe && probe();
         } catch (...) {
-            ok = false;
+            ok = false; // nothing may leave a thread's body: it would end the program
         }
         // Delivered on the owner's thread (dropped if the worker is gone by
         // then); the probe counts as running until its answer is there, so a

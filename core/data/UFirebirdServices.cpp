@@ -3,7 +3,6 @@
 #include "UPardexaError.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <dlfcn.h>
@@ -28,28 +27,15 @@ struct ClientApi {
     bool complete() const { return attach && start && query && detach && interpret; }
 };
 
-// The client library is already in the process (the embedded edition loads
-// its own copy globally, the SQL driver the system's); the services calls
-// must go to that same copy, never to a second one.
 const ClientApi &clientApi()
 {
     static const ClientApi api = [] {
         ClientApi a;
-        auto resolve = [&](void *handle) {
-            a.attach = reinterpret_cast<AttachFn>(::dlsym(handle, "isc_service_attach"));
-            a.start = reinterpret_cast<StartFn>(::dlsym(handle, "isc_service_start"));
-            a.query = reinterpret_cast<QueryFn>(::dlsym(handle, "isc_service_query"));
-            a.detach = reinterpret_cast<DetachFn>(::dlsym(handle, "isc_service_detach"));
-            a.interpret = reinterpret_cast<InterpretFn>(::dlsym(handle, "fb_interpret"));
-        };
-        resolve(RTLD_DEFAULT);
-        if (!a.complete()) {
-            void *loaded = ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
-            if (!loaded)
-                loaded = ::dlopen("libfbclient.so.2", RTLD_NOW);
-            if (loaded)
-                resolve(loaded);
-        }
+        a.attach = reinterpret_cast<AttachFn>(FirebirdClientFunction("isc_service_attach"));
+        a.start = reinterpret_cast<StartFn>(FirebirdClientFunction("isc_service_start"));
+        a.query = reinterpret_cast<QueryFn>(FirebirdClientFunction("isc_service_query"));
+        a.detach = reinterpret_cast<DetachFn>(FirebirdClientFunction("isc_service_detach"));
+        a.interpret = reinterpret_cast<InterpretFn>(FirebirdClientFunction("fb_interpret"));
         return a;
     }();
     return api;
@@ -60,18 +46,22 @@ bool failed(const ISC_STATUS *status)
     return status[0] == 1 && status[1] != 0;
 }
 
-QString statusText(const ISC_STATUS *status)
+} // namespace
+
+QString FirebirdStatusText(const ISC_STATUS *status)
 {
     QStringList lines;
     const ISC_STATUS *cursor = status;
     char buffer[1024];
-    while (clientApi().interpret(buffer, sizeof buffer, &cursor) > 0) {
+    while (clientApi().interpret && clientApi().interpret(buffer, sizeof buffer, &cursor) > 0) {
         const QString line = QString::fromUtf8(buffer).trimmed();
         if (!line.isEmpty())
             lines << line;
     }
-    return lines.isEmpty() ? QStringLiteral("Firebird service failed") : lines.join(QLatin1Char('\n'));
+    return lines.isEmpty() ? QStringLiteral("Firebird call failed") : lines.join(QLatin1Char('\n'));
 }
+
+namespace {
 
 bool statusHasCode(const ISC_STATUS *status, ISC_STATUS code)
 {
@@ -103,7 +93,7 @@ void appendLong(QByteArray &spb, char tag, quint32 value)
 class EServiceStatus : public EPardexaError
 {
 public:
-    EServiceStatus(const ISC_STATUS *status) : EPardexaError(statusText(status))
+    EServiceStatus(const ISC_STATUS *status) : EPardexaError(FirebirdStatusText(status))
     {
         std::copy(status, status + ISC_STATUS_LENGTH, m_status);
     }
@@ -114,6 +104,27 @@ private:
 };
 
 } // namespace
+
+void *FirebirdClientFunction(const char *name)
+{
+    // The client library is already in the process (the embedded edition
+    // loads its own copy globally, the SQL driver the system's); every call
+    // must go to that same copy, never to a second one.
+    // RTLD_DEFAULT is a null handle: whether one was found is kept apart.
+    struct Library {
+        bool found;
+        void *handle;
+    };
+    static const Library library = []() -> Library {
+        if (::dlsym(RTLD_DEFAULT, "isc_attach_database"))
+            return {true, RTLD_DEFAULT};
+        void *loaded = ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
+        if (!loaded)
+            loaded = ::dlopen("libfbclient.so.2", RTLD_NOW);
+        return {loaded != nullptr, loaded};
+    }();
+    return library.found ? ::dlsym(library.handle, name) : nullptr;
+}
 
 TFirebirdServices::TFirebirdServices(const QString &server, const QString &port, const QString &user,
                                      const QString &password)
@@ -148,30 +159,6 @@ void TFirebirdServices::BringOnline(const QString &databaseFile) const
         // The engine refuses to bring online what is not shut down.
         if (!e.has(isc_bad_shutdown_mode))
             throw;
-    }
-}
-
-void TFirebirdServices::Validate(const QString &databaseFile) const
-{
-    // The validation of an attached database: the full (exclusive) kind keeps
-    // a file it met a read error in open inside the embedded engine for the
-    // rest of the process, this one lets go of it.
-    QByteArray request(1, char(isc_action_svc_validate));
-    appendShort(request, isc_spb_dbname, QFile::encodeName(databaseFile));
-    const QString report = run(request);
-    // The engine reports what it found as lines of text; warnings are not
-    // damage, errors are.
-    static const QRegularExpression damage(QStringLiteral("\\bError:|\\bERRORS found\\b"));
-    QStringList findings;
-    static const QRegularExpression clock(QStringLiteral("^\\s*\\d\\d:\\d\\d:\\d\\d\\.\\d+\\s+"));
-    for (QString line : report.split(QLatin1Char('\n'))) {
-        if (damage.match(line).hasMatch())
-            findings << line.remove(clock).trimmed();
-    }
-    if (!findings.isEmpty()) {
-        const int shown = 5;
-        throw EPardexaError(findings.mid(0, shown).join(QLatin1Char('\n'))
-                            + (findings.size() > shown ? QStringLiteral("\n...") : QString()));
     }
 }
 

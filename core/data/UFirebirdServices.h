@@ -1,11 +1,19 @@
 #pragma once
 // The Firebird services the backup and restore need: shutting a database
-// down for everyone, bringing it online again, and a read-only full
-// validation of a database file. They run through the services manager of
-// the Firebird client library the program has already loaded: the server's
-// when a server is named, the embedded engine's otherwise.
+// down for everyone and bringing it online again. They run through the
+// services manager of the Firebird client library the program has already
+// loaded: the server's when a server is named, the embedded engine's
+// otherwise.
 
 #include <QString>
+
+#include <cstdint>
+
+// A function of the Firebird client library the program has loaded (null
+// when there is none or it lacks the function).
+void *FirebirdClientFunction(const char *name);
+// The text of a Firebird status vector (ISC_STATUS is intptr_t).
+QString FirebirdStatusText(const intptr_t *status);
 
 class TFirebirdServices
 {
@@ -20,10 +28,6 @@ public:
     // Back to normal operation. A database that is not shut down is left as
     // it is (not an error).
     void BringOnline(const QString &databaseFile) const;
-    // Walks every table and index of the database and checks their pages;
-    // damage, or a page missing from a cut file, raises EPardexaError with
-    // the engine's findings.
-    void Validate(const QString &databaseFile) const;
 
     // Whether the client library offers the services interface at all.
     static bool Available();

@@ -1,10 +1,11 @@
 #include "UMainDataModule.h"
 
+#include "UBackupRestoreData.h"
 #include "UGloDefinition.h"
 #include "UGloResourceString.h"
 #include "UIniCfgDataModule.h"
 #include "UPardexaError.h"
-#include "UQueryRows.h"
+#include "USqlKit.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
 
@@ -157,7 +158,7 @@ QSqlDatabase TFDConnection::Database() const
 // TMyDataModule: creation and connection
 
 TMyDataModule::TMyDataModule(TIniCfgDataModule *settings, const QString &connectionName)
-    : FDConnection_MainFireBird(connectionName), m_Settings(settings)
+    : FDConnection_MainFireBird(connectionName), m_Settings(settings), m_Kit(std::make_unique<TSqlKit>(*this))
 {
     m_SystemLibraryFolder = QFileInfo::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu"))
         ? QStringLiteral("/usr/lib/x86_64-linux-gnu")
@@ -245,6 +246,9 @@ void TMyDataModule::configureEmbedded()
     // Emptying the lock folder under a running instance would wreck its
     // database locks: only the instance holding the folder's lock cleans it.
     takeInstanceLock(folder);
+    // A restore cut off before it could replace the database leaves its side
+    // file; nobody else can be restoring while this instance holds the lock.
+    TBackupRestoreData::RemoveRestoreLeftovers(folder);
     QDir temp(tempFolder);
     if (!temp.exists())
         throw EPardexaError(QStringLiteral("找不到路径 ") + tempFolder);
@@ -256,12 +260,10 @@ void TMyDataModule::configureEmbedded()
         QFile::remove(fbInit);
 
     // Probe the client library: the loader's own message tells the user what
-    // is missing; the connect goes on either way.
+    // is missing (the program's start shows it); the connect goes on either way.
     _TLinuxFunSet::dlerror();
     const uintptr_t handle = _TLinuxFunSet::dlopen(clientLibrary);
-    const QString loaderError = _TLinuxFunSet::dlerror();
-    if (!loaderError.isEmpty())
-        TjzqFunPack::MessageBox_Error(loaderError);
+    m_ClientLibraryLoaderError = _TLinuxFunSet::dlerror();
     if (handle)
         _TLinuxFunSet::dlclose(handle);
 }
@@ -317,210 +319,46 @@ bool TMyDataModule::FuZhiFBYiLaiKu(const QString &programFolder, const QString &
 }
 
 // ---------------------------------------------------------------------------
-// SQL helpers
+// The kit, the server clock and the failure trail
 
-QSqlQuery TMyDataModule::OpenQuery(const QString &sql, const TBinds &binds)
+TSqlKit &TMyDataModule::Kit() const
 {
-    if (InTransaction()) {
-        // The caller gets a second handle on the kept statement: both share
-        // one result, and the cache hands the statement out again only once
-        // the caller has read it to its end or finished it.
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        return QSqlQuery(m_Statements.Run(FDConnection_MainFireBird.Database(), sql, binds));
-        QT_WARNING_POP
-    }
-    // Alone, the statement runs in a transaction of its own that ends when
-    // the last copy of the query goes.
-    QSqlQuery q = PrepareStatement(FDConnection_MainFireBird.Database(), sql, binds);
-    if (!q.exec())
-        throw EPardexaError(DatabaseErrorText(q.lastError()));
-    return q;
+    return *m_Kit;
 }
 
-int TMyDataModule::APPExeDelUpdSQLWithouParam(const QString &sqlstr)
+QSqlDatabase ConnectionDatabase(const TFDConnection &connection)
 {
-    try {
-        WriteTransaction tx(*this);
-        const int rows = tx.Execute(sqlstr);
-        tx.Commit();
-        return rows;
-    } catch (const EPardexaError &e) {
-        throw EPardexaError(FormatText(_ucsvExeDelUpdSQLException, {sqlstr, e.message()}));
-    } catch (const std::exception &e) {
-        throw EPardexaError(FormatText(_ucsvExeDelUpdSQLException, {sqlstr, QString::fromLocal8Bit(e.what())}));
-    }
+    return connection.Database();
 }
 
-QVariant TMyDataModule::DBExecProc_LookupSingleton(const QString &sqlstr, const QString &dbfieldtypestr)
+int TMyDataModule::TransactionDepth() const
 {
-    return DBExecProc_LookupSingleton(sqlstr, TBinds(), dbfieldtypestr);
+    return m_Kit->TransactionDepth();
 }
 
-QVariant TMyDataModule::DBExecProc_LookupSingleton(const QString &sqlstr, const TBinds &binds,
-                                                   const QString &dbfieldtypestr)
+bool TMyDataModule::InTransaction() const
 {
-    // The value is cast by the database exactly as PROCE02 would deliver it
-    // into its typed output (first row only), but in one statement instead of
-    // a procedure that prepares the SELECT again inside.
-    static const QHash<QString, QString> casts = {
-        {QStringLiteral("INTEGER"), QStringLiteral("INTEGER")},
-        {QStringLiteral("DECIMAL"), QStringLiteral("DECIMAL(12,4)")},
-        {QStringLiteral("VARCHAR"), QStringLiteral("VARCHAR(510)")},
-        {QStringLiteral("TIMESTAMP"), QStringLiteral("TIMESTAMP")},
-        {QStringLiteral("BOOLEAN"), QStringLiteral("BOOLEAN")},
-    };
-    const QString type = dbfieldtypestr.toUpper();
-    const auto cast = casts.constFind(type);
-    if (cast == casts.constEnd())
-        return QVariant();
-    QVariant value;
-    try {
-        QSqlQuery q = OpenQuery(QStringLiteral("SELECT CAST(PDX_LOOKUP.PDX_VALUE AS %1) FROM (%2) PDX_LOOKUP (PDX_VALUE) ROWS 1")
-                                    .arg(*cast, sqlstr),
-                                binds);
-        if (FetchNext(q))
-            value = q.value(0);
-        q.finish();
-    } catch (const EPardexaError &e) {
-        throw EPardexaError(FormatText(_ucsvSQLLookException, {sqlstr, e.message()}));
-    }
-    if (value.isNull())
-        return QVariant();
-    if (type == QLatin1String("INTEGER"))
-        return QVariant(value.toInt());
-    if (type == QLatin1String("DECIMAL"))
-        return QVariant(value.toDouble());
-    if (type == QLatin1String("VARCHAR"))
-        return QVariant(value.toString().trimmed());
-    if (type == QLatin1String("TIMESTAMP"))
-        return QVariant(value.toDateTime());
-    return QVariant(value.toBool());
+    return m_Kit->InTransaction();
 }
 
-qint64 TMyDataModule::DBExecProc_GetSequenceValue(const QString &genname)
+TDataFailure TMyDataModule::LastFailure()
 {
-    const QString name = genname.toUpper();
-    if (!IsSqlIdentifier(name))
-        throw EPardexaError(FormatText(_ucsvSQLGetSeqNextValueException,
-                                       {genname, QStringLiteral("不是有效的序列名称")}));
-    try {
-        QSqlQuery q = OpenQuery(QStringLiteral("EXECUTE PROCEDURE PROCE01(:SEQNAME)"),
-                                {{QStringLiteral("SEQNAME"), name}});
-        if (!FetchNext(q) || q.value(0).isNull())
-            throw EPardexaError(QStringLiteral("no value"));
-        const qint64 value = q.value(0).toLongLong();
-        q.finish();
-        return value;
-    } catch (const EPardexaError &e) {
-        throw EPardexaError(FormatText(_ucsvSQLGetSeqNextValueException, {genname, e.message()}));
-    }
+    return TSqlKit::LastFailure();
+}
+
+TDataFailure TMyDataModule::TakeLastFailure()
+{
+    const TDataFailure failure = TSqlKit::LastFailure();
+    TSqlKit::ClearFailure();
+    return failure;
 }
 
 QDateTime TMyDataModule::DBExecProc_GetDBServerDateTime()
 {
-    QSqlQuery q = OpenQuery(QStringLiteral("EXECUTE PROCEDURE PROCE03"));
+    QSqlQuery q = Kit().OpenQuery(QStringLiteral("EXECUTE PROCEDURE PROCE03"));
     if (!FetchNext(q))
         throw EPardexaError(QStringLiteral("PROCE03 returned no time"));
     const QDateTime value = q.value(0).toDateTime();
     q.finish();
     return value;
-}
-
-bool TMyDataModule::BLOB_DuShuJu(const QString &sqlstr, QBuffer &ms)
-{
-    return BLOB_DuShuJu(sqlstr, TBinds(), ms);
-}
-
-bool TMyDataModule::BLOB_DuShuJu(const QString &sqlstr, const TBinds &binds, QBuffer &ms)
-{
-    try {
-        QSqlQuery q = OpenQuery(sqlstr, binds);
-        if (!FetchNext(q))
-            return false;
-        const QVariant value = q.value(0);
-        if (value.isNull() || FetchNext(q))
-            return false; // exactly one row with a value
-        q.finish();
-        if (ms.isOpen())
-            ms.close();
-        ms.setData(value.toByteArray());
-        ms.open(QIODevice::ReadWrite);
-        ms.seek(0);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool TMyDataModule::BLOB_GengXinShuJu(const QString &sqlstr, QIODevice *ts)
-{
-    try {
-        const QByteArray bytes = StreamContent(ts);
-        WriteTransaction tx(*this);
-        QSqlQuery q(FDConnection_MainFireBird.Database());
-        if (!q.prepare(sqlstr))
-            throw EPardexaError(DatabaseErrorText(q.lastError()));
-        q.bindValue(0, Bind::Blob(bytes)); // the statement's one parameter, whatever its name
-        if (!q.exec())
-            throw EPardexaError(DatabaseErrorText(q.lastError()));
-        q.finish();
-        tx.Commit();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool TMyDataModule::BLOB_GengXinShuJu(const QString &sqlstr, const QString &blobName, QIODevice *ts,
-                                      const TBinds &binds)
-{
-    try {
-        TBinds all = binds;
-        all.append({blobName, Bind::Blob(StreamContent(ts))});
-        WriteTransaction tx(*this);
-        tx.Execute(sqlstr, all);
-        tx.Commit();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool TMyDataModule::RunWriteOperation(const std::function<void(WriteTransaction &)> &body)
-{
-    try {
-        WriteTransaction tx(*this);
-        body(tx);
-        tx.Commit();
-        return true;
-    } catch (...) {
-        return false; // rolled back when tx left scope; the caller reports
-    }
-}
-
-qint64 TMyDataModule::RunKeyOperation(const QString &sequence,
-                                      const std::function<void(WriteTransaction &, qint64)> &body)
-{
-    try {
-        const qint64 key = DBExecProc_GetSequenceValue(sequence);
-        return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
-            body(tx, key);
-            return key;
-        });
-    } catch (...) {
-        return -1; // a key that could not be drawn: nothing was written
-    }
-}
-
-qint64 TMyDataModule::RunKeyOperation(const std::function<qint64(WriteTransaction &)> &body)
-{
-    try {
-        WriteTransaction tx(*this);
-        const qint64 key = body(tx);
-        tx.Commit();
-        return key;
-    } catch (...) {
-        return -1;
-    }
 }

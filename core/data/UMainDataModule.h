@@ -1,6 +1,9 @@
 #pragma once
-// The clinic data module: the one Firebird connection of the program, the SQL
-// helpers every window uses, and the clinic-data write operations.
+// The clinic data module: the one Firebird connection of the program and
+// the facade of the clinic-data operations every window calls. This header
+// declares records and operations only; the statements, queries and
+// transactions behind them are the data layer's own (core/data/kit, see
+// core/data/README.md).
 
 #include "UGloDefinition.h"
 #include "UMainDataModule_Admin.h"
@@ -26,25 +29,26 @@
 #include "UMainDataModule_Staff.h"
 #include "UMainDataModule_Stock.h"
 #include "UMoney.h"
+#include "UDataFailure.h"
 #include "UPardexaError.h"
-#include "UReadTransaction.h"
-#include "UStatementCache.h"
-#include "UWriteTransaction.h"
+#include "UReadScope.h"
 
 #include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
+class QSqlDatabase;
 class TIniCfgDataModule;
+class TSqlKit;
 
 // The connection parameters by the names the Firebird driver knows them.
 using TConnectionParams = std::map<QString, QString>;
@@ -72,7 +76,6 @@ public:
     void Close();
     bool Connected() const;
 
-    QSqlDatabase Database() const;
     const QString &ConnectionName() const { return m_name; }
 
     TConnectionParams Params;
@@ -83,6 +86,10 @@ public:
     static QString DatabaseText(const TConnectionParams &params);
 
 private:
+    // Only the data layer reaches the connection itself (USqlKit.h).
+    friend QSqlDatabase ConnectionDatabase(const TFDConnection &connection);
+    QSqlDatabase Database() const;
+
     QString m_name;
 };
 
@@ -111,57 +118,26 @@ public:
     // connection switch it here.
     void SetNetworkEditionForTests(bool network) { m_NetVersion = network; }
     bool NetworkEdition() const { return m_NetVersion; }
+    // The loader's message when the embedded client library in the program
+    // folder could not be loaded at the last connect (empty when it could):
+    // the caller shows it, the connect goes on with the driver's client.
+    const QString &ClientLibraryLoaderError() const { return m_ClientLibraryLoaderError; }
 
-    // --- SQL helpers -------------------------------------------------------
-    // Runs one INSERT/UPDATE/DELETE without parameters in a transaction of its
-    // own (a savepoint when one is active); returns the rows changed.
-    int APPExeDelUpdSQLWithouParam(const QString &sqlstr);
-    // One value of a one-value SELECT, typed by "INTEGER", "DECIMAL",
-    // "VARCHAR", "TIMESTAMP" or "BOOLEAN" (any case). Empty on NULL, no row or
-    // an unknown type name.
-    QVariant DBExecProc_LookupSingleton(const QString &sqlstr, const QString &dbfieldtypestr);
-    // The same for a SELECT whose values are bound parameters (":NAME"): the
-    // form every new lookup uses, so that no value is written into a text.
-    QVariant DBExecProc_LookupSingleton(const QString &sqlstr, const TBinds &binds, const QString &dbfieldtypestr);
-    // The next value of a sequence. A name that is not an identifier is
-    // refused before any SQL runs.
-    qint64 DBExecProc_GetSequenceValue(const QString &genname);
+    // --- server clock and failures -------------------------------------
+    // The database server's clock (the time every stored stamp is taken from).
     QDateTime DBExecProc_GetDBServerDateTime();
-    // The BLOB of the first column of a one-row SELECT; False (stream left as
-    // it was) for no row, two rows, NULL or any error.
-    bool BLOB_DuShuJu(const QString &sqlstr, QBuffer &ms);
-    bool BLOB_DuShuJu(const QString &sqlstr, const TBinds &binds, QBuffer &ms);
-    // Writes the stream's whole content (NULL for no or an empty stream) as
-    // the statement's one parameter, in a transaction of its own; False on
-    // any error.
-    bool BLOB_GengXinShuJu(const QString &sqlstr, QIODevice *ts);
-    // The same with the BLOB bound to the parameter blobName and the other
-    // values (keys) bound by name.
-    bool BLOB_GengXinShuJu(const QString &sqlstr, const QString &blobName, QIODevice *ts, const TBinds &binds);
-
-    // Runs a write operation under the write convention: the body gets the
-    // operation's transaction; any failure rolls it back and answers false.
-    bool RunWriteOperation(const std::function<void(WriteTransaction &)> &body);
-    // The same for operations that answer a new key: -1 on failure.
-    qint64 RunKeyOperation(const std::function<qint64(WriteTransaction &)> &body);
-    // The usual key operation: the key is drawn from the sequence first (before
-    // the transaction starts), then the body writes with it. The answer is the
-    // key, or -1 when anything fails, the draw from the sequence included, so
-    // that every caller of a key operation has one failure to look for.
-    qint64 RunKeyOperation(const QString &sequence, const std::function<void(WriteTransaction &, qint64 key)> &body);
-
-    // A read-only query on the connection (inside a write it sees that write's
-    // changes). Inside an open write or read it joins that transaction and
-    // reuses the statement prepared for the same text. Errors raise
-    // EPardexaError.
-    QSqlQuery OpenQuery(const QString &sql, const TBinds &binds = {});
+    // Why the last write operation of this thread failed: its name, its keys
+    // and a reason (a refusal in the clinic's words, or the database's own
+    // text). Cleared when a write operation starts and when one succeeds, so
+    // it is read right after an operation answered False, -1 or 0.
+    static TDataFailure LastFailure();
+    // The same, cleared as it is taken: what a window shows once.
+    static TDataFailure TakeLastFailure();
 
     // The write nesting of the connection (0: none active).
-    int TransactionDepth() const { return m_TransactionDepth; }
+    int TransactionDepth() const;
     // Whether a transaction is open on the connection: a write's or a read's.
-    bool InTransaction() const { return m_TransactionDepth > 0 || m_ReadTransactionOpen; }
-    // The statements kept for reuse in the open transaction (0 when none is open).
-    int PreparedStatementCount() const { return m_Statements.Count(); }
+    bool InTransaction() const;
 
     // The pinyin dictionary (character -> initials), filled on demand.
     QHash<QString, QString> m_HanZiPinYinDictionary;
@@ -170,7 +146,6 @@ public:
     // copied; empty for a text that is empty after trimming. The first lookup
     // loads G_AC04_A4 (database errors reach the caller).
     QString GetHanZiPinYin_ByDBLookup(const QString &hanzi);
-    static const QString &FDQuery_OnlyForPinYin();
     // Lends TjzqFunPack the dictionary and the server clock.
     void InstallHelperServices();
     void RemoveHelperServices();
@@ -532,6 +507,11 @@ public:
     // The patient's orders, newest first, and the lines of one order in the
     // order the sheet shows them. Database errors raise.
     QVector<TOrderListRow> ReadPatientOrders(qint64 bingrensn);
+    // The number of a new order and the id of a new order line (also of a
+    // group or an in-group place), each drawn once: the order sheet writes
+    // its rows under them later. Database errors raise EPardexaError.
+    qint64 NewOrderNumber();
+    qint64 NewOrderLineId();
     QVector<_YiZhuMingXiRec> ReadOrderLines(qint64 yizhujilusn);
     // Pushes an uncharged order that is not pushed yet to the backlog of the
     // operator: the order's pending mark and its backlog item ("门诊医嘱",
@@ -650,7 +630,8 @@ public:
     // A collection's lines by kind, group and place.
     QVector<TCollectedOrderLine> ReadCollectedOrderLines(qint64 yizhujilusn);
 
-    // --- registration slips (UMainDataModule_Registration.cpp) ---
+    // --- registration slips (RegistrationData, URegistrationData.cpp) ---
+    // A refused or failed write answers False with its reason in LastFailure().
     // (operations of this subject follow this line)
     // Registers waiting slip danjuhao of a known patient and gives it the
     // next queue number of its group (class, department, day, doctor). The
@@ -669,6 +650,8 @@ public:
     // The prefix of a slip's shown number: its department's, or when it names
     // no department its doctor's (empty when none is set).
     QString RegistrationSlipPrefix(int danjuhao);
+    // The number of a new slip, for GuaHaoDan_DengJi. Database errors raise.
+    qint64 NewRegistrationSlipNumber();
 
     // --- prepayment accounts (UMainDataModule_Prepayment.cpp) ---
     // (operations of this subject follow this line)
@@ -844,8 +827,9 @@ public:
     bool BingLiNeiRongYuShe_ShanChu(qint64 liushuisn);
 
 private:
-    friend class WriteTransaction;
-    friend class ReadTransaction;
+    friend TSqlKit &SqlKit(TMyDataModule &dm);
+    TSqlKit &Kit() const;
+    static const QString &FDQuery_OnlyForPinYin();
 
     void configureEmbedded();
     void configureNetwork();
@@ -856,12 +840,8 @@ private:
     TIniCfgDataModule *m_Settings;
     bool m_NetVersion = _TAPPConfig_Rec::IfNetVersion;
     QString m_SystemLibraryFolder;
-    int m_TransactionDepth = 0;
-    // An inner level failed to undo its work: the outermost level must not commit.
-    bool m_TransactionBroken = false;
-    // A ReadTransaction started the connection's transaction (no write did).
-    bool m_ReadTransactionOpen = false;
-    TStatementCache m_Statements;
+    QString m_ClientLibraryLoaderError;
+    std::unique_ptr<TSqlKit> m_Kit;
     int m_InstanceLockFd = -1;
     QString m_InstanceLockFolder;
     void *m_ClientLibrary = nullptr;

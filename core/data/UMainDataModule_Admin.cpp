@@ -3,6 +3,7 @@
 // clinic's QR pictures and the reference library.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UGloResourceString.h"
 #include "UMoney.h"
@@ -111,7 +112,7 @@ const ReferenceLibrary &referenceLibrary(TReferenceTable table)
 
 QVector<TStaffRow> TMyDataModule::ReadStaffList()
 {
-    QSqlQuery q = OpenQuery(kStaffList);
+    QSqlQuery q = Kit().OpenQuery(kStaffList);
     QVector<TStaffRow> rows;
     auto text = [&](const char *column) { return q.value(QLatin1String(column)).toString(); };
     auto flag = [&](const char *column) { return q.value(QLatin1String(column)).toBool(); };
@@ -145,7 +146,7 @@ QVector<TStaffRow> TMyDataModule::ReadStaffList()
 
 QVector<TChoiceItem> TMyDataModule::ReadUnlockedDepartments()
 {
-    QSqlQuery q = OpenQuery(kUnlockedDepartments);
+    QSqlQuery q = Kit().OpenQuery(kUnlockedDepartments);
     QVector<TChoiceItem> items;
     while (FetchNext(q))
         items << TChoiceItem{q.value(0).toInt(), q.value(1).toString().trimmed()};
@@ -155,7 +156,7 @@ QVector<TChoiceItem> TMyDataModule::ReadUnlockedDepartments()
 
 QVector<TChoiceItem> TMyDataModule::ReadRegistrationFeeItems()
 {
-    QSqlQuery q = OpenQuery(kRegistrationFeeItems, {{QStringLiteral("SQLLB_3MDLB"), _dbFieldValue_3MDLB_GuaHao}});
+    QSqlQuery q = Kit().OpenQuery(kRegistrationFeeItems, {{QStringLiteral("SQLLB_3MDLB"), _dbFieldValue_3MDLB_GuaHao}});
     QVector<TChoiceItem> items;
     while (FetchNext(q))
         items << TChoiceItem{q.value(0).toInt(),
@@ -166,7 +167,7 @@ QVector<TChoiceItem> TMyDataModule::ReadRegistrationFeeItems()
 
 QVector<TGrantRow> TMyDataModule::ReadOperatorGrants(int usersn)
 {
-    QSqlQuery q = OpenQuery(kOperatorGrants, {{QStringLiteral("SQLUSERSN"), usersn}});
+    QSqlQuery q = Kit().OpenQuery(kOperatorGrants, {{QStringLiteral("SQLUSERSN"), usersn}});
     QVector<TGrantRow> rows;
     while (FetchNext(q))
         rows << TGrantRow{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toBool(), q.value(3).toString().trimmed()};
@@ -176,7 +177,7 @@ QVector<TGrantRow> TMyDataModule::ReadOperatorGrants(int usersn)
 
 bool TMyDataModule::SetOperatorGrant(int usersn, int quanxiansn, bool granted)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kSetGrant,
                    {{QStringLiteral("SHIFOUSHOUQUAN"), granted},
                     {QStringLiteral("USERSN"), usersn},
@@ -190,7 +191,7 @@ bool TMyDataModule::SetOperatorGrant(int usersn, int quanxiansn, bool granted)
 
 QVector<TDepartmentRow> TMyDataModule::ReadDepartmentList()
 {
-    QSqlQuery q = OpenQuery(kDepartmentList);
+    QSqlQuery q = Kit().OpenQuery(kDepartmentList);
     QVector<TDepartmentRow> rows;
     while (FetchNext(q)) {
         TDepartmentRow r;
@@ -209,7 +210,7 @@ QVector<TDepartmentRow> TMyDataModule::ReadDepartmentList()
 
 int TMyDataModule::CountDepartmentsNamed(const QString &name, int exceptDeptsn)
 {
-    QSqlQuery q = OpenQuery(kDepartmentsNamed,
+    QSqlQuery q = Kit().OpenQuery(kDepartmentsNamed,
                             {{QStringLiteral("DEPTNAME"), name.trimmed()}, {QStringLiteral("DEPTSN"), exceptDeptsn}});
     const int count = FetchNext(q) ? q.value(0).toInt() : 0;
     q.finish();
@@ -221,7 +222,7 @@ int TMyDataModule::CountDepartmentsNamed(const QString &name, int exceptDeptsn)
 
 TRulePictures TMyDataModule::ReadRulePictures()
 {
-    QSqlQuery q = OpenQuery(kRulePictures);
+    QSqlQuery q = Kit().OpenQuery(kRulePictures);
     TRulePictures pictures;
     if (FetchNext(q))
         for (int i = 0; i < kRulePictureCount; ++i) {
@@ -242,7 +243,7 @@ bool TMyDataModule::StoreRulePicture(TRulePicture which, const QByteArray &bytes
     // database without the row has nothing to store into.
     const QString sql = QStringLiteral("UPDATE G_AC01_A1 SET R_LASTMODIFYTIME = LOCALTIMESTAMP, %1 = :SQLBLOB")
                             .arg(QLatin1String(kRulePictureColumns[index]));
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(sql, {{QStringLiteral("SQLBLOB"), bytes.isNull() ? Bind::NullBlob() : Bind::Blob(bytes)}},
                    TRowGuard::AtLeastOne);
     });
@@ -253,7 +254,7 @@ bool TMyDataModule::StoreRulePicture(TRulePicture which, const QByteArray &bytes
 
 QVector<TMemberTypeRow> TMyDataModule::ReadMemberTypes()
 {
-    QSqlQuery q = OpenQuery(kMemberTypes);
+    QSqlQuery q = Kit().OpenQuery(kMemberTypes);
     QVector<TMemberTypeRow> rows;
     while (FetchNext(q))
         rows << TMemberTypeRow{q.value(0).toString().trimmed(), q.value(1).toBool(), q.value(2).toString().trimmed(),
@@ -267,7 +268,7 @@ QVector<TMemberTypeRow> TMyDataModule::ReadMemberTypes()
 
 TReferenceRows TMyDataModule::ReadReferenceEntries(TReferenceTable table)
 {
-    QSqlQuery q = OpenQuery(referenceLibrary(table).select + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "));
+    QSqlQuery q = Kit().OpenQuery(referenceLibrary(table).select + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "));
     return ReadQueryRows(q);
 }
 
@@ -290,6 +291,6 @@ TReferenceRows TMyDataModule::SearchReferenceEntries(TReferenceTable table, cons
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR "));
     }
     sql += QStringLiteral(" ORDER BY %1 ASC FETCH FIRST 300 ROWS ONLY ").arg(library.orderColumn);
-    QSqlQuery q = OpenQuery(sql, binds);
+    QSqlQuery q = Kit().OpenQuery(sql, binds);
     return ReadQueryRows(q);
 }

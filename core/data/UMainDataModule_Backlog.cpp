@@ -2,6 +2,7 @@
 // items live in G_DAIBAN_A1; revoked and handled ones move to G_DAIBAN_A2
 // with who and when, and their document stops being pending.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UGloResourceString.h"
 #include "UQueryRows.h"
@@ -42,7 +43,7 @@ bool finishItem(TMyDataModule &dm, qint64 djh, TmyUserSecurityData *usd, bool re
 {
     if (!usd)
         return false;
-    return dm.RunWriteOperation([&](WriteTransaction &tx) {
+    return SqlKit(dm).RunWriteOperation([&](WriteTransaction &tx) {
         QSqlQuery q = tx.Query(kReadItem, {{QStringLiteral("DANJUHAO"), djh}});
         if (!FetchNext(q))
             throw EGuardFailed(); // revoked or handled meanwhile elsewhere
@@ -68,7 +69,7 @@ bool finishItem(TMyDataModule &dm, qint64 djh, TmyUserSecurityData *usd, bool re
 bool TMyDataModule::DaiBan_TuiSong(qint64 gldjh, qint64 sendersn, qint64 acceptersn, const QString &lx,
                                    const QString &zhaiyao, const QString &mingxi)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kPushItem,
                    {{QStringLiteral("LEIXING"), Bind::Text(lx)},
                     {QStringLiteral("GUANLIANDANJUHAO"), gldjh},

@@ -1,6 +1,7 @@
 // The catalogue: sub-categories, items of the three catalogues, barcodes,
 // insurance codes and special prices.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
@@ -130,8 +131,8 @@ void endSpecialPrices(WriteTransaction &tx, const QString &condition, const TBin
 
 qint64 TMyDataModule::SanDaMuluXiaoLeiBie_ZengJia(TmyUserSecurityData *, const QString &mc, bool shifouxitongguanli)
 {
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
-        const qint64 lbsn = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MLBSN"));
+    return Kit().RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+        const qint64 lbsn = Kit().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MLBSN"));
         tx.Execute(kInsertSubCategory,
                    {{QStringLiteral("LBSN"), lbsn},
                     {QStringLiteral("LBMC"), Bind::Text(mc)},
@@ -144,7 +145,7 @@ qint64 TMyDataModule::SanDaMuluXiaoLeiBie_ZengJia(TmyUserSecurityData *, const Q
 bool TMyDataModule::SanDaMuluXiaoLeiBie_XiuGai(TmyUserSecurityData *, qint64 lbsn, const QString &mc,
                                                bool shifouxitongguanli)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kUpdateSubCategory,
                    {{QStringLiteral("LBMC"), Bind::Text(mc)},
                     {QStringLiteral("SHIFOUXITONGGUANLI"), shifouxitongguanli},
@@ -155,7 +156,7 @@ bool TMyDataModule::SanDaMuluXiaoLeiBie_XiuGai(TmyUserSecurityData *, qint64 lbs
 
 bool TMyDataModule::SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(TmyUserSecurityData *, const _T3MLRec &_rec)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const bool exists = CountRows(tx, kCountItem, {{QStringLiteral("MLSN"), _rec.MLSN}}) > 0;
         tx.Execute(exists ? kUpdateItem : kInsertItem, itemBinds(_rec), TRowGuard::AtLeastOne);
     });
@@ -171,7 +172,7 @@ bool TMyDataModule::SanDaMulu_TiaoXingMaZengJiaHuoXiuGai(TmyUserSecurityData *, 
     if (code.size() < 2 || code.size() > kBarcodeLength || dancishuliang <= 0)
         return false;
     bool unknownItem = false;
-    const bool ok = RunWriteOperation([&](WriteTransaction &tx) {
+    const bool ok = Kit().RunWriteOperation([&](WriteTransaction &tx) {
         if (!itemExists(tx, mlsn)) {
             unknownItem = true;
             throw EGuardFailed();
@@ -192,7 +193,7 @@ bool TMyDataModule::SanDaMulu_TiaoXingMaZengJiaHuoXiuGai(TmyUserSecurityData *, 
 bool TMyDataModule::SanDaMulu_TiaoXingMaShanChu(TmyUserSecurityData *, qint64 mlsn)
 {
     try {
-        APPExeDelUpdSQLWithouParam(kDeleteBarcode.arg(mlsn));
+        Kit().APPExeDelUpdSQLWithouParam(kDeleteBarcode.arg(mlsn));
         return true;
     } catch (const std::exception &) {
         return false;
@@ -208,7 +209,7 @@ bool TMyDataModule::SanDaMulu_YiBaoFuMaXinXiDengJi(TmyUserSecurityData *usd, qin
 {
     if (!usd)
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds item{{QStringLiteral("MLSN"), mlsn}};
         tx.Execute(kArchiveInsuranceCodes, TBinds{{QStringLiteral("ZUOFEIZHESN"), usd->UserSN}} + item);
         tx.Execute(kDeleteInsuranceCodes, item);
@@ -237,7 +238,7 @@ bool TMyDataModule::SanDaMulu_TeJiaZengJia(TmyUserSecurityData *usd, qint64 MING
     if (!usd || !kaishishijian.isValid() || !jiezhishijian.isValid() || kaishishijian > jiezhishijian
         || tejia.isNegative() || yuanjia.isNegative())
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         if (!itemExists(tx, mlsn))
             throw EGuardFailed();
         // The item's previous special price, whatever its period, goes to
@@ -260,7 +261,7 @@ bool TMyDataModule::SanDaMulu_TeJiaTingZhi(TmyUserSecurityData *usd, qint64 MING
 {
     if (!usd)
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         if (MINGXIJILUSN >= 1) {
             endSpecialPrices(tx, kSpecialPriceById, {{QStringLiteral("MINGXIJILUSN"), MINGXIJILUSN}}, usd->UserSN);
             return;
@@ -282,7 +283,7 @@ Money TMyDataModule::SanDaMulu_TeJiaHuoQuJinE(qint64 mlsn, const QDateTime &at)
     const QVariant instant = at.isValid() ? QVariant(at) : QVariant(QMetaType::fromType<QDateTime>());
     QVariant price;
     try {
-        QSqlQuery q = OpenQuery(kSpecialPriceInForce, {{QStringLiteral("MLSN"), mlsn}, {QStringLiteral("AT"), instant}});
+        QSqlQuery q = Kit().OpenQuery(kSpecialPriceInForce, {{QStringLiteral("MLSN"), mlsn}, {QStringLiteral("AT"), instant}});
         if (FetchNext(q))
             price = q.value(0);
         q.finish();

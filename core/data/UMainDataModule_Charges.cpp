@@ -1,6 +1,8 @@
 // Charge documents: writing, revocation, and the arrears of the patient's
 // own share with their write-off and repayment.
 #include "UMainDataModule.h"
+#include "UMemberPoints.h"
+#include "USqlKit.h"
 
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
@@ -120,7 +122,7 @@ bool headerMoneyHolds(const _TShouFeiDanJuTempRec &d, const TShouFeiDanMingXiDic
 
 bool TMyDataModule::MarkOrderForCharge(qint64 yizhujilusn)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kMarkOrder, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}}, TRowGuard::ExactlyOne);
     });
 }
@@ -138,7 +140,7 @@ bool TMyDataModule::ShouFeiDan_XieShouFeiDan(const _TShouFeiDanJuTempRec &djrec,
         if (entry.second.SHOUFEIDANJUHAO != n || entry.second.MINGXIJILUSN <= 0
             || entry.second.MINGXIJILUSN != entry.first)
             return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         // A payer number names a patient on file; 0 or less is a walk-in.
         if (djrec.BINGRENSN > 0 && !PatientOnFile(tx, djrec.BINGRENSN))
             throw EGuardFailed();
@@ -211,7 +213,7 @@ bool TMyDataModule::ShouFeiDan_GeRenQianFeiHeXiao(TmyUserSecurityData *usd, int 
     const Money amount = hexiaojine.roundedToCents();
     if (amount <= Money())
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kWriteOff,
                    {{QStringLiteral("XJ_A2K4"), amount.toVariant()},
                     {QStringLiteral("SHOUFEIDANJUHAO"), shoufeidanjuhao},
@@ -236,7 +238,7 @@ bool TMyDataModule::ShouFeiDan_GeRenQianFeiHuiKuan(TmyUserSecurityData *usd, int
     const int operatorSN = usd ? usd->UserSN : -1;
     // The prepayment deduction is a nested level of the repayment's own
     // transaction: either both are stored or neither is.
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         qint64 deduction = -1;
         if (jiaofeifangshi == _dbFieldValue_FuKuan_A2_YuFuFeiDiKou) {
             deduction = YuFuKuanZhangHu_KouYuFuFei(bingrensn, operatorSN, repaid,
@@ -244,7 +246,7 @@ bool TMyDataModule::ShouFeiDan_GeRenQianFeiHuiKuan(TmyUserSecurityData *usd, int
             if (deduction < 1)
                 throw EGuardFailed();
         }
-        const qint64 id = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        const qint64 id = Kit().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         tx.Execute(kRepay,
                    {{QStringLiteral("HUIKUAN"), repaid.toVariant()},
                     {QStringLiteral("SHOUFEIDANJUHAO"), shoufeidanjuhao},
@@ -322,15 +324,15 @@ bool TMyDataModule::ShouFeiDan_CheXiaoShouFeiDan(TmyUserSecurityData *usd, int s
     const TBinds document{{QStringLiteral("SHOUFEIDANJUHAO"), shoufeidanjuhao}};
     // An unknown (or already revoked) document: nothing is opened.
     try {
-        QSqlQuery q = OpenQuery(kDocumentCount, document);
+        QSqlQuery q = Kit().OpenQuery(kDocumentCount, document);
         const int found = FetchNext(q) ? q.value(0).toInt() : 0;
         q.finish();
         if (found == 0)
             return false;
-    } catch (...) {
-        return false;
+    } catch (const std::exception &) {
+        return Kit().Fail();
     }
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const int payer = ReadSingleValue(tx, kDocumentPayer, document).toInt();
 
         // What the charge caused elsewhere is undone first: its stock goes

@@ -2,6 +2,7 @@
 // clock, all six in one read transaction so that the board shows one state of
 // the database.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UGloResourceString.h"
 #include "UQueryRows.h"

@@ -2,6 +2,7 @@
 // members (kept in step with G_JCXXB.JIATINGSN), attachments stored as BLOBs,
 // and health-monitoring values.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UClinicalWriteHelpers.h"
 #include "UDataGuards.h"
@@ -86,7 +87,7 @@ std::optional<QByteArray> attachmentBytes(QIODevice *stream)
 
 qint64 TMyDataModule::JiaTingDangAn_ChuangJian(TmyUserSecurityData *, const QString &jiatingbianhao)
 {
-    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 jiatingsn) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 jiatingsn) {
         // Blank numbers may repeat; a typed number names one family. The
         // comparison takes the number as typed.
         if (!jiatingbianhao.trimmed().isEmpty()) {
@@ -102,7 +103,7 @@ qint64 TMyDataModule::JiaTingDangAn_ChuangJian(TmyUserSecurityData *, const QStr
 bool TMyDataModule::JiaTingDangAn_XiuGaiChengYuan(TmyUserSecurityData *, bool bShiFouZengJia, qint64 jiatingsn,
                                                   qint64 chengyuansn)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds member{{QStringLiteral("BINGRENSN"), chengyuansn}};
         // Whatever family the caller names, the person leaves the one he is
         // really in.
@@ -134,7 +135,7 @@ qint64 TMyDataModule::FuJianTuPian_ZengJia(TmyUserSecurityData *usd, qint64 aac0
     const std::optional<QByteArray> content = attachmentBytes(neirong);
     if (!content)
         return -1;
-    return RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 liushuisn) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 liushuisn) {
         RequirePatient(tx, aac001);
         tx.Execute(kInsertAttachment,
                    {{QStringLiteral("LIUSHUISN"), liushuisn},
@@ -151,7 +152,7 @@ qint64 TMyDataModule::FuJianTuPian_ZengJia(TmyUserSecurityData *usd, qint64 aac0
 
 bool TMyDataModule::FuJianTuPian_XiuGai(TmyUserSecurityData *, qint64 liushuisn, const QString &zhaiyaoxinxi)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kSetAttachmentSummary,
                    {{QStringLiteral("ZHAIYAO"), PlainText(zhaiyaoxinxi)}, {QStringLiteral("LIUSHUISN"), liushuisn}},
                    TRowGuard::ExactlyOne);
@@ -160,7 +161,7 @@ bool TMyDataModule::FuJianTuPian_XiuGai(TmyUserSecurityData *, qint64 liushuisn,
 
 bool TMyDataModule::FuJianTuPian_ShanChu(TmyUserSecurityData *, qint64 liushuisn)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kDeleteAttachment, {{QStringLiteral("LIUSHUISN"), liushuisn}}, TRowGuard::ExactlyOne);
     });
 }
@@ -171,7 +172,7 @@ bool TMyDataModule::JianKangJianCe_ZengJia(TmyUserSecurityData *usd, qint64 MING
 {
     if (!usd)
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         RequirePatient(tx, BINGRENSN);
         tx.Execute(kInsertMeasurement,
                    {{QStringLiteral("MINGXIJILUSN"), MINGXIJILUSN},
@@ -190,7 +191,7 @@ bool TMyDataModule::JianKangJianCe_ShanChu(TmyUserSecurityData *, qint64 MINGXIJ
 {
     // The key is a number of ours, written as a literal; database errors
     // reach the caller as the statement error.
-    return APPExeDelUpdSQLWithouParam(
+    return Kit().APPExeDelUpdSQLWithouParam(
                QStringLiteral("DELETE FROM G_JCXXB_A2 WHERE MINGXIJILUSN = %1").arg(MINGXIJILUSN))
         == 1;
 }

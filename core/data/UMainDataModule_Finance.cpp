@@ -1,6 +1,7 @@
 // The finance journal: income (G_AE30) and expense (G_AE31) entries booked by
 // hand, never changed or deleted; a wrong entry is voided in place, once.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ qint64 book(TMyDataModule &dm, const QString &table, TmyUserSecurityData *usd, M
     // one without a subject out of the summary by subject.
     if (!caiwushijian.isValid() || mingcheng.trimmed().isEmpty())
         return -1;
-    return dm.RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 number) {
+    return SqlKit(dm).RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 number) {
         tx.Execute(bookStatement(table),
                    {{QStringLiteral("MINGXIJILUSN"), number},
                     {QStringLiteral("CAOZUOYUANSN"), usd ? usd->UserSN : -1},
@@ -46,7 +47,7 @@ qint64 book(TMyDataModule &dm, const QString &table, TmyUserSecurityData *usd, M
 
 bool voidEntry(TMyDataModule &dm, const QString &table, TmyUserSecurityData *usd, qint64 mingxijiluhao)
 {
-    return dm.RunWriteOperation([&](WriteTransaction &tx) {
+    return SqlKit(dm).RunWriteOperation([&](WriteTransaction &tx) {
         // Only a valid entry is voided: a second void, or one of an unknown
         // number, changes nothing and fails.
         tx.Execute(voidStatement(table),

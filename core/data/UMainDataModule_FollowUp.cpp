@@ -2,6 +2,7 @@
 // it with the execution columns to G_SF_A2, revoking the execution moves it
 // back. The number, R_GUID and booking data travel with every move.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UClinicalWriteHelpers.h"
 
@@ -37,7 +38,7 @@ qint64 TMyDataModule::MenZhenSuiFang_YuYueDengJi(TmyUserSecurityData *, qint64 b
                                                  const QDate &yuyueriqi, const QString &suifangfangshi_k1,
                                                  const QString &suifangyuanyin, const QString &yuyuebeizhu)
 {
-    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 jiluhao) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 jiluhao) {
         RequirePatient(tx, bingrensn);
         tx.Execute(kBook,
                    {{QStringLiteral("SUIFANGJILUHAO"), jiluhao},
@@ -53,7 +54,7 @@ qint64 TMyDataModule::MenZhenSuiFang_YuYueDengJi(TmyUserSecurityData *, qint64 b
 
 bool TMyDataModule::MenZhenSuiFang_YuYueShanChu(TmyUserSecurityData *, qint64 jiluhao)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kDeleteBooking, {{QStringLiteral("SUIFANGJILUHAO"), jiluhao}}, TRowGuard::ExactlyOne);
     });
 }
@@ -64,7 +65,7 @@ bool TMyDataModule::MenZhenSuiFang_YuYueZhiXing(TmyUserSecurityData *, qint64 ji
 {
     // Exactly one row each: a follow-up that is not booked (carried out or
     // deleted elsewhere) is not reported as carried out.
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kCarryOut,
                    {{QStringLiteral("SUIFANGRIQI"), RequiredDate(suifangriqi)},
                     {QStringLiteral("SUIFANGCHULIJIEGUO"), Bind::Text(suifangjieguo)},
@@ -79,7 +80,7 @@ bool TMyDataModule::MenZhenSuiFang_YuYueZhiXing(TmyUserSecurityData *, qint64 ji
 
 bool TMyDataModule::MenZhenSuiFang_YuYueCheXiaoZhiXing(TmyUserSecurityData *, qint64 jiluhao)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds key{{QStringLiteral("SUIFANGJILUHAO"), jiluhao}};
         tx.Execute(kBackToBooked, key, TRowGuard::ExactlyOne);
         tx.Execute(kDeleteCarriedOut, key, TRowGuard::ExactlyOne);

@@ -2,6 +2,8 @@
 // his points, the amounts of his charge documents since the current points
 // period began.
 #include "UMainDataModule.h"
+#include "UMemberPoints.h"
+#include "USqlKit.h"
 
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
@@ -72,7 +74,7 @@ Money MemberUnitPrice(Money listPrice, Money shoufeibili)
 bool TMyDataModule::HuiYuan_XinDengJiHuoDaKai(TmyUserSecurityData *usd, int aac001, const QString &huiyuanleixinghao,
                                              const QString &beizhuxinxi)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds patient{{QStringLiteral("AAC001"), aac001}};
         if (!PatientOnFile(tx, aac001))
             throw EGuardFailed();
@@ -91,9 +93,9 @@ bool TMyDataModule::HuiYuan_XinDengJiHuoDaKai(TmyUserSecurityData *usd, int aac0
 bool TMyDataModule::HuiYuan_GuanBi(TmyUserSecurityData *, int aac001)
 {
     try {
-        return APPExeDelUpdSQLWithouParam(kClose.arg(aac001)) == 1;
-    } catch (...) {
-        return false;
+        return Kit().APPExeDelUpdSQLWithouParam(kClose.arg(aac001)) == 1;
+    } catch (const std::exception &) {
+        return Kit().Fail();
     }
 }
 
@@ -101,7 +103,7 @@ bool TMyDataModule::HuiYuan_XiuGaiXinXi(TmyUserSecurityData *, int aac001,
                                         const std::optional<QString> &huiyuanleixinghao,
                                         const std::optional<QString> &beizhuxinxi)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         if (huiyuanleixinghao)
             requireType(tx, huiyuanleixinghao->trimmed());
         TUpdateBuilder update(QStringLiteral("G_JCXXB_A3"));
@@ -119,7 +121,7 @@ int RefreshMemberPoints(WriteTransaction &tx, int aac001)
 
 bool TMyDataModule::HuiYuan_ShuaXinJiFen(int aac001)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         // No open membership: nothing to refresh.
         if (RefreshMemberPoints(tx, aac001) < 1)
             throw EGuardFailed();
@@ -132,7 +134,7 @@ void TMyDataModule::HuiYuan_HuoQuGeRenXinXi(int aac001, QString &huiyuanleixingm
     huiyuanleixingmingcheng.clear();
     huiyuanleixinghao.clear();
     shoufeibili = Money();
-    QSqlQuery q = OpenQuery(kMemberType, {{QStringLiteral("AAC001"), aac001}});
+    QSqlQuery q = Kit().OpenQuery(kMemberType, {{QStringLiteral("AAC001"), aac001}});
     if (!FetchNext(q)) {
         huiyuanleixingmingcheng = _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan;
         huiyuanleixinghao = _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan;
@@ -151,7 +153,7 @@ bool TMyDataModule::HuiYuanGuiZe_XiuGai(const QString &huiyuanleixinghao, const 
 {
     if (shoufeibili && shoufeibili->isNegative())
         return false; // a negative price is no price
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         TUpdateBuilder update(QStringLiteral("G_JCXXB_A3C1"));
         update.Value(QStringLiteral("SHIYONGBIAOZHI"), shifoushiyong)
             .Text(QStringLiteral("HUIYUANLEIXINGMINGCHENG"), xianshimingcheng)

@@ -1,6 +1,7 @@
 // The one-click charge of an order: what the order list reads of an order
 // and its charge document before it charges, prints or revokes.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UQueryRows.h"
 
@@ -49,7 +50,7 @@ Money meanPrice(Money amount, qint64 quantity)
 TOrderState TMyDataModule::ReadOrderState(qint64 yizhujilusn)
 {
     TOrderState s;
-    QSqlQuery q = OpenQuery(kOrderState, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
+    QSqlQuery q = Kit().OpenQuery(kOrderState, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
     if (FetchNext(q)) {
         s.exists = true;
         s.SHOUFEIBIAOZHI = q.value(0).toBool();
@@ -63,7 +64,7 @@ TOrderState TMyDataModule::ReadOrderState(qint64 yizhujilusn)
 
 qint64 TMyDataModule::ReadOperatorDepartment(qint64 usersn)
 {
-    QSqlQuery q = OpenQuery(kOperatorDepartment, {{QStringLiteral("USERSN"), usersn}});
+    QSqlQuery q = Kit().OpenQuery(kOperatorDepartment, {{QStringLiteral("USERSN"), usersn}});
     const qint64 dept = FetchNext(q) && !q.value(0).isNull() ? q.value(0).toLongLong() : -1;
     q.finish();
     return dept;
@@ -72,7 +73,7 @@ qint64 TMyDataModule::ReadOperatorDepartment(qint64 usersn)
 QVector<ChargeBillLine> TMyDataModule::ReadOrderChargeLines(qint64 yizhujilusn)
 {
     QVector<ChargeBillLine> lines;
-    QSqlQuery q = OpenQuery(kChargeLines, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
+    QSqlQuery q = Kit().OpenQuery(kChargeLines, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
     while (FetchNext(q)) {
         ChargeBillLine l;
         l.MLSN = q.value(0).toLongLong();
@@ -100,7 +101,7 @@ QVector<ChargeBillLine> TMyDataModule::ReadOrderChargeLines(qint64 yizhujilusn)
 std::optional<TOrderChargeRow> TMyDataModule::ReadOrderCharge(qint64 yizhujilusn)
 {
     std::optional<TOrderChargeRow> row;
-    QSqlQuery q = OpenQuery(kOrderCharge, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
+    QSqlQuery q = Kit().OpenQuery(kOrderCharge, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
     if (FetchNext(q)) {
         TOrderChargeRow r;
         r.SHOUFEIDANJUHAO = q.value(0).toLongLong();

@@ -4,6 +4,7 @@
 // inserts; the patient's records of today and of the past; the menu of
 // common order items.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UClinicalWriteHelpers.h"
 #include "UGloResourceString.h"
@@ -103,12 +104,9 @@ const QString kTodayRecordDiagnosis = QStringLiteral(
     "ORDER BY A.MENZHENJILUSN DESC FETCH FIRST 1 ROWS ONLY");
 
 const QString kPatientRecords = QStringLiteral(
-    "SELECT A.MENZHENJILUSN, A.SHUXIEZHESN, A.MENZHENSHIJIAN, A.BINGRENSN, A.MENZHENLEIXING, A.CHUZHENFUZHEN, "
-    "A.FABINGSHIJIAN, A.ZHILIAOXIAOGUO, A.ZHUSHU, A.BINGSHI, A.TIGEJIANCHA, A.FUZHUJIANCHA, A.MENZHENZHENDUAN, "
-    "A.MENZHENCHULI, A.TIWEN, A.XUEYA1, A.XUEYA2, A.XUETANG, A.TIZHONG, A.MENZHENYIZHU, A.SHUXIESHIJIAN, "
-    "A.SHENQIANZHESN, A.SHENQIANSHIJIAN, A.SHIFOUDAIBAN, A.SHIFOUZHONGYI, A.BIANZHENGFENXI, A.R_GUID, A.ICDBIANMA, "
-    "B.USERNAME AS SHUXIEZHE FROM G_MR_A1 A LEFT JOIN G_AE01_A1 B ON A.SHUXIEZHESN = B.USERSN "
-    "WHERE A.BINGRENSN = :BINGRENSN ORDER BY A.MENZHENSHIJIAN DESC, A.MENZHENJILUSN DESC");
+    "SELECT %1, B.USERNAME AS SHUXIEZHE FROM G_MR_A1 A LEFT JOIN G_AE01_A1 B ON A.SHUXIEZHESN = B.USERSN "
+    "WHERE A.BINGRENSN = :BINGRENSN ORDER BY A.MENZHENSHIJIAN DESC, A.MENZHENJILUSN DESC")
+                                      .arg(PatientRecordColumns());
 
 // The menu text is cut to its 132 characters rather than refused; a missing
 // part leaves it empty.
@@ -129,17 +127,12 @@ qint64 number(const QVariant &v, qint64 whenNull = -1)
     return v.isNull() ? whenNull : v.toLongLong();
 }
 
-double measured(const QVariant &v)
-{
-    return v.isNull() ? -1 : v.toDouble();
-}
-
 } // namespace
 
 QVector<TOrderSheetRow> TMyDataModule::ReadOrderSheetRows(TOrderSheetSource source, qint64 id)
 {
     QVector<TOrderSheetRow> rows;
-    QSqlQuery q = OpenQuery(sheetStatementFor(source), {{QStringLiteral("SQLYIZHUJILUSN"), id}});
+    QSqlQuery q = Kit().OpenQuery(sheetStatementFor(source), {{QStringLiteral("SQLYIZHUJILUSN"), id}});
     while (FetchNext(q)) {
         TOrderSheetRow r;
         static_cast<_YiZhuMingXiRec &>(r) = OrderLineFromQuery(q);
@@ -155,7 +148,7 @@ QVector<TOrderSheetRow> TMyDataModule::ReadOrderSheetRows(TOrderSheetSource sour
 
 std::optional<TOrderSheetHeader> TMyDataModule::ReadOrderSheetHeader(qint64 yizhujilusn)
 {
-    QSqlQuery q = OpenQuery(kReadHeader, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
+    QSqlQuery q = Kit().OpenQuery(kReadHeader, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
     if (!FetchNext(q))
         return std::nullopt;
     TOrderSheetHeader h;
@@ -171,7 +164,7 @@ std::optional<TOrderSheetHeader> TMyDataModule::ReadOrderSheetHeader(qint64 yizh
 
 int TMyDataModule::CountOrderBacklogItems(qint64 yizhujilusn)
 {
-    return DBExecProc_LookupSingleton(kCountBacklogItems,
+    return Kit().DBExecProc_LookupSingleton(kCountBacklogItems,
                                       {{QStringLiteral("GUANLIANDANJUHAO"), yizhujilusn},
                                        {QStringLiteral("LEIXING"), _dbFieldValue_DaiBanLeiXing_MenZhenYiZhu}},
                                       QStringLiteral("INTEGER"))
@@ -189,7 +182,7 @@ QVector<TOrderCatalogueItem> TMyDataModule::ReadOrderCatalogue(bool stockOnly)
                                QVariant(_dbFieldValue_3MDLB_ChengYao))
                   << qMakePair(QStringLiteral("SQLDLB_WEICAI") + QLatin1String(n), QVariant(_dbFieldValue_3MDLB_WeiCai));
     QVector<TOrderCatalogueItem> items;
-    QSqlQuery q = OpenQuery(stockOnly ? kCatalogueStockOnly : kCatalogue, binds);
+    QSqlQuery q = Kit().OpenQuery(stockOnly ? kCatalogueStockOnly : kCatalogue, binds);
     while (FetchNext(q)) {
         TOrderCatalogueItem i;
         i.LBMC = text(q.value(0));
@@ -221,7 +214,7 @@ QVector<TOrderCatalogueItem> TMyDataModule::ReadOrderCatalogue(bool stockOnly)
 QVector<TCatalogueSubCategory> TMyDataModule::ReadCatalogueSubCategories()
 {
     QVector<TCatalogueSubCategory> list;
-    QSqlQuery q = OpenQuery(kSubCategories);
+    QSqlQuery q = Kit().OpenQuery(kSubCategories);
     while (FetchNext(q))
         list.append({number(q.value(0)), text(q.value(1))});
     q.finish();
@@ -231,7 +224,7 @@ QVector<TCatalogueSubCategory> TMyDataModule::ReadCatalogueSubCategories()
 QVector<TOrderTemplateLine> TMyDataModule::ReadOrderTemplateLines(qint64 liushuisn)
 {
     QVector<TOrderTemplateLine> lines;
-    QSqlQuery q = OpenQuery(kTemplateLines, {{QStringLiteral("LIUSHUISN"), liushuisn}});
+    QSqlQuery q = Kit().OpenQuery(kTemplateLines, {{QStringLiteral("LIUSHUISN"), liushuisn}});
     while (FetchNext(q)) {
         TOrderTemplateLine l;
         l.LB_3MDLB = text(q.value(0));
@@ -259,7 +252,7 @@ QVector<TOrderTemplateLine> TMyDataModule::ReadOrderTemplateLines(qint64 liushui
 
 std::optional<TRecordDiagnosis> TMyDataModule::ReadTodayRecordDiagnosis(qint64 bingrensn)
 {
-    QSqlQuery q = OpenQuery(kTodayRecordDiagnosis, {{QStringLiteral("BINGRENSN"), bingrensn}});
+    QSqlQuery q = Kit().OpenQuery(kTodayRecordDiagnosis, {{QStringLiteral("BINGRENSN"), bingrensn}});
     if (!FetchNext(q))
         return std::nullopt;
     TRecordDiagnosis d{text(q.value(1)), text(q.value(0))};
@@ -270,50 +263,69 @@ std::optional<TRecordDiagnosis> TMyDataModule::ReadTodayRecordDiagnosis(qint64 b
 QVector<TPatientRecordRow> TMyDataModule::ReadPatientRecords(qint64 bingrensn)
 {
     QVector<TPatientRecordRow> rows;
-    QSqlQuery q = OpenQuery(kPatientRecords, {{QStringLiteral("BINGRENSN"), bingrensn}});
-    while (FetchNext(q)) {
+    QSqlQuery q = Kit().OpenQuery(kPatientRecords, {{QStringLiteral("BINGRENSN"), bingrensn}});
+    TRowReader row(q);
+    while (row.Next()) {
         TPatientRecordRow r;
-        r.MENZHENJILUSN = number(q.value(0));
-        r.SHUXIEZHESN = number(q.value(1));
-        r.MENZHENSHIJIAN = DateTimeOrNull(q.value(2));
-        r.BINGRENSN = number(q.value(3));
-        r.MENZHENLEIXING = text(q.value(4));
-        r.CHUZHENFUZHEN = text(q.value(5));
-        r.FABINGSHIJIAN = DateTimeOrNull(q.value(6));
-        r.ZHILIAOXIAOGUO = text(q.value(7));
-        r.ZHUSHU = text(q.value(8));
-        r.BINGSHI = text(q.value(9));
-        r.TIGEJIANCHA = text(q.value(10));
-        r.FUZHUJIANCHA = text(q.value(11));
-        r.MENZHENZHENDUAN = text(q.value(12));
-        r.MENZHENCHULI = text(q.value(13));
-        r.TIWEN = measured(q.value(14));
-        r.XUEYA1 = measured(q.value(15));
-        r.XUEYA2 = measured(q.value(16));
-        r.XUETANG = measured(q.value(17));
-        r.TIZHONG = measured(q.value(18));
-        r.MENZHENYIZHU = text(q.value(19));
-        r.SHUXIESHIJIAN = DateTimeOrNull(q.value(20));
-        r.SHENQIANZHESN = number(q.value(21));
-        r.SHENQIANSHIJIAN = DateTimeOrNull(q.value(22));
-        r.SHIFOUDAIBAN = q.value(23).toBool();
-        r.SHIFOUZHONGYI = q.value(24).toBool();
-        r.BIANZHENGFENXI = text(q.value(25));
-        r.R_GUID = text(q.value(26));
-        r.ICDBIANMA = text(q.value(27));
-        r.SHUXIEZHE = text(q.value(28));
+        ReadPatientRecordColumns(row, r);
+        r.SHUXIEZHE = row.Text("SHUXIEZHE");
         rows.append(r);
     }
-    q.finish();
     return rows;
 }
 
 QVector<TCommonItemMenuRow> TMyDataModule::ReadCommonItemMenu(int usersn)
 {
     QVector<TCommonItemMenuRow> rows;
-    QSqlQuery q = OpenQuery(kCommonItemMenu, {{QStringLiteral("SQLUSERSN"), usersn}});
+    QSqlQuery q = Kit().OpenQuery(kCommonItemMenu, {{QStringLiteral("SQLUSERSN"), usersn}});
     while (FetchNext(q))
         rows.append({number(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
     q.finish();
     return rows;
+}
+
+const QString &PatientRecordColumns()
+{
+    static const QString columns = QStringLiteral(
+        "A.MENZHENJILUSN, A.SHUXIEZHESN, A.MENZHENSHIJIAN, A.BINGRENSN, A.MENZHENLEIXING, A.CHUZHENFUZHEN, "
+        "A.FABINGSHIJIAN, A.ZHILIAOXIAOGUO, A.ZHUSHU, A.BINGSHI, A.TIGEJIANCHA, A.FUZHUJIANCHA, A.MENZHENZHENDUAN, "
+        "A.MENZHENCHULI, A.TIWEN, A.XUEYA1, A.XUEYA2, A.XUETANG, A.TIZHONG, A.MENZHENYIZHU, A.SHUXIESHIJIAN, "
+        "A.SHENQIANZHESN, A.SHENQIANSHIJIAN, A.SHIFOUDAIBAN, A.SHIFOUZHONGYI, A.BIANZHENGFENXI, A.R_GUID, A.ICDBIANMA");
+    return columns;
+}
+
+void ReadPatientRecordColumns(TRowReader &row, TPatientRecordRow &r)
+{
+    const auto measured = [&row](const char *column) {
+        return row.IsNull(column) ? -1.0 : row.Money(column).toDouble();
+    };
+    const auto key = [&row](const char *column) { return row.IsNull(column) ? qint64(-1) : row.Int64(column); };
+    r.MENZHENJILUSN = key("MENZHENJILUSN");
+    r.SHUXIEZHESN = key("SHUXIEZHESN");
+    r.MENZHENSHIJIAN = row.DateTime("MENZHENSHIJIAN");
+    r.BINGRENSN = key("BINGRENSN");
+    r.MENZHENLEIXING = row.Text("MENZHENLEIXING");
+    r.CHUZHENFUZHEN = row.Text("CHUZHENFUZHEN");
+    r.FABINGSHIJIAN = row.DateTime("FABINGSHIJIAN");
+    r.ZHILIAOXIAOGUO = row.Text("ZHILIAOXIAOGUO");
+    r.ZHUSHU = row.Text("ZHUSHU");
+    r.BINGSHI = row.Text("BINGSHI");
+    r.TIGEJIANCHA = row.Text("TIGEJIANCHA");
+    r.FUZHUJIANCHA = row.Text("FUZHUJIANCHA");
+    r.MENZHENZHENDUAN = row.Text("MENZHENZHENDUAN");
+    r.MENZHENCHULI = row.Text("MENZHENCHULI");
+    r.TIWEN = measured("TIWEN");
+    r.XUEYA1 = measured("XUEYA1");
+    r.XUEYA2 = measured("XUEYA2");
+    r.XUETANG = measured("XUETANG");
+    r.TIZHONG = measured("TIZHONG");
+    r.MENZHENYIZHU = row.Text("MENZHENYIZHU");
+    r.SHUXIESHIJIAN = row.DateTime("SHUXIESHIJIAN");
+    r.SHENQIANZHESN = key("SHENQIANZHESN");
+    r.SHENQIANSHIJIAN = row.DateTime("SHENQIANSHIJIAN");
+    r.SHIFOUDAIBAN = row.Bool("SHIFOUDAIBAN");
+    r.SHIFOUZHONGYI = row.Bool("SHIFOUZHONGYI");
+    r.BIANZHENGFENXI = row.Text("BIANZHENGFENXI");
+    r.R_GUID = row.Text("R_GUID");
+    r.ICDBIANMA = row.Text("ICDBIANMA");
 }

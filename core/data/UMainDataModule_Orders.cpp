@@ -2,6 +2,7 @@
 // Saving replaces all lines of an uncharged order; deleting moves the order
 // into the history twins; cloning starts a new order from an old one.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UClinicalWriteHelpers.h"
 #include "UGloResourceString.h"
@@ -134,7 +135,7 @@ bool TMyDataModule::MenZhenYiZhu_ZengJiaHuoFuGai(TmyUserSecurityData *, qint64 y
                                                  const QString &icdbianma, const QString &yongyaoleixing,
                                                  bool SHIFOUDAIBAN, const QVector<_YiZhuMingXiRec> &shujubiao)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds key{{QStringLiteral("YIZHUJILUSN"), yizhujilusn}};
         QSqlQuery q = tx.Query(kReadOrderPatient, key);
         const bool stored = FetchNext(q);
@@ -177,7 +178,7 @@ bool TMyDataModule::MenZhenYiZhu_ShanChu(TmyUserSecurityData *usd, qint64 yizhuj
     // The order list shows the failure's own text: which one it was is kept
     // while the transaction unwinds.
     QString failure = _ucsvT_CaoZuo_ShiBai;
-    const bool done = usd && RunWriteOperation([&](WriteTransaction &tx) {
+    const bool done = usd && Kit().RunWriteOperation([&](WriteTransaction &tx) {
         auto run = [&](const QString &sql, const TBinds &binds) {
             try {
                 return tx.Execute(sql, binds);
@@ -213,7 +214,7 @@ bool TMyDataModule::MenZhenYiZhu_KeLong(TmyUserSecurityData *usd, qint64 old_yiz
 {
     if (!usd)
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         QVector<TBinds> lines;
         QSqlQuery q = tx.Query(kReadListedLines, {{QStringLiteral("YIZHUJILUSN"), old_yizhujilusn}});
         while (FetchNext(q)) {
@@ -265,7 +266,7 @@ bool TMyDataModule::MenZhenYiZhu_KeLong(TmyUserSecurityData *usd, qint64 old_yiz
 bool TMyDataModule::MenZhenYiZhu_GengXinJianChaHuaYan_BingShiZhaiYao(TmyUserSecurityData *, qint64 yizhujilusn,
                                                                      const QString &bingshizhaiyao)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kSetRequestSummary,
                    {{QStringLiteral("BINGSHIZHAIYAO"), QVariant(WithoutTrailingBlanks(bingshizhaiyao))},
                     {QStringLiteral("YIZHUJILUSN"), yizhujilusn}},
@@ -276,7 +277,7 @@ bool TMyDataModule::MenZhenYiZhu_GengXinJianChaHuaYan_BingShiZhaiYao(TmyUserSecu
 QVector<TOrderListRow> TMyDataModule::ReadPatientOrders(qint64 bingrensn)
 {
     QVector<TOrderListRow> rows;
-    QSqlQuery q = OpenQuery(kReadPatientOrders, {{QStringLiteral("BINGRENSN"), bingrensn}});
+    QSqlQuery q = Kit().OpenQuery(kReadPatientOrders, {{QStringLiteral("BINGRENSN"), bingrensn}});
     while (FetchNext(q)) {
         TOrderListRow r;
         r.YIZHUJILUSN = q.value(0).toLongLong();
@@ -301,7 +302,7 @@ QVector<TOrderListRow> TMyDataModule::ReadPatientOrders(qint64 bingrensn)
 QVector<_YiZhuMingXiRec> TMyDataModule::ReadOrderLines(qint64 yizhujilusn)
 {
     QVector<_YiZhuMingXiRec> lines;
-    QSqlQuery q = OpenQuery(kReadOrderLines, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
+    QSqlQuery q = Kit().OpenQuery(kReadOrderLines, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
     while (FetchNext(q))
         lines.append(OrderLineFromQuery(q));
     q.finish();
@@ -334,4 +335,14 @@ TOrderPush TMyDataModule::PushOrderToBacklog(TmyUserSecurityData *usd, qint64 yi
     } catch (const std::exception &) {
         return TOrderPush::Failed;
     }
+}
+
+qint64 TMyDataModule::NewOrderNumber()
+{
+    return Kit().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+}
+
+qint64 TMyDataModule::NewOrderLineId()
+{
+    return Kit().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
 }

@@ -1,5 +1,6 @@
 // The patient archive: one G_JCXXB row per person and one portrait row.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UMoney.h"
 #include "UPardexaError.h"
@@ -77,7 +78,7 @@ qint64 TMyDataModule::RenYuan_ZengJiaDangAn(TPatientData &pd, TmyUserSecurityDat
 {
     if (!pd.aac003.isValid() || !pd.xb.isValid())
         return -1;
-    return RunKeyOperation(QStringLiteral("SEQ_G_JCXXBAAC001"), [&](WriteTransaction &tx, qint64 aac001) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_G_JCXXBAAC001"), [&](WriteTransaction &tx, qint64 aac001) {
         QStringList columns{QStringLiteral("R_GUID"), QStringLiteral("R_LASTMODIFYTIME"),
                             QStringLiteral("ZUIJINJIUZHENSHIJIAN"), QStringLiteral("CREATEDATE"),
                             QStringLiteral("AAC001"), QStringLiteral("AAC003"), QStringLiteral("XB"),
@@ -138,7 +139,7 @@ TPatientData TMyDataModule::RenYuan_DuQuDangAn(qint64 aac001, TmyUserSecurityDat
     QStringList columns{QStringLiteral("AAC003"), QStringLiteral("XB")};
     for (const PatientColumn &c : kOptionalColumns)
         columns << QString::fromLatin1(c.column);
-    QSqlQuery q = OpenQuery(QStringLiteral("SELECT %1 FROM G_JCXXB WHERE AAC001 = :AAC001").arg(columns.join(QStringLiteral(", "))),
+    QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT %1 FROM G_JCXXB WHERE AAC001 = :AAC001").arg(columns.join(QStringLiteral(", "))),
                             {{QStringLiteral("AAC001"), aac001}});
     if (!FetchNext(q))
         return pd;
@@ -168,7 +169,7 @@ TPatientData TMyDataModule::RenYuan_DuQuDangAn(qint64 aac001, TmyUserSecurityDat
 
 bool TMyDataModule::RenYuan_FengCunHuoJieFengCunDangAn(qint64 aac001, bool bIfLock, TmyUserSecurityData *pusd)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         if (bIfLock)
             tx.Execute(QStringLiteral("UPDATE G_JCXXB SET ISLOCKED = TRUE, LOCKUSERSN = :LOCKUSERSN, "
                                       "R_LASTMODIFYTIME = LOCALTIMESTAMP "
@@ -184,20 +185,20 @@ bool TMyDataModule::RenYuan_FengCunHuoJieFengCunDangAn(qint64 aac001, bool bIfLo
 
 bool TMyDataModule::RenYuan_TouXiangXiuGai(TmyUserSecurityData *, qint64 aac001, QIODevice *ts)
 {
-    return BLOB_GengXinShuJu(QStringLiteral("UPDATE G_JCXXB_A1 SET TOUXIANG = :TOUXIANG WHERE AAC001 = :AAC001"),
+    return Kit().BLOB_GengXinShuJu(QStringLiteral("UPDATE G_JCXXB_A1 SET TOUXIANG = :TOUXIANG WHERE AAC001 = :AAC001"),
                              QStringLiteral("TOUXIANG"), ts, {{QStringLiteral("AAC001"), aac001}});
 }
 
 bool TMyDataModule::RenYuan_TouXiangDuQu(TmyUserSecurityData *, qint64 aac001, QBuffer &ms)
 {
-    return BLOB_DuShuJu(QStringLiteral("SELECT TOUXIANG FROM G_JCXXB_A1 WHERE AAC001 = :AAC001"),
+    return Kit().BLOB_DuShuJu(QStringLiteral("SELECT TOUXIANG FROM G_JCXXB_A1 WHERE AAC001 = :AAC001"),
                         {{QStringLiteral("AAC001"), aac001}}, ms);
 }
 
 QVector<TRecentPatientRow> TMyDataModule::ReadRecentPatients()
 {
     QVector<TRecentPatientRow> rows;
-    QSqlQuery q = OpenQuery(QStringLiteral(
+    QSqlQuery q = Kit().OpenQuery(QStringLiteral(
         "SELECT FIRST 25 AAC001, AAC003, XB, CSRQ, LXDZ_TXDZ, ZUIJINJIUZHENSHIJIAN FROM G_JCXXB "
         "WHERE ISLOCKED IS DISTINCT FROM TRUE ORDER BY ZUIJINJIUZHENSHIJIAN DESC"));
     while (FetchNext(q))

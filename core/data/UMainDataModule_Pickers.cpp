@@ -11,6 +11,7 @@
 // private rows.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
@@ -198,7 +199,7 @@ const QString kDeletePreset = QStringLiteral("DELETE FROM G_GERENDINGZHI_A1 WHER
 
 int delistedCount(TMyDataModule &dm, const QString &sql, const QString &key, qint64 value)
 {
-    const QVariant count = dm.DBExecProc_LookupSingleton(sql, {{key, value}}, QStringLiteral("INTEGER"));
+    const QVariant count = SqlKit(dm).DBExecProc_LookupSingleton(sql, {{key, value}}, QStringLiteral("INTEGER"));
     return count.isValid() ? count.toInt() : 0;
 }
 
@@ -209,7 +210,7 @@ int delistedCount(TMyDataModule &dm, const QString &sql, const QString &key, qin
 
 TQueryRows TMyDataModule::ReadRecentPatientPicks(bool sealedToo)
 {
-    QSqlQuery q = OpenQuery(kPatientPicks + patientFilter(sealedToo)
+    QSqlQuery q = Kit().OpenQuery(kPatientPicks + patientFilter(sealedToo)
                             + QStringLiteral(" ORDER BY A.ZUIJINJIUZHENSHIJIAN DESC FETCH FIRST 100 ROWS ONLY "));
     return ReadQueryRows(q);
 }
@@ -226,7 +227,7 @@ TQueryRows TMyDataModule::SearchPatientPicks(bool sealedToo, const QString &text
                                                {"A.BM2", false},
                                                {"UPPER(A.JSM)", true}},
                                               text, binds);
-    QSqlQuery q = OpenQuery(kPatientPicks + patientFilter(sealedToo) + condition
+    QSqlQuery q = Kit().OpenQuery(kPatientPicks + patientFilter(sealedToo) + condition
                                 + searchOrder(QStringLiteral("A.AAC003"), text)
                                 + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "),
                             binds);
@@ -245,7 +246,7 @@ TQueryRows TMyDataModule::SearchItemPicks(bool delistedToo, const QString &lb3md
         binds.append({QStringLiteral("LB_3MDLB"), lb3mdlb});
     }
     sql += searchCondition(QStringLiteral("AND"), {{"A.MC", false}, {"UPPER(A.JSM)", true}}, text, binds);
-    QSqlQuery q = OpenQuery(sql + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "), binds);
+    QSqlQuery q = Kit().OpenQuery(sql + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "), binds);
     return ReadQueryRows(q);
 }
 
@@ -254,7 +255,7 @@ TQueryRows TMyDataModule::SearchSupplierPicks(const QString &text)
     TBinds binds;
     const QString condition =
         searchCondition(QStringLiteral("AND"), {{"MINGCHENG", false}, {"UPPER(JSM)", true}}, text, binds);
-    QSqlQuery q = OpenQuery(kSupplierPicks + condition + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "), binds);
+    QSqlQuery q = Kit().OpenQuery(kSupplierPicks + condition + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "), binds);
     return ReadQueryRows(q);
 }
 
@@ -267,7 +268,7 @@ TQueryRows TMyDataModule::SearchProvenPrescriptionPicks(int usersn, const QStrin
     const QString condition = searchCondition(
         QStringLiteral("AND"), {{"A.MINGCHENG", false}, {"UPPER(A.JSM)", true}, {"UPPER(A.ZIDINGFENLEI)", true}},
         text, binds);
-    QSqlQuery q = OpenQuery(kProvenPrescriptionPicks + condition
+    QSqlQuery q = Kit().OpenQuery(kProvenPrescriptionPicks + condition
                                 + QStringLiteral(" ORDER BY A.MINGCHENG ASC FETCH FIRST 200 ROWS ONLY "),
                             binds);
     return ReadQueryRows(q);
@@ -275,7 +276,7 @@ TQueryRows TMyDataModule::SearchProvenPrescriptionPicks(int usersn, const QStrin
 
 TQueryRows TMyDataModule::ReadProvenPrescriptionPickLines(qint64 liushuisn)
 {
-    QSqlQuery q = OpenQuery(kProvenPrescriptionLines, {{QStringLiteral("SQLLIUSHUISN"), liushuisn}});
+    QSqlQuery q = Kit().OpenQuery(kProvenPrescriptionLines, {{QStringLiteral("SQLLIUSHUISN"), liushuisn}});
     return ReadQueryRows(q);
 }
 
@@ -290,7 +291,7 @@ TQueryRows TMyDataModule::SearchCollectedOrderPicks(int usersn, const QString &t
     const QString condition = searchCondition(
         QStringLiteral("AND"), {{"A.MINGCHENG", false}, {"UPPER(A.JSM)", true}, {"UPPER(A.ZIDINGFENLEI)", true}},
         text, binds);
-    QSqlQuery q = OpenQuery(kCollectedOrderPicks + condition
+    QSqlQuery q = Kit().OpenQuery(kCollectedOrderPicks + condition
                                 + QStringLiteral(" ORDER BY A.MINGCHENG ASC FETCH FIRST 200 ROWS ONLY "),
                             binds);
     return ReadQueryRows(q);
@@ -298,7 +299,7 @@ TQueryRows TMyDataModule::SearchCollectedOrderPicks(int usersn, const QString &t
 
 TQueryRows TMyDataModule::ReadCollectedOrderPickLines(qint64 yizhujilusn)
 {
-    QSqlQuery q = OpenQuery(kCollectedOrderLines, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
+    QSqlQuery q = Kit().OpenQuery(kCollectedOrderLines, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
     return ReadQueryRows(q);
 }
 
@@ -318,13 +319,13 @@ TQueryRows TMyDataModule::SearchOrderPicks(qint64 bingrensn, bool unchargedOnly,
     if (unchargedOnly)
         sql += QStringLiteral(" AND (NOT A.SHOUFEIBIAOZHI) ");
     sql += searchCondition(QStringLiteral("AND"), {{"C.AAC003", false}, {"UPPER(C.JSM)", true}}, text, binds);
-    QSqlQuery q = OpenQuery(sql + QStringLiteral(" ORDER BY A.YIZHUSHIJIAN DESC FETCH FIRST 200 ROWS ONLY "), binds);
+    QSqlQuery q = Kit().OpenQuery(sql + QStringLiteral(" ORDER BY A.YIZHUSHIJIAN DESC FETCH FIRST 200 ROWS ONLY "), binds);
     return ReadQueryRows(q);
 }
 
 TQueryRows TMyDataModule::ReadOrderPickLines(qint64 yizhujilusn)
 {
-    QSqlQuery q = OpenQuery(kOrderLines, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
+    QSqlQuery q = Kit().OpenQuery(kOrderLines, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
     return ReadQueryRows(q);
 }
 
@@ -343,13 +344,13 @@ TQueryRows TMyDataModule::SearchRecordTemplatePicks(int usersn, bool shifouzhong
         + (shifouzhongyi ? QStringLiteral(" AND A.SHIFOUZHONGYI ") : QStringLiteral(" AND (NOT A.SHIFOUZHONGYI ) "));
     sql += searchCondition(QStringLiteral("AND"), {{"A.MINGCHENG", false}, {"UPPER(A.ZIDINGFENLEI)", true}}, text,
                            binds);
-    QSqlQuery q = OpenQuery(sql + QStringLiteral(" FETCH FIRST 300 ROWS ONLY "), binds);
+    QSqlQuery q = Kit().OpenQuery(sql + QStringLiteral(" FETCH FIRST 300 ROWS ONLY "), binds);
     return ReadQueryRows(q);
 }
 
 TQueryRows TMyDataModule::ReadIcdCodePicks()
 {
-    QSqlQuery q = OpenQuery(kIcdPicks + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "));
+    QSqlQuery q = Kit().OpenQuery(kIcdPicks + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "));
     return ReadQueryRows(q);
 }
 
@@ -359,7 +360,7 @@ TQueryRows TMyDataModule::SearchIcdCodePicks(const QString &text)
     const QString condition = searchCondition(
         QStringLiteral("WHERE"),
         {{"MINGCHENG", false}, {"UPPER(PINYIN)", true}, {"UPPER(ICD10BIANMA)", true}}, text, binds);
-    QSqlQuery q = OpenQuery(
+    QSqlQuery q = Kit().OpenQuery(
         kIcdPicks + condition + searchOrder(QStringLiteral("MINGCHENG"), text) + QStringLiteral(" FETCH FIRST 500 ROWS ONLY "),
         binds);
     return ReadQueryRows(q);
@@ -384,7 +385,7 @@ TQueryRows TMyDataModule::SearchRecordPicks(qint64 bingrensn, qint64 shuxiezhesn
                             {"UPPER(A.MENZHENZHENDUAN)", true}},
                            text, binds);
     QSqlQuery q =
-        OpenQuery(sql + QStringLiteral(" ORDER BY A.MENZHENSHIJIAN DESC FETCH FIRST 300 ROWS ONLY "), binds);
+        Kit().OpenQuery(sql + QStringLiteral(" ORDER BY A.MENZHENSHIJIAN DESC FETCH FIRST 300 ROWS ONLY "), binds);
     return ReadQueryRows(q);
 }
 
@@ -393,7 +394,7 @@ TQueryRows TMyDataModule::SearchRecordPicks(qint64 bingrensn, qint64 shuxiezhesn
 
 TQueryRows TMyDataModule::ReadPrintTemplatesOfCategory(const QString &fenlei)
 {
-    QSqlQuery q = OpenQuery(kPrintTemplatesOfCategory, {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
+    QSqlQuery q = Kit().OpenQuery(kPrintTemplatesOfCategory, {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
     return ReadQueryRows(q);
 }
 
@@ -402,13 +403,13 @@ TQueryRows TMyDataModule::ReadPrintTemplatesOfCategory(const QString &fenlei)
 
 TQueryRows TMyDataModule::ReadPatientAttachmentList(qint64 bingrensn)
 {
-    QSqlQuery q = OpenQuery(kPatientAttachments, {{QStringLiteral("SQLBINGRENSN"), bingrensn}});
+    QSqlQuery q = Kit().OpenQuery(kPatientAttachments, {{QStringLiteral("SQLBINGRENSN"), bingrensn}});
     return ReadQueryRows(q);
 }
 
 bool TMyDataModule::ReadAttachmentContent(qint64 liushuisn, QBuffer &ms)
 {
-    return BLOB_DuShuJu(kAttachmentContent, {{QStringLiteral("LIUSHUISN"), liushuisn}}, ms);
+    return Kit().BLOB_DuShuJu(kAttachmentContent, {{QStringLiteral("LIUSHUISN"), liushuisn}}, ms);
 }
 
 // ---------------------------------------------------------------------------
@@ -416,14 +417,14 @@ bool TMyDataModule::ReadAttachmentContent(qint64 liushuisn, QBuffer &ms)
 
 TQueryRows TMyDataModule::ReadOwnRecordPresets(int usersn, const QString &kemu)
 {
-    QSqlQuery q = OpenQuery(kOwnPresets, {{QStringLiteral("SQLUSERSN"), usersn}, {QStringLiteral("SQLDINGZHIKEMU"), kemu}});
+    QSqlQuery q = Kit().OpenQuery(kOwnPresets, {{QStringLiteral("SQLUSERSN"), usersn}, {QStringLiteral("SQLDINGZHIKEMU"), kemu}});
     return ReadQueryRows(q);
 }
 
 TQueryRows TMyDataModule::ReadRecordPresetsForMenu(int usersn, const QString &kemu)
 {
     QSqlQuery q =
-        OpenQuery(kMenuPresets, {{QStringLiteral("SQLUSERSN"), usersn}, {QStringLiteral("SQLDINGZHIKEMU"), kemu}});
+        Kit().OpenQuery(kMenuPresets, {{QStringLiteral("SQLUSERSN"), usersn}, {QStringLiteral("SQLDINGZHIKEMU"), kemu}});
     return ReadQueryRows(q);
 }
 
@@ -431,7 +432,7 @@ qint64 TMyDataModule::BingLiNeiRongYuShe_ZengJia(TmyUserSecurityData *usd, const
 {
     if (!usd || kemu.trimmed().isEmpty())
         return -1;
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return Kit().RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
         QSqlQuery q = tx.Query(kInsertPreset,
                                {{QStringLiteral("USERSN"), usd->UserSN},
                                 {QStringLiteral("R_GUID"), QUuid::createUuid().toString(QUuid::WithBraces).toUpper()},
@@ -461,7 +462,7 @@ bool TMyDataModule::BingLiNeiRongYuShe_XiuGai(qint64 liushuisn, const std::optio
         .Text(QStringLiteral("NEIRONG"), neirong, true);
     if (!update.HasValues())
         return true;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(update.Sql(QStringLiteral("LIUSHUISN = :LIUSHUISN")),
                    update.Binds({{QStringLiteral("LIUSHUISN"), liushuisn}}), TRowGuard::ExactlyOne);
     });
@@ -469,7 +470,7 @@ bool TMyDataModule::BingLiNeiRongYuShe_XiuGai(qint64 liushuisn, const std::optio
 
 bool TMyDataModule::BingLiNeiRongYuShe_ShanChu(qint64 liushuisn)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kDeletePreset, {{QStringLiteral("LIUSHUISN"), liushuisn}}, TRowGuard::ExactlyOne);
     });
 }

@@ -1,5 +1,6 @@
 // The pinyin dictionary G_AC04_A4, loaded once into memory.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UQueryRows.h"
 #include "UjzqFunPack.h"
@@ -19,7 +20,7 @@ QString TMyDataModule::GetHanZiPinYin_ByDBLookup(const QString &hanzi)
     if (text.isEmpty())
         return QString();
     if (m_HanZiPinYinDictionary.isEmpty()) {
-        QSqlQuery q = OpenQuery(FDQuery_OnlyForPinYin());
+        QSqlQuery q = Kit().OpenQuery(FDQuery_OnlyForPinYin());
         // Highest line id first and the first entry wins: the newest row of
         // a character that occurs twice decides its pinyin.
         while (FetchNext(q)) {

@@ -2,6 +2,7 @@
 // negative deposits) and what is taken from it (deductions), with the
 // account's two totals summed anew from the rows after every change.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UDataGuards.h"
 #include "UPardexaError.h"
@@ -78,7 +79,7 @@ TPrepaymentAccount accountFrom(QSqlQuery &q)
 
 bool TMyDataModule::YuFuKuanZhangHu_KaiHu(int bingrensn, int usersn)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         if (!PatientOnFile(tx, bingrensn))
             throw EGuardFailed(); // no account for a patient the clinic does not know
         tx.Execute(kOpenAccount, {{QStringLiteral("BINGRENSN"), bingrensn}, {QStringLiteral("USERSN"), usersn}},
@@ -88,7 +89,7 @@ bool TMyDataModule::YuFuKuanZhangHu_KaiHu(int bingrensn, int usersn)
 
 bool TMyDataModule::YuFuKuanZhangHu_SuoDingHuoJieSuo(int bingrensn, bool bSuoDing)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kLockOrUnlock, {{QStringLiteral("ISLOCKED"), bSuoDing}, {QStringLiteral("BINGRENSN"), bingrensn}},
                    TRowGuard::ExactlyOne);
     });
@@ -112,7 +113,7 @@ qint64 TMyDataModule::YuFuKuanZhangHu_KouYuFuFei(int bingrensn, int usersn, Mone
         q.finish();
         if (!yunxutouzhi && balance.cents() < amount.cents())
             return 0; // short: the transaction level goes back untouched
-        const qint64 number = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        const qint64 number = Kit().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         tx.Execute(kInsertDeduction,
                    {{QStringLiteral("MINGXIJILUHAO"), number},
                     {QStringLiteral("BINGRENSN"), bingrensn},
@@ -124,7 +125,8 @@ qint64 TMyDataModule::YuFuKuanZhangHu_KouYuFuFei(int bingrensn, int usersn, Mone
         tx.Execute(kRecomputeDeducted, {{QStringLiteral("BINGRENSN"), bingrensn}}, TRowGuard::ExactlyOne);
         tx.Commit();
         return number;
-    } catch (...) {
+    } catch (const std::exception &) {
+        Kit().Fail();
         return -1;
     }
 }
@@ -132,7 +134,7 @@ qint64 TMyDataModule::YuFuKuanZhangHu_KouYuFuFei(int bingrensn, int usersn, Mone
 bool TMyDataModule::YuFuKuanZhangHu_CheXiaoYuFuFeiKouKuan(TmyUserSecurityData *usd, qint64 mingxijiluhao,
                                                           bool bshanchujilu)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds key{{QStringLiteral("MINGXIJILUHAO"), mingxijiluhao}};
         QSqlQuery q = tx.Query(kDeductionPatient, key);
         if (!FetchNext(q))
@@ -154,7 +156,7 @@ bool TMyDataModule::YuFuKuanZhangHu_YuFuFeiJiaoKuan(int bingrensn, int usersn, M
     const Money amount = je.roundedToCents();
     if (amount.isZero())
         return false; // neither a deposit nor a refund
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kInsertDeposit,
                    {{QStringLiteral("BINGRENSN"), bingrensn},
                     {QStringLiteral("USERSN"), usersn},
@@ -169,7 +171,7 @@ bool TMyDataModule::YuFuKuanZhangHu_YuFuFeiJiaoKuan(int bingrensn, int usersn, M
 
 bool TMyDataModule::YuFuKuanZhangHu_ZuoFeiYuFuFeiJiaoKuan(int bingrensn, int usersn, qint64 mingxijiluhao)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kVoidDeposit,
                    {{QStringLiteral("ZUOFEIZHESN"), usersn},
                     {QStringLiteral("MINGXIJILUHAO"), mingxijiluhao},
@@ -181,7 +183,7 @@ bool TMyDataModule::YuFuKuanZhangHu_ZuoFeiYuFuFeiJiaoKuan(int bingrensn, int use
 
 std::optional<TPrepaymentAccount> TMyDataModule::ReadPrepaymentAccount(int bingrensn)
 {
-    QSqlQuery q = OpenQuery(kAccountRow, {{QStringLiteral("BINGRENSN"), bingrensn}});
+    QSqlQuery q = Kit().OpenQuery(kAccountRow, {{QStringLiteral("BINGRENSN"), bingrensn}});
     if (!FetchNext(q))
         return std::nullopt;
     const TPrepaymentAccount account = accountFrom(q);

@@ -2,6 +2,7 @@
 // common items share one header and one line table, told apart by
 // SHIFOUZHONGYAO; collected whole orders have their own pair of tables.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UClinicalWriteHelpers.h"
 #include "UDataGuards.h"
@@ -70,7 +71,7 @@ qint64 TMyDataModule::YanFangChangYongYiZhu_YanFang_ZengJia(TmyUserSecurityData 
 {
     if (!usd)
         return -1;
-    return RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 liushuisn) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 liushuisn) {
         tx.Execute(kInsertPresetHeader,
                    {{QStringLiteral("LIUSHUISN"), liushuisn},
                     {QStringLiteral("USERSN"), usd->UserSN},
@@ -86,7 +87,7 @@ qint64 TMyDataModule::YanFangChangYongYiZhu_YanFang_ZengJia(TmyUserSecurityData 
 
 bool TMyDataModule::YanFangChangYongYiZhu_YanFang_ShanChu(TmyUserSecurityData *, qint64 sn)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds key{{QStringLiteral("LIUSHUISN"), sn}};
         tx.Execute(kDeletePresetLines, key);
         tx.Execute(kDeletePresetHeader, key, TRowGuard::ExactlyOne);
@@ -100,7 +101,7 @@ bool TMyDataModule::YanFangChangYongYiZhu_YanFang_XiuGai(TmyUserSecurityData *, 
                                                          const std::optional<bool> &shifougongxiang,
                                                          const std::optional<QString> &bzxx)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         TUpdateBuilder update(QStringLiteral("G_GERENDINGZHI_A2_B1"));
         update.Value(QStringLiteral("MINGCHENG"), given(mc))
             .Value(QStringLiteral("ZIDINGFENLEI"), given(zdfl))
@@ -115,7 +116,7 @@ bool TMyDataModule::YanFangChangYongYiZhu_YanFang_XiuGai(TmyUserSecurityData *, 
 qint64 TMyDataModule::YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(TmyUserSecurityData *, qint64 yanfangsn,
                                                                      qint64 yizhuliushuisn)
 {
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return Kit().RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
         QVector<TBinds> herbs;
         QSqlQuery q = tx.Query(kReadOrderHerbs, {{QStringLiteral("YIZHUJILUSN"), yizhuliushuisn},
                                                  {QStringLiteral("FENLEI"), _dbFieldValue_3MDLB_CaoYao}});
@@ -148,7 +149,7 @@ qint64 TMyDataModule::YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(TmyUserSecu
 bool TMyDataModule::YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(TmyUserSecurityData *, qint64 yanfangsn, qint64 mlsn,
                                                                 int yongliang, const QString &paozhi)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         // A herb withdrawn from the catalogue is refused before the line it
         // would replace is touched.
         QSqlQuery q = tx.Query(kReadListedItem, {{QStringLiteral("MLSN"), mlsn}});
@@ -171,7 +172,7 @@ bool TMyDataModule::YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(TmyUserSecurityD
 bool TMyDataModule::YanFangChangYongYiZhu_YanFang_ShanChuCaoYao(TmyUserSecurityData *, qint64 yanfangsn,
                                                                 qint64 mingxijilusn)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kDeleteOneLine,
                    {{QStringLiteral("MINGXIJILUSN"), mingxijilusn}, {QStringLiteral("LIUSHUISN"), yanfangsn}},
                    TRowGuard::ExactlyOne);
@@ -189,9 +190,9 @@ qint64 TMyDataModule::YanFangChangYongYiZhu_ZengJiaChangYongYiZhu(TmyUserSecurit
 {
     if (!usd)
         return -1;
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
-        const qint64 liushuisn = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
-        const qint64 mingxijilusn = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    return Kit().RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+        const qint64 liushuisn = Kit().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
+        const qint64 mingxijilusn = Kit().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         tx.Execute(kInsertPresetHeader,
                    {{QStringLiteral("LIUSHUISN"), liushuisn},
                     {QStringLiteral("USERSN"), usd->UserSN},
@@ -226,7 +227,7 @@ qint64 TMyDataModule::YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(TmyUserSecurit
 {
     if (!usd)
         return -1;
-    return RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 number) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 number) {
         if (CountRows(tx, kCountOrder, {{QStringLiteral("YIZHUJILUSN"), yuanyizhujilusn}}) != 1)
             throw EGuardFailed(); // an order that is gone is not collected as an empty one
         tx.Execute(kInsertCollection,
@@ -243,7 +244,7 @@ qint64 TMyDataModule::YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(TmyUserSecurit
 
 bool TMyDataModule::YanFangChangYongYiZhu_ZhengDanYiZhu_ShanChu(TmyUserSecurityData *, qint64 jilusn)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds key{{QStringLiteral("YIZHUJILUSN"), jilusn}};
         tx.Execute(kDeleteCollectionHeader, key, TRowGuard::ExactlyOne);
         tx.Execute(kDeleteCollectionLines, key);
@@ -256,7 +257,7 @@ bool TMyDataModule::YanFangChangYongYiZhu_ZhengDanYiZhu_XiuGai(TmyUserSecurityDa
                                                                const std::optional<bool> &shifougongxiang,
                                                                const std::optional<QString> &bzxx)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         TUpdateBuilder update(QStringLiteral("G_GERENDINGZHI_A4_B1"));
         update.Value(QStringLiteral("MINGCHENG"), given(mc))
             .Value(QStringLiteral("ZIDINGFENLEI"), given(zdfl))
@@ -327,7 +328,7 @@ QVector<TProvenPrescriptionRow> TMyDataModule::ReadOwnProvenPrescriptions(int us
                                                        QStringLiteral("JSM")},
                                               binds);
     QVector<TProvenPrescriptionRow> rows;
-    QSqlQuery q = OpenQuery(kOwnPrescriptions.arg(condition), binds);
+    QSqlQuery q = Kit().OpenQuery(kOwnPrescriptions.arg(condition), binds);
     while (FetchNext(q))
         rows.append({q.value(0).toLongLong(), q.value(1).toBool(), text(q.value(2)), text(q.value(3)), text(q.value(4)),
                      text(q.value(5)), q.value(6).toDate()});
@@ -338,7 +339,7 @@ QVector<TProvenPrescriptionRow> TMyDataModule::ReadOwnProvenPrescriptions(int us
 QVector<TProvenPrescriptionLine> TMyDataModule::ReadProvenPrescriptionLines(qint64 liushuisn)
 {
     QVector<TProvenPrescriptionLine> lines;
-    QSqlQuery q = OpenQuery(kPrescriptionLines, {{QStringLiteral("LIUSHUISN"), liushuisn}});
+    QSqlQuery q = Kit().OpenQuery(kPrescriptionLines, {{QStringLiteral("LIUSHUISN"), liushuisn}});
     while (FetchNext(q))
         lines.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), text(q.value(3)),
                       text(q.value(4)), text(q.value(5)), q.value(6).toInt(), q.value(7).toLongLong(), text(q.value(8)),
@@ -353,7 +354,7 @@ QVector<TCommonItemRow> TMyDataModule::ReadOwnCommonItems(int usersn, const QStr
     const QString condition =
         searchCondition(search, {QStringLiteral("C.MC"), QStringLiteral("B.ZIDINGFENLEI"), QStringLiteral("C.JSM")}, binds);
     QVector<TCommonItemRow> rows;
-    QSqlQuery q = OpenQuery(kOwnCommonItems.arg(condition), binds);
+    QSqlQuery q = Kit().OpenQuery(kOwnCommonItems.arg(condition), binds);
     while (FetchNext(q))
         rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toBool(), text(q.value(3)),
                      q.value(4).toBool(), text(q.value(5)), text(q.value(6)), text(q.value(7)), text(q.value(8)),
@@ -370,7 +371,7 @@ QVector<TCollectedOrderRow> TMyDataModule::ReadOwnCollectedOrders(int usersn, co
                                                        QStringLiteral("JSM")},
                                               binds);
     QVector<TCollectedOrderRow> rows;
-    QSqlQuery q = OpenQuery(kOwnCollectedOrders.arg(condition), binds);
+    QSqlQuery q = Kit().OpenQuery(kOwnCollectedOrders.arg(condition), binds);
     while (FetchNext(q))
         rows.append({q.value(0).toLongLong(), q.value(1).toBool(), text(q.value(2)), text(q.value(3)), q.value(4).toDate(),
                      text(q.value(5))});
@@ -381,7 +382,7 @@ QVector<TCollectedOrderRow> TMyDataModule::ReadOwnCollectedOrders(int usersn, co
 QVector<TCollectedOrderLine> TMyDataModule::ReadCollectedOrderLines(qint64 yizhujilusn)
 {
     QVector<TCollectedOrderLine> lines;
-    QSqlQuery q = OpenQuery(kCollectedOrderLines, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
+    QSqlQuery q = Kit().OpenQuery(kCollectedOrderLines, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}});
     while (FetchNext(q)) {
         TCollectedOrderLine l;
         static_cast<_YiZhuMingXiRec &>(l) = OrderLineFromQuery(q);

@@ -2,6 +2,7 @@
 // is summed by the database and handed over as text, so it reaches the
 // paper exactly as stored, however large.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UGloResourceString.h"
 #include "UQueryRows.h"
@@ -74,7 +75,7 @@ TPrintSubtotals readSubtotals(TMyDataModule &dm, const QString &sql, const QStri
     const QVariant xiYao = _dbFieldValue_3MDLB_XiYao, caoYao = _dbFieldValue_3MDLB_CaoYao,
                    chengYao = _dbFieldValue_3MDLB_ChengYao, jiaLei = _dbFieldValue_3DICT_Insure_A,
                    yiLei = _dbFieldValue_3DICT_Insure_B;
-    QSqlQuery q = dm.OpenQuery(sql, {{QStringLiteral("SQL1"), xiYao},
+    QSqlQuery q = SqlKit(dm).OpenQuery(sql, {{QStringLiteral("SQL1"), xiYao},
                                      {QStringLiteral("SQL2"), caoYao},
                                      {QStringLiteral("SQL3"), chengYao},
                                      {QStringLiteral("SQL4"), xiYao},
@@ -101,7 +102,7 @@ TPrintSubtotals readSubtotals(TMyDataModule &dm, const QString &sql, const QStri
 
 std::optional<TPrintOrderHeader> TMyDataModule::ReadPrintOrderHeader(qint64 yizhujilusn)
 {
-    QSqlQuery q = OpenQuery(kOrderHeader, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
+    QSqlQuery q = Kit().OpenQuery(kOrderHeader, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
     if (!FetchNext(q))
         return std::nullopt;
     TPrintOrderHeader h;
@@ -132,7 +133,7 @@ std::optional<TPrintOrderHeader> TMyDataModule::ReadPrintOrderHeader(qint64 yizh
 QVector<TPrescriptionLine> TMyDataModule::ReadPrescriptionLines(qint64 yizhujilusn)
 {
     QVector<TPrescriptionLine> lines;
-    QSqlQuery q = OpenQuery(kPrescriptionLines, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
+    QSqlQuery q = Kit().OpenQuery(kPrescriptionLines, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
     while (FetchNext(q)) {
         TPrescriptionLine l;
         l.MC = q.value(0).toString();
@@ -162,7 +163,7 @@ TPrintSubtotals TMyDataModule::ReadPrescriptionSubtotals(qint64 yizhujilusn)
 
 std::optional<TChargeSlipHeader> TMyDataModule::ReadChargeSlipHeader(qint64 shoufeidanjuhao)
 {
-    QSqlQuery q = OpenQuery(kChargeSlipHeader, {{QStringLiteral("SQLSHOUFEIDANJUHAO"), shoufeidanjuhao}});
+    QSqlQuery q = Kit().OpenQuery(kChargeSlipHeader, {{QStringLiteral("SQLSHOUFEIDANJUHAO"), shoufeidanjuhao}});
     if (!FetchNext(q))
         return std::nullopt;
     TChargeSlipHeader h;
@@ -194,7 +195,7 @@ TPrintSubtotals TMyDataModule::ReadChargeSlipSubtotals(qint64 shoufeidanjuhao)
 QVector<TChargeSlipCategory> TMyDataModule::ReadChargeSlipCategories(qint64 shoufeidanjuhao)
 {
     QVector<TChargeSlipCategory> rows;
-    QSqlQuery q = OpenQuery(kChargeSlipCategories, {{QStringLiteral("SQLSHOUFEIDANJUHAO"), shoufeidanjuhao}});
+    QSqlQuery q = Kit().OpenQuery(kChargeSlipCategories, {{QStringLiteral("SQLSHOUFEIDANJUHAO"), shoufeidanjuhao}});
     while (FetchNext(q))
         rows.append({q.value(0).toString(), AmountOrZero(q.value(1))});
     q.finish();
@@ -204,7 +205,7 @@ QVector<TChargeSlipCategory> TMyDataModule::ReadChargeSlipCategories(qint64 shou
 QVector<TChargeSlipLine> TMyDataModule::ReadChargeSlipLines(qint64 shoufeidanjuhao)
 {
     QVector<TChargeSlipLine> lines;
-    QSqlQuery q = OpenQuery(kChargeSlipLines, {{QStringLiteral("SQLSHOUFEIDANJUHAO"), shoufeidanjuhao}});
+    QSqlQuery q = Kit().OpenQuery(kChargeSlipLines, {{QStringLiteral("SQLSHOUFEIDANJUHAO"), shoufeidanjuhao}});
     while (FetchNext(q)) {
         TChargeSlipLine l;
         l.LB_3MDLB = q.value(0).toString();

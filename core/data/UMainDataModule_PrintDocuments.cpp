@@ -3,6 +3,7 @@
 // Amounts are handed over as text, so they reach the paper exactly as stored
 // or summed by the database.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UQueryRows.h"
 
@@ -152,7 +153,7 @@ void readItem(const QSqlQuery &q, TPrintItemColumns &item)
 
 std::optional<TPrintVisitRecord> TMyDataModule::ReadPrintVisitRecord(qint64 menzhenjilusn)
 {
-    QSqlQuery q = OpenQuery(kVisitRecord, {{QStringLiteral("SQLMENZHENJILUSN"), menzhenjilusn}});
+    QSqlQuery q = Kit().OpenQuery(kVisitRecord, {{QStringLiteral("SQLMENZHENJILUSN"), menzhenjilusn}});
     if (!FetchNext(q))
         return std::nullopt;
     TPrintVisitRecord r;
@@ -187,7 +188,7 @@ std::optional<TPrintVisitRecord> TMyDataModule::ReadPrintVisitRecord(qint64 menz
 
 std::optional<TPrintCertificate> TMyDataModule::ReadPrintCertificate(qint64 wenshujiluhao)
 {
-    QSqlQuery q = OpenQuery(kCertificate, {{QStringLiteral("SQLWENSHUJILUHAO"), wenshujiluhao}});
+    QSqlQuery q = Kit().OpenQuery(kCertificate, {{QStringLiteral("SQLWENSHUJILUHAO"), wenshujiluhao}});
     if (!FetchNext(q))
         return std::nullopt;
     TPrintCertificate c;
@@ -215,14 +216,14 @@ std::optional<QByteArray> TMyDataModule::ReadServicePicture()
 {
     QBuffer ms;
     ms.open(QIODevice::ReadWrite);
-    if (!BLOB_DuShuJu(kServicePicture, ms))
+    if (!Kit().BLOB_DuShuJu(kServicePicture, ms))
         return std::nullopt;
     return ms.data();
 }
 
 std::optional<TPrintRegistrationSlip> TMyDataModule::ReadPrintRegistrationSlip(qint64 danjuhao)
 {
-    QSqlQuery q = OpenQuery(kRegistrationSlip, {{QStringLiteral("SQLDANJUHAO"), danjuhao}});
+    QSqlQuery q = Kit().OpenQuery(kRegistrationSlip, {{QStringLiteral("SQLDANJUHAO"), danjuhao}});
     if (!FetchNext(q))
         return std::nullopt;
     TPrintRegistrationSlip s;
@@ -255,7 +256,7 @@ std::optional<TPrintRegistrationSlip> TMyDataModule::ReadPrintRegistrationSlip(q
 QVector<TPrintableOrderRow> TMyDataModule::ReadPrintableOrders(qint64 bingrensn)
 {
     QVector<TPrintableOrderRow> rows;
-    QSqlQuery q = OpenQuery(kPrintableOrders, {{QStringLiteral("SQLBINGRENSN"), bingrensn}});
+    QSqlQuery q = Kit().OpenQuery(kPrintableOrders, {{QStringLiteral("SQLBINGRENSN"), bingrensn}});
     while (FetchNext(q)) {
         TPrintableOrderRow r;
         r.YIZHUJILUSN = q.value(0).toLongLong();
@@ -281,7 +282,7 @@ std::optional<TPrintStockIn> TMyDataModule::ReadPrintStockIn(qint64 rukudanjuhao
 {
     ReadTransaction read(*this);
     const TBinds key{{QStringLiteral("SQLRUKUDANJUHAO"), rukudanjuhao}};
-    QSqlQuery q = OpenQuery(kStockInHeader, key);
+    QSqlQuery q = Kit().OpenQuery(kStockInHeader, key);
     if (!FetchNext(q))
         return std::nullopt;
     TPrintStockIn doc;
@@ -295,8 +296,8 @@ std::optional<TPrintStockIn> TMyDataModule::ReadPrintStockIn(qint64 rukudanjuhao
     h.CAOZUOYUANXINGMING = q.value(6).toString();
     h.GONGHUOSHANGMINGCHENG = q.value(7).toString();
     q.finish();
-    doc.Total = AmountOrZero(DBExecProc_LookupSingleton(kStockInTotal, key, QStringLiteral("VARCHAR")));
-    q = OpenQuery(kStockInLines, key);
+    doc.Total = AmountOrZero(Kit().DBExecProc_LookupSingleton(kStockInTotal, key, QStringLiteral("VARCHAR")));
+    q = Kit().OpenQuery(kStockInLines, key);
     while (FetchNext(q)) {
         TPrintStockInLine l;
         readItem(q, l);
@@ -317,7 +318,7 @@ std::optional<TPrintStockOut> TMyDataModule::ReadPrintStockOut(qint64 chukudanju
 {
     ReadTransaction read(*this);
     const TBinds key{{QStringLiteral("SQLCHUKUDANJUHAO"), chukudanjuhao}};
-    QSqlQuery q = OpenQuery(kStockOutHeader, key);
+    QSqlQuery q = Kit().OpenQuery(kStockOutHeader, key);
     if (!FetchNext(q))
         return std::nullopt;
     TPrintStockOut doc;
@@ -331,8 +332,8 @@ std::optional<TPrintStockOut> TMyDataModule::ReadPrintStockOut(qint64 chukudanju
     h.XM = q.value(6).toString();
     h.XB = q.value(7).toString();
     q.finish();
-    doc.Total = AmountOrZero(DBExecProc_LookupSingleton(kStockOutTotal, key, QStringLiteral("VARCHAR")));
-    q = OpenQuery(kStockOutLines, key);
+    doc.Total = AmountOrZero(Kit().DBExecProc_LookupSingleton(kStockOutTotal, key, QStringLiteral("VARCHAR")));
+    q = Kit().OpenQuery(kStockOutLines, key);
     while (FetchNext(q)) {
         TPrintStockOutLine l;
         readItem(q, l);
@@ -358,7 +359,7 @@ std::optional<TPrintStockOut> TMyDataModule::ReadPrintStockOut(qint64 chukudanju
 QVector<TPrintPriceAdjustmentLine> TMyDataModule::ReadPrintPriceAdjustment(qint64 tiaojiadanjuhao)
 {
     QVector<TPrintPriceAdjustmentLine> lines;
-    QSqlQuery q = OpenQuery(kPriceAdjustment, {{QStringLiteral("SQLTIAOJIADANJUHAO"), tiaojiadanjuhao}});
+    QSqlQuery q = Kit().OpenQuery(kPriceAdjustment, {{QStringLiteral("SQLTIAOJIADANJUHAO"), tiaojiadanjuhao}});
     while (FetchNext(q)) {
         TPrintPriceAdjustmentLine l;
         readItem(q, l);
@@ -381,7 +382,7 @@ std::optional<TPrintMaintenance> TMyDataModule::ReadPrintMaintenance(qint64 yang
 {
     ReadTransaction read(*this);
     const TBinds key{{QStringLiteral("SQLYANGHUDANJUHAO"), yanghudanjuhao}};
-    QSqlQuery q = OpenQuery(kMaintenanceHeader, key);
+    QSqlQuery q = Kit().OpenQuery(kMaintenanceHeader, key);
     if (!FetchNext(q))
         return std::nullopt;
     TPrintMaintenance doc;
@@ -391,7 +392,7 @@ std::optional<TPrintMaintenance> TMyDataModule::ReadPrintMaintenance(qint64 yang
     h.YANGHUSHIJIAN = DateTimeOrNull(q.value(2));
     h.CAOZUOYUANMINGCHENG = q.value(3).toString();
     q.finish();
-    q = OpenQuery(kMaintenanceLines, key);
+    q = Kit().OpenQuery(kMaintenanceLines, key);
     while (FetchNext(q)) {
         TPrintMaintenanceLine l;
         readItem(q, l);
@@ -412,7 +413,7 @@ std::optional<TPrintMaintenance> TMyDataModule::ReadPrintMaintenance(qint64 yang
 QVector<TPrintStocktakingLine> TMyDataModule::ReadPrintStocktaking(qint64 pandiandanjuhao)
 {
     QVector<TPrintStocktakingLine> lines;
-    QSqlQuery q = OpenQuery(kStocktaking, {{QStringLiteral("SQLPANDIANDANJUHAO"), pandiandanjuhao}});
+    QSqlQuery q = Kit().OpenQuery(kStocktaking, {{QStringLiteral("SQLPANDIANDANJUHAO"), pandiandanjuhao}});
     while (FetchNext(q)) {
         TPrintStocktakingLine l;
         readItem(q, l);

@@ -1,6 +1,7 @@
 // Export layouts, work notes and print templates: the three small stores that
 // the export chooser, the work notes window and the template manager keep.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UQueryRows.h"
 #include "UReportTemplate.h"
@@ -15,7 +16,7 @@ qint64 TMyDataModule::BiaoGeDaoChuGeShi_BaoCun(TmyUserSecurityData *usd, const Q
                   grid = biaogemingcheng.trimmed();
     if (!usd || liebiao.isEmpty() || name.isEmpty() || holder.isEmpty() || grid.isEmpty())
         return -1;
-    return RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 danjuhao) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB01"), [&](WriteTransaction &tx, qint64 danjuhao) {
         // Only this operator's layout of that name is replaced; a colleague's
         // layout with the same name for the same grid is his own.
         const TBinds owner{{QStringLiteral("USERSN"), usd->UserSN},
@@ -42,7 +43,7 @@ qint64 TMyDataModule::BiaoGeDaoChuGeShi_BaoCun(TmyUserSecurityData *usd, const Q
 
 bool TMyDataModule::BiaoGeDaoChuGeShi_ShanChu(TmyUserSecurityData *, qint64 danjuhao)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("DELETE FROM G_GERENDINGZHI_A5 WHERE DANJUHAO = :DANJUHAO"),
                    {{QStringLiteral("DANJUHAO"), danjuhao}}, TRowGuard::AtLeastOne);
     });
@@ -52,7 +53,7 @@ qint64 TMyDataModule::GeRenBiJi_ZengJia(TmyUserSecurityData *usd, const QString 
 {
     if (!usd)
         return -1;
-    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
         tx.Execute(QStringLiteral("INSERT INTO G_GERENDINGZHI_BIJI (LIUSHUISN, R_GUID, R_LASTMODIFYTIME, USERSN, ZHAIYAO, "
                                   "TIANJIASHIJIAN, NEIRONG) VALUES (:LIUSHUISN, FUN_GENUUID_D(), LOCALTIMESTAMP, :USERSN, "
                                   ":ZHAIYAO, LOCALTIMESTAMP, :NEIRONG)"),
@@ -67,7 +68,7 @@ bool TMyDataModule::GeRenBiJi_XiuGai(TmyUserSecurityData *, qint64 liushuisn, co
 {
     // A note deleted meanwhile on another workstation saves nothing, and the
     // answer says so.
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("UPDATE G_GERENDINGZHI_BIJI SET R_LASTMODIFYTIME = LOCALTIMESTAMP, ZHAIYAO = :ZHAIYAO, "
                                   "NEIRONG = :NEIRONG WHERE LIUSHUISN = :LIUSHUISN"),
                    {{QStringLiteral("ZHAIYAO"), QVariant(zhaiyao)},
@@ -79,7 +80,7 @@ bool TMyDataModule::GeRenBiJi_XiuGai(TmyUserSecurityData *, qint64 liushuisn, co
 
 bool TMyDataModule::GeRenBiJi_ShanChu(TmyUserSecurityData *, qint64 liushuisn)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("DELETE FROM G_GERENDINGZHI_BIJI WHERE LIUSHUISN = :LIUSHUISN"),
                    {{QStringLiteral("LIUSHUISN"), liushuisn}}, TRowGuard::AtLeastOne);
     });
@@ -88,7 +89,7 @@ bool TMyDataModule::GeRenBiJi_ShanChu(TmyUserSecurityData *, qint64 liushuisn)
 QVector<TWorkNoteRow> TMyDataModule::ReadWorkNotes(qint64 usersn)
 {
     QVector<TWorkNoteRow> rows;
-    QSqlQuery q = OpenQuery(QStringLiteral("SELECT LIUSHUISN, USERSN, ZHAIYAO, NEIRONG, TIANJIASHIJIAN FROM G_GERENDINGZHI_BIJI "
+    QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT LIUSHUISN, USERSN, ZHAIYAO, NEIRONG, TIANJIASHIJIAN FROM G_GERENDINGZHI_BIJI "
                                            "WHERE USERSN = :SQLUSERSN ORDER BY TIANJIASHIJIAN DESC, LIUSHUISN DESC"),
                             {{QStringLiteral("SQLUSERSN"), usersn}});
     while (FetchNext(q))
@@ -123,7 +124,7 @@ qint64 TMyDataModule::DaYinMuBan_ZengJia(TmyUserSecurityData *, const QString &m
     const QByteArray content = neirong->read(TReportTemplateLimits::MaxBytes + 1);
     if (!ValidateReportTemplate(content).isEmpty())
         return -1;
-    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
         tx.Execute(QStringLiteral("INSERT INTO G_AC02 (LIUSHUISN, R_GUID, R_LASTMODIFYTIME, MUBANFENLEI, MUBANMINGCHENG, "
                                   "MUBANNEIRONG, SHIFOUNEIZHI, SHIFOUSHOUXUAN, ZHIDINGDAYINJI) VALUES (:LIUSHUISN, "
                                   "FUN_GENUUID_D(), LOCALTIMESTAMP, :MUBANFENLEI, :MUBANMINGCHENG, :MUBANNEIRONG, "
@@ -147,7 +148,7 @@ bool TMyDataModule::DaYinMuBan_XiuGai(TmyUserSecurityData *, qint64 liushuisn, c
                                       const QString & /*fenlei*/, const QString &dayinji, bool shifoushouxuan,
                                       bool shifouneizhi)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("UPDATE G_AC02 SET R_LASTMODIFYTIME = LOCALTIMESTAMP, MUBANMINGCHENG = :MUBANMINGCHENG, "
                                   "SHIFOUNEIZHI = :SHIFOUNEIZHI, SHIFOUSHOUXUAN = :SHIFOUSHOUXUAN, "
                                   "ZHIDINGDAYINJI = :ZHIDINGDAYINJI WHERE LIUSHUISN = :LIUSHUISN"),
@@ -164,7 +165,7 @@ bool TMyDataModule::DaYinMuBan_XiuGai(TmyUserSecurityData *, qint64 liushuisn, c
 
 bool TMyDataModule::DaYinMuBan_ShanChu(TmyUserSecurityData *, qint64 liushuisn, bool shanchuneizhi)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(shanchuneizhi ? QStringLiteral("DELETE FROM G_AC02 WHERE LIUSHUISN = :LIUSHUISN")
                                  : QStringLiteral("DELETE FROM G_AC02 WHERE LIUSHUISN = :LIUSHUISN AND NOT SHIFOUNEIZHI"),
                    {{QStringLiteral("LIUSHUISN"), liushuisn}}, TRowGuard::AtLeastOne);
@@ -174,7 +175,7 @@ bool TMyDataModule::DaYinMuBan_ShanChu(TmyUserSecurityData *, qint64 liushuisn, 
 QVector<TPrintTemplateRow> TMyDataModule::ReadPrintTemplates(const QString &fenlei)
 {
     QVector<TPrintTemplateRow> rows;
-    QSqlQuery q = OpenQuery(QStringLiteral("SELECT LIUSHUISN, R_GUID, R_LASTMODIFYTIME, MUBANFENLEI, MUBANMINGCHENG, "
+    QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT LIUSHUISN, R_GUID, R_LASTMODIFYTIME, MUBANFENLEI, MUBANMINGCHENG, "
                                            "SHIFOUNEIZHI, SHIFOUSHOUXUAN, ZHIDINGDAYINJI FROM G_AC02 "
                                            "WHERE MUBANFENLEI = :SQLMUBANFENLEI ORDER BY MUBANMINGCHENG, LIUSHUISN"),
                             {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
@@ -187,7 +188,7 @@ QVector<TPrintTemplateRow> TMyDataModule::ReadPrintTemplates(const QString &fenl
 
 std::optional<QByteArray> TMyDataModule::ReadPrintTemplateContent(qint64 liushuisn)
 {
-    QSqlQuery q = OpenQuery(QStringLiteral("SELECT MUBANNEIRONG FROM G_AC02 WHERE LIUSHUISN = :LIUSHUISN"),
+    QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT MUBANNEIRONG FROM G_AC02 WHERE LIUSHUISN = :LIUSHUISN"),
                             {{QStringLiteral("LIUSHUISN"), liushuisn}});
     std::optional<QByteArray> content;
     if (FetchNext(q))
@@ -198,7 +199,7 @@ std::optional<QByteArray> TMyDataModule::ReadPrintTemplateContent(qint64 liushui
 
 std::optional<TPreferredPrintTemplate> TMyDataModule::ReadPreferredPrintTemplate(const QString &fenlei)
 {
-    QSqlQuery q = OpenQuery(QStringLiteral("SELECT MUBANNEIRONG, ZHIDINGDAYINJI FROM G_AC02 "
+    QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT MUBANNEIRONG, ZHIDINGDAYINJI FROM G_AC02 "
                                            "WHERE MUBANFENLEI = :SQLMUBANFENLEI AND SHIFOUSHOUXUAN"),
                             {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
     std::optional<TPreferredPrintTemplate> chosen;
@@ -215,7 +216,7 @@ QVector<TExportFormatRow> TMyDataModule::ReadExportFormats(const QString &rongqi
                                                            const QString &biaogemingcheng, qint64 usersn)
 {
     QVector<TExportFormatRow> rows;
-    QSqlQuery q = OpenQuery(QStringLiteral("SELECT DANJUHAO, MAX(GESHIMINGCHENG) AS GESHIMINGCHENG FROM G_GERENDINGZHI_A5 "
+    QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT DANJUHAO, MAX(GESHIMINGCHENG) AS GESHIMINGCHENG FROM G_GERENDINGZHI_A5 "
                                            "WHERE RONGQILEIXINGMING = :RONGQILEIXINGMING AND BIAOGEMINGCHENG = :BIAOGEMINGCHENG "
                                            "AND USERSN = :USERSN GROUP BY DANJUHAO ORDER BY DANJUHAO"),
                             {{QStringLiteral("RONGQILEIXINGMING"), rongqileixingming},
@@ -230,7 +231,7 @@ QVector<TExportFormatRow> TMyDataModule::ReadExportFormats(const QString &rongqi
 QVector<TExportFormatColumnRow> TMyDataModule::ReadExportFormatColumns(qint64 danjuhao)
 {
     QVector<TExportFormatColumnRow> rows;
-    QSqlQuery q = OpenQuery(QStringLiteral("SELECT DANJUHAO, MINGXIJILUSN, YUANXUHAO, XINXUHAO, SHIFOUXUANZE "
+    QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT DANJUHAO, MINGXIJILUSN, YUANXUHAO, XINXUHAO, SHIFOUXUANZE "
                                            "FROM G_GERENDINGZHI_A5 WHERE DANJUHAO = :DANJUHAO ORDER BY XINXUHAO ASC, MINGXIJILUSN"),
                             {{QStringLiteral("DANJUHAO"), danjuhao}});
     while (FetchNext(q))

@@ -2,6 +2,7 @@
 // deletion into the history with who, when and why, follow-up clones,
 // signatures, and the doctors' record templates.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UClinicalWriteHelpers.h"
 #include "UDataGuards.h"
@@ -108,7 +109,7 @@ TBinds recordValues(const _MenZhenRiZhiRec &r)
 bool TMyDataModule::MenZhenRiZhi_ZengJiaHuoFuGai(TmyUserSecurityData *, const _MenZhenRiZhiRec &menzhenrizhishuju)
 {
     const _MenZhenRiZhiRec &r = menzhenrizhishuju;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds values = recordValues(r);
         const bool stored = CountRows(tx, kCountRecord, {{QStringLiteral("MENZHENJILUSN"), r.MENZHENJILUSN}}) > 0;
         // Exactly one row: a signed record (or one deleted meanwhile by the
@@ -123,7 +124,7 @@ bool TMyDataModule::MenZhenRiZhi_ShanChu(TmyUserSecurityData *usd, qint64 MENZHE
 {
     if (!usd)
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds key{{QStringLiteral("MENZHENJILUSN"), MENZHENJILUSN}};
         tx.Execute(kRecordToHistory,
                    {{QStringLiteral("CHEXIAOZHESN"), usd->UserSN},
@@ -142,7 +143,7 @@ qint64 TMyDataModule::MenZhenRiZhi_KeLong(TmyUserSecurityData *usd, qint64 MENZH
 {
     if (!usd)
         return -1;
-    return RunKeyOperation(QStringLiteral("SEQ_G_MZRZ_SN"), [&](WriteTransaction &tx, qint64 newNumber) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_G_MZRZ_SN"), [&](WriteTransaction &tx, qint64 newNumber) {
         tx.Execute(kCloneRecord,
                    {{QStringLiteral("NEW_MENZHENJILUSN"), newNumber},
                     {QStringLiteral("SHUXIEZHESN"), usd->UserSN},
@@ -158,7 +159,7 @@ bool TMyDataModule::MenZhenRiZhi_ShenQian(TmyUserSecurityData *usd, qint64 MENZH
     // as "unsigned" again.
     if (!usd || (shifoushenqian && usd->UserSN <= 0))
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         if (shifoushenqian)
             tx.Execute(kSignRecord,
                        {{QStringLiteral("SHENQIANZHESN"), usd->UserSN}, {QStringLiteral("MENZHENJILUSN"), MENZHENJILUSN}},
@@ -171,7 +172,7 @@ bool TMyDataModule::MenZhenRiZhi_ShenQian(TmyUserSecurityData *usd, qint64 MENZH
 bool TMyDataModule::MenZhenRiZhiMuBan_ZengJia(TmyUserSecurityData *, const _MenZhenRiZhiMuBanRec &menzhenrizhimuban)
 {
     const _MenZhenRiZhiMuBanRec &t = menzhenrizhimuban;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kInsertTemplate,
                    {{QStringLiteral("LIUSHUISN"), t.LIUSHUISN},
                     {QStringLiteral("USERSN"), t.USERSN},

@@ -1,6 +1,7 @@
 // Medical certificates and the registers of consumable destruction and of
 // disinfection: records only, they move no stock.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ const QString kDeleteDisinfection = QStringLiteral("DELETE FROM G_XDMJDJ WHERE M
 
 qint64 TMyDataModule::YiXueWenShu_ZengJia(TmyUserSecurityData *, const _YiXueWenShuRec &wenshushuju)
 {
-    return RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    return Kit().RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
         // The number always comes from the database, whatever the record holds.
-        const qint64 number = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_YIXUEZHENGMINGWENSHU_SN"));
+        const qint64 number = Kit().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_YIXUEZHENGMINGWENSHU_SN"));
         tx.Execute(kInsertCertificate,
                    {{QStringLiteral("WENSHUJILUHAO"), number},
                     {QStringLiteral("BINGRENSN"), wenshushuju.BINGRENSN},
@@ -54,7 +55,7 @@ bool TMyDataModule::YiLiaoYongPinHuiSunDengJi_ZengJia(TmyUserSecurityData *,
     for (const _YiLiaoYongPinHuiSunDengJiRec &r : shujubiao)
         if (r.HUISUNSHULIANG <= 0 || !r.HUISUNRIQI.isValid() || !r.YOUXIAORIQI.isValid())
             return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         for (const _YiLiaoYongPinHuiSunDengJiRec &r : shujubiao)
             tx.Execute(kInsertDestruction,
                        {{QStringLiteral("MINGXIJILUHAO"), r.MINGXIJILUHAO},
@@ -85,7 +86,7 @@ bool TMyDataModule::XiaoDuMieJun_ZengJia(TmyUserSecurityData *, const QVector<_X
     for (const _XiaoDuMieJunRec &r : shujubiao)
         if (!r.CAOZUOSHIJIAN.isValid())
             return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         for (const _XiaoDuMieJunRec &r : shujubiao)
             tx.Execute(kInsertDisinfection,
                        {{QStringLiteral("MINGXIJILUHAO"), r.MINGXIJILUHAO},
@@ -105,18 +106,18 @@ bool TMyDataModule::XiaoDuMieJun_ZengJia(TmyUserSecurityData *, const QVector<_X
 // that is already gone leaves the register as asked.
 bool TMyDataModule::YiXueWenShu_ShanChu(TmyUserSecurityData *, qint64 wenshujiluhao)
 {
-    return RunWriteOperation(
+    return Kit().RunWriteOperation(
         [&](WriteTransaction &tx) { tx.Execute(kDeleteCertificate, {{QStringLiteral("KEY"), wenshujiluhao}}); });
 }
 
 bool TMyDataModule::YiLiaoYongPinHuiSunDengJi_ShanChu(TmyUserSecurityData *, qint64 mingxijilusn)
 {
-    return RunWriteOperation(
+    return Kit().RunWriteOperation(
         [&](WriteTransaction &tx) { tx.Execute(kDeleteDestruction, {{QStringLiteral("KEY"), mingxijilusn}}); });
 }
 
 bool TMyDataModule::XiaoDuMieJun_ShanChu(TmyUserSecurityData *, qint64 mingxijilusn)
 {
-    return RunWriteOperation(
+    return Kit().RunWriteOperation(
         [&](WriteTransaction &tx) { tx.Execute(kDeleteDisinfection, {{QStringLiteral("KEY"), mingxijilusn}}); });
 }

@@ -1,6 +1,7 @@
 // The rights catalogue table and the operators' grants.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
@@ -44,10 +45,10 @@ const QVector<TRightCatalogueEntry> &RightsCatalogueFillOrder()
 
 bool TMyDataModule::UpdateSystemRights()
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("DELETE FROM G_AC03_A1"));
         // One prepared statement run for the whole catalogue as one batch.
-        QSqlQuery q(FDConnection_MainFireBird.Database());
+        QSqlQuery q(Kit().Database());
         if (!q.prepare(QStringLiteral("INSERT INTO G_AC03_A1 (QUANXIANSN, QUANXIANMINGCHENG, XIANSHISHUNXU, R_GUID, "
                                       "R_LASTMODIFYTIME) VALUES (:P1, :P2, :P3, FUN_GENUUID_D(), LOCALTIMESTAMP)")))
             throw EPardexaError(q.lastError().text());

@@ -2,6 +2,7 @@
 // parameters each workstation keeps in its own settings.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UGloResourceString.h"
 #include "UIniCfgDataModule.h"
@@ -33,7 +34,7 @@ void TMyDataModule::DuXieGuiZeCanShuPeiZhi(bool bRead, _TXiTongGuiZeCanShuRecord
         throw EPardexaError(QStringLiteral("no workstation settings store"));
 
     if (bRead) {
-        QSqlQuery q = OpenQuery(QStringLiteral(
+        QSqlQuery q = Kit().OpenQuery(QStringLiteral(
             "SELECT LIUSHUISN, QIYONGQUANXIANKONGZHI, TS_CHEXIAOSHOUFEIDAN, TS_CHEXIAOCHUKUDAN, TS_CHEXIAORUKUDAN, "
             "TS_CHEXIAOPANDIAN, TS_CHEXIAOMENZHENRIZHISHENQIAN, CAOYAOCHUFANG_HANGSHULIANG, "
             "CAOYAOCHUFANG_DUIQIHANZISHU, JIGOUDIZHI, JIGOUDIANHUA, JIGOUZHIYEXUKEZHENGHAOMA, JIGOUXINYONGDAIMA, "

@@ -2,6 +2,7 @@
 // password and rights, the database's version row and rights switch, the
 // system information the login window shows, and the session it fills.
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UGloResourceString.h"
 #include "UQueryRows.h"
@@ -27,7 +28,7 @@ const QString kDatabaseFile = QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$
 QVector<TLoginOperatorRow> TMyDataModule::ReadLoginOperators()
 {
     QVector<TLoginOperatorRow> rows;
-    QSqlQuery q = OpenQuery(kLoginOperators);
+    QSqlQuery q = Kit().OpenQuery(kLoginOperators);
     while (FetchNext(q))
         rows.append({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                      q.value(3).isNull() ? QByteArray() : q.value(3).toByteArray()});
@@ -37,7 +38,7 @@ QVector<TLoginOperatorRow> TMyDataModule::ReadLoginOperators()
 
 std::optional<QVariant> TMyDataModule::ReadLoginPassword(int usersn)
 {
-    QSqlQuery q = OpenQuery(kLoginPassword, {{QStringLiteral("USERSN"), usersn}});
+    QSqlQuery q = Kit().OpenQuery(kLoginPassword, {{QStringLiteral("USERSN"), usersn}});
     std::optional<QVariant> stored;
     if (FetchNext(q))
         stored = q.value(0);
@@ -48,7 +49,7 @@ std::optional<QVariant> TMyDataModule::ReadLoginPassword(int usersn)
 QVector<_TQuanXianRecord> TMyDataModule::ReadOperatorRights(int usersn)
 {
     QVector<_TQuanXianRecord> rights;
-    QSqlQuery q = OpenQuery(kOperatorRights, {{QStringLiteral("USERSN"), usersn}});
+    QSqlQuery q = Kit().OpenQuery(kOperatorRights, {{QStringLiteral("USERSN"), usersn}});
     while (FetchNext(q)) {
         _TQuanXianRecord rec;
         rec.QUANXIANSN = q.value(0).toInt();
@@ -63,7 +64,7 @@ QVector<_TQuanXianRecord> TMyDataModule::ReadOperatorRights(int usersn)
 TDataVersion TMyDataModule::ReadDataVersion()
 {
     TDataVersion version;
-    QSqlQuery q = OpenQuery(kDataVersion);
+    QSqlQuery q = Kit().OpenQuery(kDataVersion);
     if (FetchNext(q)) {
         if (!q.value(0).isNull())
             version.V1 = q.value(0).toInt();
@@ -76,7 +77,7 @@ TDataVersion TMyDataModule::ReadDataVersion()
 
 bool TMyDataModule::ReadRightsControlEnabled()
 {
-    QSqlQuery q = OpenQuery(kRightsControl);
+    QSqlQuery q = Kit().OpenQuery(kRightsControl);
     const bool enabled = FetchNext(q) && q.value(0).toBool();
     q.finish();
     return enabled;
@@ -84,7 +85,7 @@ bool TMyDataModule::ReadRightsControlEnabled()
 
 QString TMyDataModule::ReadEngineVersion()
 {
-    QSqlQuery q = OpenQuery(kEngineVersion);
+    QSqlQuery q = Kit().OpenQuery(kEngineVersion);
     const QString version = FetchNext(q) ? q.value(0).toString().trimmed() : QString();
     q.finish();
     return version;
@@ -92,7 +93,7 @@ QString TMyDataModule::ReadEngineVersion()
 
 QString TMyDataModule::ReadDatabaseFileName()
 {
-    QSqlQuery q = OpenQuery(kDatabaseFile);
+    QSqlQuery q = Kit().OpenQuery(kDatabaseFile);
     const QString name = FetchNext(q) ? q.value(0).toString().trimmed() : QString();
     q.finish();
     return name;

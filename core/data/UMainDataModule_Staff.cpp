@@ -1,11 +1,12 @@
 // Departments, operators and the stored form of operator passwords.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
 #include "UQueryRows.h"
-#include "UStyleDataModule.h"
+#include "UPersonPicture.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -128,8 +129,8 @@ TPasswordCheck TMyDataModule::CaoZuoYuan_YanZhengMiMa(const QString &mima, const
             const QByteArray typed = derivedKey(password, salt);
             return CRYPTO_memcmp(typed.constData(), key.constData(), size_t(kKeyBytes)) == 0 ? TPasswordCheck::Match
                                                                                             : TPasswordCheck::NoMatch;
-        } catch (...) {
-            return TPasswordCheck::NoMatch;
+        } catch (const std::exception &) {
+            return TPasswordCheck::NoMatch; // the comparison never fails: a key that cannot be derived matches nothing
         }
     }
     return WithoutTrailingBlanks(storedText) == password ? TPasswordCheck::LegacyMatch : TPasswordCheck::NoMatch;
@@ -141,7 +142,7 @@ TPasswordCheck TMyDataModule::CaoZuoYuan_YanZhengMiMa(const QString &mima, const
 qint64 TMyDataModule::KeShiBuMen_ZengJia(TmyUserSecurityData *, const QString &mc, const QString &fenlei,
                                          bool shifoujinyong, const QString &guahaodanqianzhui)
 {
-    return RunKeyOperation(QStringLiteral("SEQ_G_AE02_A1_DEPTSN"), [&](WriteTransaction &tx, qint64 deptsn) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_G_AE02_A1_DEPTSN"), [&](WriteTransaction &tx, qint64 deptsn) {
         tx.Execute(QStringLiteral("INSERT INTO G_AE02_A1 (DEPTSN, DEPTNAME, DEPTKIND, R_GUID, R_LASTMODIFYTIME, "
                                   "ISLOCKED, GUAHAODANQIANZHUI) VALUES (:DEPTSN, :DEPTNAME, :DEPTKIND, "
                                   "FUN_GENUUID_D(), LOCALTIMESTAMP, :ISLOCKED, :GUAHAODANQIANZHUI)"),
@@ -157,7 +158,7 @@ bool TMyDataModule::KeShiBuMen_XiuGai(TmyUserSecurityData *, int deptsn, const s
                                       const std::optional<QString> &fenlei, const std::optional<bool> &shifoujinyong,
                                       const std::optional<QString> &guahaodanqianzhui)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         TUpdateBuilder update(QStringLiteral("G_AE02_A1"));
         update.Text(QStringLiteral("DEPTNAME"), mc)
             .Text(QStringLiteral("DEPTKIND"), fenlei)
@@ -180,7 +181,7 @@ qint64 TMyDataModule::CaoZuoYuan_ZengJia(TmyUserSecurityData *, const TOperatorV
     // operator without a name or a department. An absent flag means off.
     if (!v.xm || !v.bumenbianhao)
         return -1;
-    return RunKeyOperation(QStringLiteral("SEQ_G_AE01_A1_USERSN"), [&](WriteTransaction &tx, qint64 usersn) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_G_AE01_A1_USERSN"), [&](WriteTransaction &tx, qint64 usersn) {
         tx.Execute(
             QStringLiteral("INSERT INTO G_AE01_A1 (USERSN, USERNAME, USERPASSWORD, DEPTSN, USERPICTURE, USERSEX, "
                            "R_GUID, ISNURSEROLE, ISDOCTORROLE, ISLOCKED, ISOPERATORROLE, R_LASTMODIFYTIME, TELNO, "
@@ -211,7 +212,7 @@ qint64 TMyDataModule::CaoZuoYuan_ZengJia(TmyUserSecurityData *, const TOperatorV
 
 bool TMyDataModule::CaoZuoYuan_XiuGai(TmyUserSecurityData *, int usersn, const TOperatorValues &v)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         TUpdateBuilder update(QStringLiteral("G_AE01_A1"));
         update.Text(QStringLiteral("USERNAME"), v.xm)
             .Text(QStringLiteral("USERSEX"), v.xb)
@@ -238,7 +239,7 @@ bool TMyDataModule::CaoZuoYuan_XiuGai(TmyUserSecurityData *, int usersn, const T
 
 bool TMyDataModule::CaoZuoYuan_TiQuXinXi(int usersn, TmyUserSecurityData *usd)
 {
-    QSqlQuery q = OpenQuery(
+    QSqlQuery q = Kit().OpenQuery(
         QStringLiteral("SELECT U.USERSN, U.USERNAME, U.TELNO, U.IDNO, U.USERPICTURE, U.USERSEX, U.DEPTSN, U.ZHIWU, "
                        "U.ZHICHENG, U.ZHENDUANSHI, D.DEPTNAME FROM G_AE01_A1 U LEFT JOIN G_AE02_A1 D "
                        "ON D.DEPTSN = U.DEPTSN WHERE U.USERSN = :USERSN"),
@@ -262,13 +263,9 @@ bool TMyDataModule::CaoZuoYuan_TiQuXinXi(int usersn, TmyUserSecurityData *usd)
     q.finish();
 
     usd->UserPicture = QImage();
-    if (picture.isNull()) {
-        // The default portraits of the shared picture list (empty while the
-        // style module does not exist, as in tools).
-        if (StyleDataModule)
-            usd->UserPicture = StyleDataModule->m_ImageList_Person.value(
-                usd->UserSex == _dbFieldValue_SEX_Male ? QStringLiteral("Male") : QStringLiteral("Female"));
-    } else
+    if (picture.isNull())
+        usd->UserPicture = DefaultPersonPicture(usd->UserSex == _dbFieldValue_SEX_Male);
+    else
         usd->UserPicture = QImage::fromData(picture.toByteArray()); // undecodable data leaves it empty
     return true;
 }

@@ -8,6 +8,7 @@
 // drawn by its stock-out lines, and G_3MMX.KCSL = the sum of the remainders
 // of the item's batches (changed only by relative updates).
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
@@ -102,7 +103,7 @@ public:
     qint64 Next()
     {
         if (m_left == 0)
-            return m_dm->DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+            return SqlKit(*m_dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         --m_left;
         return m_next++;
     }
@@ -198,7 +199,7 @@ private:
             QStringList literals;
             for (int i = from; i < ids.size() && i < from + kIdsPerRead; ++i)
                 literals << QString::number(ids.at(i));
-            QSqlQuery q = m_dm.OpenQuery(pattern.arg(literals.join(QLatin1Char(','))));
+            QSqlQuery q = SqlKit(m_dm).OpenQuery(pattern.arg(literals.join(QLatin1Char(','))));
             while (FetchNext(q)) {
                 Batch b;
                 b.id = q.value(0).toLongLong();
@@ -455,11 +456,11 @@ bool TMyDataModule::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict 
     if (bCheckEnoughOnly) {
         try {
             served = walk.Walk(work, nullptr);
-        } catch (...) {
-            served = false;
+        } catch (const std::exception &) {
+            served = false; // a check that cannot be worked out does not pass
         }
     } else {
-        served = RunWriteOperation([&](WriteTransaction &tx) {
+        served = Kit().RunWriteOperation([&](WriteTransaction &tx) {
             if (!walk.Walk(work, &tx))
                 throw EGuardFailed(); // a shortage stores nothing
             walk.WriteHeaders(tx, *usd, chukudanleixing, bingrensn, xm, xb, peisongyuansn, peisongshijian);
@@ -478,7 +479,7 @@ bool TMyDataModule::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict 
 
 bool TMyDataModule::WuPinChuKu_CheXiao(TmyUserSecurityData *, qint64 chukudanjuhao)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds document{{QStringLiteral("CHUKUDANJUHAO"), chukudanjuhao}};
         if (CountRows(tx, kCountStockOut, document) != 1)
             throw EGuardFailed();
@@ -542,7 +543,7 @@ bool TMyDataModule::WuPinRuKu_DengJi(TmyUserSecurityData *usd, qint64 djh, qint6
             || line.SJ_now.isNegative())
             return false;
     }
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kInsertStockInHeader,
                    {{QStringLiteral("RUKUDANJUHAO"), djh},
                     {QStringLiteral("CAOZUOYUANSN"), usd->UserSN},
@@ -577,7 +578,7 @@ bool TMyDataModule::WuPinRuKu_DengJi(TmyUserSecurityData *usd, qint64 djh, qint6
                 // The new selling price goes through an adjustment document;
                 // a stock-in whose price change fails is no stock-in at all.
                 _PinMuShouJiaTiaoZhengRec adjustment;
-                adjustment.MINGXIJILUSN = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+                adjustment.MINGXIJILUSN = Kit().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
                 adjustment.MLSN = line.MLSN;
                 adjustment.MC = line.MC;
                 adjustment.GG = line.GG;
@@ -585,7 +586,7 @@ bool TMyDataModule::WuPinRuKu_DengJi(TmyUserSecurityData *usd, qint64 djh, qint6
                 adjustment.DJ1 = line.SJ_before;
                 adjustment.DJ2 = line.SJ_now;
                 adjustment.BZXX = _ucsvWuPinRuKuDengJi_TiaoJiaDanBeiZhu;
-                const qint64 document = DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
+                const qint64 document = Kit().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
                 if (!WuPinShouJiaTiaoZheng_DengJi(usd, document, _ucsvWuPinRuKuDengJi_TiaoJiaDanBeiZhu, {adjustment}))
                     throw EGuardFailed();
             }
@@ -601,7 +602,7 @@ bool TMyDataModule::WuPinShouJiaTiaoZheng_DengJi(TmyUserSecurityData *usd, qint6
     for (const _PinMuShouJiaTiaoZhengRec &line : shujubiao)
         if (line.DJ2.isNegative())
             return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kInsertAdjustmentHeader,
                    {{QStringLiteral("TIAOJIADANJUHAO"), djh},
                     {QStringLiteral("CAOZUOYUANSN"), usd->UserSN},
@@ -653,7 +654,7 @@ bool TMyDataModule::WuPinRuKu_JiuZhengRuKuMingXiJiLu(TmyUserSecurityData *, qint
 
     if (bDeleted) {
         // Only a batch nothing was ever drawn from may go.
-        return RunWriteOperation([&](WriteTransaction &tx) {
+        return Kit().RunWriteOperation([&](WriteTransaction &tx) {
             if (CountRows(tx, kCountLinesOfBatch, {{QStringLiteral("MINGXIJILUSN"), mingxijilusn}}) > 0)
                 throw EGuardFailed();
             int received = 0, remaining = 0;
@@ -668,7 +669,7 @@ bool TMyDataModule::WuPinRuKu_JiuZhengRuKuMingXiJiLu(TmyUserSecurityData *, qint
 
     if ((n_sl && *n_sl <= 0) || (n_jj && n_jj->isNegative()) || (n_rkrq && !n_rkrq->isValid()))
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         if (n_sl) {
             int received = 0, remaining = 0;
             qint64 mlsn = -1;
@@ -709,7 +710,7 @@ bool TMyDataModule::YaoPinYangHu_DengJi(TmyUserSecurityData *usd, qint64 djh,
 {
     if (!usd || shujubiao.isEmpty())
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(kInsertMaintenanceHeader,
                    {{QStringLiteral("YANGHUDANJUHAO"), djh}, {QStringLiteral("CAOZUOYUANSN"), usd->UserSN}},
                    TRowGuard::AtLeastOne);
@@ -736,7 +737,7 @@ bool TMyDataModule::YaoPinYangHu_ShanChuMingXi(TmyUserSecurityData *, qint64 djh
 {
     // The line is removed only as a line of that document, and the document
     // goes only when none of its own lines is left.
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         const TBinds document{{QStringLiteral("YANGHUDANJUHAO"), djh}};
         tx.Execute(kDeleteMaintenanceLine, document + TBinds{{QStringLiteral("MINGXIJILUHAO"), mingxijiluhao}},
                    TRowGuard::ExactlyOne);
@@ -750,7 +751,7 @@ bool TMyDataModule::YaoCaiKuCun_QingKong(TmyUserSecurityData *usd)
     // itself, whichever window or bridge asks.
     if (!usd || !usd->HasRight(_TQuanXian_Rec::YeWuGuiZe_QingKongKuCun))
         return false;
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         for (const QString &table : stockTablesInClearingOrder())
             tx.Execute(QStringLiteral("DELETE FROM ") + table);
         tx.Execute(kClearItemStock);

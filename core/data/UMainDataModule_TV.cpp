@@ -3,6 +3,7 @@
 // TV app's upgrade package and the two app switches.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include "UPardexaError.h"
 
@@ -28,7 +29,7 @@ bool TMyDataModule::TVZhanShiPingGuiZe_BaoCun(TmyUserSecurityData *, const QStri
                                               quint32 wenzi_yanse1, quint32 wenzi_yanse2, int zuokongbai,
                                               int youkongbai)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         // The table holds one row; the statement deliberately has no row
         // condition. Every save also states the app versions this program
         // accepts.
@@ -70,7 +71,7 @@ bool TMyDataModule::TVZhanShiPingGuiZe_BaoCun(TmyUserSecurityData *, const QStri
 qint64 TMyDataModule::TVZhanShiPingGuiZe_ShangChuanZhanShiTuPian(TmyUserSecurityData *, QIODevice *ms)
 {
     const QByteArray picture = StreamContent(ms);
-    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
         tx.Execute(QStringLiteral("INSERT INTO G_AM01_A1 (R_GUID, R_LASTMODIFYTIME, MINGXIJILUSN, "
                                   "ZHANSHIPING_TUPIAN) VALUES (FUN_GENUUID_D(), LOCALTIMESTAMP, "
                                   ":MINGXIJILUSN, :ZHANSHIPING_TUPIAN)"),
@@ -80,7 +81,7 @@ qint64 TMyDataModule::TVZhanShiPingGuiZe_ShangChuanZhanShiTuPian(TmyUserSecurity
 
 bool TMyDataModule::TVZhanShiPingGuiZe_ShanChuZhanShiTuPian(TmyUserSecurityData *, qint64 mingxijilusn)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("DELETE FROM G_AM01_A1 WHERE MINGXIJILUSN = :MINGXIJILUSN"),
                    {{QStringLiteral("MINGXIJILUSN"), mingxijilusn}}, TRowGuard::ExactlyOne);
     });
@@ -88,7 +89,7 @@ bool TMyDataModule::TVZhanShiPingGuiZe_ShanChuZhanShiTuPian(TmyUserSecurityData 
 
 qint64 TMyDataModule::TVZhanShiPingGuiZe_ShangChuanZhanShiWenZi(TmyUserSecurityData *, const QString &str)
 {
-    return RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
+    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
         // Leading blanks are the text's own indentation: only trailing ones go.
         tx.Execute(QStringLiteral("INSERT INTO G_AM01_A2 (R_GUID, R_LASTMODIFYTIME, MINGXIJILUSN, "
                                   "ZHANSHIPING_WENZI) VALUES (FUN_GENUUID_D(), LOCALTIMESTAMP, "
@@ -100,7 +101,7 @@ qint64 TMyDataModule::TVZhanShiPingGuiZe_ShangChuanZhanShiWenZi(TmyUserSecurityD
 
 bool TMyDataModule::TVZhanShiPingGuiZe_ShanChuZhanShiWenZi(TmyUserSecurityData *, qint64 mingxijilusn)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("DELETE FROM G_AM01_A2 WHERE MINGXIJILUSN = :MINGXIJILUSN"),
                    {{QStringLiteral("MINGXIJILUSN"), mingxijilusn}}, TRowGuard::ExactlyOne);
     });
@@ -115,21 +116,21 @@ bool TMyDataModule::TVZhanShiPingGuiZe_ShangChuanTVAPPShengJiBao(TmyUserSecurity
         const QVariant checksum = package.isEmpty()
             ? Bind::NullText()
             : QVariant(QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex()));
-        return RunWriteOperation([&](WriteTransaction &tx) {
+        return Kit().RunWriteOperation([&](WriteTransaction &tx) {
             tx.Execute(QStringLiteral("UPDATE G_AM01 SET AM01A2_3 = :AM01A2_3, AM01A2_3_SHA256 = :AM01A2_3_SHA256, "
                                       "R_LASTMODIFYTIME = LOCALTIMESTAMP"),
                        {{QStringLiteral("AM01A2_3"), Bind::Blob(package)},
                         {QStringLiteral("AM01A2_3_SHA256"), checksum}},
                        TRowGuard::AtLeastOne);
         });
-    } catch (...) {
-        return false;
+    } catch (const std::exception &) {
+        return Kit().Fail();
     }
 }
 
 bool TMyDataModule::TVAPP_PADAPP_BiaoZhiGengXin(TmyUserSecurityData *)
 {
-    return RunWriteOperation([&](WriteTransaction &tx) {
+    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("UPDATE G_AM01 SET AM01A1_ZHANSHIPING = :ZHANSHIPING, AM01A1_SHOUJIDUAN = :SHOUJIDUAN"),
                    {{QStringLiteral("ZHANSHIPING"), _TAPPConfig_Rec::IfAndriod_TVAPP},
                     {QStringLiteral("SHOUJIDUAN"), _TAPPConfig_Rec::IfAndriod_PhoneAPP}},

@@ -1,13 +1,21 @@
 #include "UMaintenanceConsoleData.h"
+#include "USqlKit.h"
 
+#include "UFirebirdServices.h"
 #include "UPardexaError.h"
 #include "UQueryRows.h"
 #include "UStatementCache.h"
 
+#include <QDate>
+#include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTime>
 #include <QUuid>
+
+#include <ibase.h>
 
 namespace {
 
@@ -49,12 +57,161 @@ const QString kFunctionsSql = QStringLiteral(
     "SELECT RDB$FUNCTION_NAME AS F_NAME, RDB$LEGACY_FLAG FROM RDB$FUNCTIONS "
     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$FUNCTION_NAME");
 
+// The primary key of a table, its columns in key order.
+const QString kPrimaryKeySql = QStringLiteral(
+    "SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS RC "
+    "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+    "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+    "ORDER BY S.RDB$FIELD_POSITION");
+
+// Values travel to the database as text and are converted there: the driver
+// would turn "12x" into 0 for an integer column and pass decimals through
+// double; the engine refuses the first and keeps the second exact.
+const QString kAsText = QStringLiteral("CAST(? AS VARCHAR(8191))");
+
+// What the engine says of one column of a statement's result.
+struct DescribedColumn {
+    int type = 0;        // the SQL type, without its nullable bit
+    QString field;       // the table column it is, if it is one
+    QString relation;    // the table (or view, or procedure) it comes from
+    QString relationAlias;
+};
+
+using StartTransactionFn = ISC_STATUS (*)(ISC_STATUS *, isc_tr_handle *, short, ...);
+using EndTransactionFn = ISC_STATUS (*)(ISC_STATUS *, isc_tr_handle *);
+using AllocateStatementFn = ISC_STATUS (*)(ISC_STATUS *, isc_db_handle *, isc_stmt_handle *);
+using PrepareFn = ISC_STATUS (*)(ISC_STATUS *, isc_tr_handle *, isc_stmt_handle *, unsigned short, const ISC_SCHAR *,
+                                 unsigned short, XSQLDA *);
+using SqlInfoFn = ISC_STATUS (*)(ISC_STATUS *, isc_stmt_handle *, short, const ISC_SCHAR *, short, ISC_SCHAR *);
+using FreeStatementFn = ISC_STATUS (*)(ISC_STATUS *, isc_stmt_handle *, unsigned short);
+
+bool failed(const ISC_STATUS *status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
+
+// Describes the result columns of a statement through the client library,
+// on the connection's attachment, in a read-only transaction of its own. The
+// driver tells a column's table but not its name in that table, nor under
+// which name the statement reads the table (a self-join reads one table
+// twice).
+QVector<DescribedColumn> describeColumns(const QSqlDatabase &db, const QString &sql)
+{
+    const auto start = reinterpret_cast<StartTransactionFn>(FirebirdClientFunction("isc_start_transaction"));
+    const auto rollback = reinterpret_cast<EndTransactionFn>(FirebirdClientFunction("isc_rollback_transaction"));
+    const auto allocate = reinterpret_cast<AllocateStatementFn>(FirebirdClientFunction("isc_dsql_allocate_statement"));
+    const auto prepare = reinterpret_cast<PrepareFn>(FirebirdClientFunction("isc_dsql_prepare"));
+    const auto info = reinterpret_cast<SqlInfoFn>(FirebirdClientFunction("isc_dsql_sql_info"));
+    const auto release = reinterpret_cast<FreeStatementFn>(FirebirdClientFunction("isc_dsql_free_statement"));
+    if (!start || !rollback || !allocate || !prepare || !info || !release)
+        throw EPardexaError(QStringLiteral("the Firebird client library cannot describe statements"));
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<isc_db_handle>()
+        || db.driverName() != QLatin1String("QIBASE"))
+        throw EPardexaError(QStringLiteral("no Firebird attachment"));
+    isc_db_handle attachment = *static_cast<const isc_db_handle *>(handle.constData());
+
+    ISC_STATUS status[ISC_STATUS_LENGTH] = {};
+    isc_tr_handle transaction = 0;
+    const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+    if (start(status, &transaction, 1, &attachment, short(sizeof tpb), tpb), failed(status))
+        throw EPardexaError(FirebirdStatusText(status));
+    isc_stmt_handle statement = 0;
+    struct Cleanup {
+        EndTransactionFn rollback;
+        FreeStatementFn release;
+        isc_tr_handle &transaction;
+        isc_stmt_handle &statement;
+        ~Cleanup()
+        {
+            ISC_STATUS ignored[ISC_STATUS_LENGTH] = {};
+            if (statement)
+                release(ignored, &statement, DSQL_drop);
+            if (transaction)
+                rollback(ignored, &transaction);
+        }
+    } cleanup{rollback, release, transaction, statement};
+
+    const QByteArray text = sql.toUtf8();
+    if (allocate(status, &attachment, &statement), failed(status))
+        throw EPardexaError(FirebirdStatusText(status));
+    if (prepare(status, &transaction, &statement, 0, text.constData(), SQL_DIALECT_V6, nullptr), failed(status))
+        throw EPardexaError(FirebirdStatusText(status));
+    const char items[] = {isc_info_sql_select,  isc_info_sql_describe_vars, isc_info_sql_sqlda_seq,
+                          isc_info_sql_type,    isc_info_sql_field,         isc_info_sql_relation,
+                          isc_info_sql_relation_alias, isc_info_sql_describe_end};
+    QByteArray buffer(32000, '\0');
+    if (info(status, &statement, short(sizeof items), items, short(buffer.size()), buffer.data()), failed(status))
+        throw EPardexaError(FirebirdStatusText(status));
+
+    QVector<DescribedColumn> columns;
+    const auto *p = reinterpret_cast<const uchar *>(buffer.constData());
+    const auto *end = p + buffer.size();
+    auto number = [](const uchar *at, int length) {
+        qint64 value = 0;
+        for (int i = 0; i < length; ++i)
+            value |= qint64(at[i]) << (8 * i);
+        return value;
+    };
+    int current = -1;
+    while (p < end) {
+        const uchar item = *p++;
+        if (item == isc_info_end)
+            break;
+        if (item == isc_info_truncated)
+            throw EPardexaError(QStringLiteral("too many columns to describe"));
+        if (item == isc_info_sql_select || item == isc_info_sql_describe_end)
+            continue;
+        if (end - p < 2)
+            break;
+        const int length = int(number(p, 2));
+        p += 2;
+        if (end - p < length)
+            break;
+        switch (item) {
+        case isc_info_sql_describe_vars:
+            columns.resize(int(number(p, length)));
+            break;
+        case isc_info_sql_sqlda_seq:
+            current = int(number(p, length)) - 1;
+            break;
+        default:
+            if (current >= 0 && current < columns.size()) {
+                DescribedColumn &c = columns[current];
+                const QString value = QString::fromUtf8(reinterpret_cast<const char *>(p), length).trimmed();
+                if (item == isc_info_sql_type)
+                    c.type = int(number(p, length)) & ~1;
+                else if (item == isc_info_sql_field)
+                    c.field = value;
+                else if (item == isc_info_sql_relation)
+                    c.relation = value;
+                else if (item == isc_info_sql_relation_alias)
+                    c.relationAlias = value;
+            }
+            break;
+        }
+        p += length;
+    }
+    return columns;
+}
+
+// A value as the text the engine converts back to the column's type; NULL
+// stays NULL (the driver writes a null string as NULL, so an empty text must
+// not be one).
+QVariant asText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant(QMetaType::fromType<QString>());
+    const QString text = TMaintenanceConsoleData::ValueText(value);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QVariant orNull(const QVariant &value)
 {
     return value.isNull() ? QVariant() : value;
 }
 
-// An index name as a quoted identifier: names come from the system table
+// A name from the system tables as a quoted identifier: names come from the system table
 // and may hold any character a quoted name can.
 QString quotedName(const QString &name)
 {
@@ -64,6 +221,26 @@ QString quotedName(const QString &name)
 }
 
 } // namespace
+
+QString TMaintenanceConsoleData::ValueText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return value.toString();
+    }
+}
 
 TMaintenanceConsoleData::TMaintenanceConsoleData(TMyDataModule &dm)
     : m_dm(dm), m_connection(QStringLiteral("HouTaiShuJuGuanHu_") + QUuid::createUuid().toString(QUuid::Id128))
@@ -85,7 +262,7 @@ QSqlDatabase TMaintenanceConsoleData::database()
         m_connection.Params = m_dm.FDConnection_MainFireBird.Params;
         m_connection.Open();
     }
-    return m_connection.Database();
+    return ConnectionDatabase(m_connection);
 }
 
 void TMaintenanceConsoleData::begin()
@@ -117,7 +294,7 @@ void TMaintenanceConsoleData::Rollback()
         return;
     m_inTransaction = false;
     if (m_connection.Connected())
-        m_connection.Database().rollback();
+        ConnectionDatabase(m_connection).rollback();
 }
 
 TConsoleResult TMaintenanceConsoleData::RunSelect(const QString &sql)
@@ -148,7 +325,136 @@ TConsoleResult TMaintenanceConsoleData::RunSelect(const QString &sql)
     }
     // No read transaction stays open behind the grid.
     q.finish();
+    try {
+        result.Target = describeEditTarget(sql);
+    } catch (const EPardexaError &e) {
+        result.Target = TConsoleEditTarget();
+        result.Target.ReadOnlyReason = QStringLiteral("the statement could not be described (%1)").arg(e.message());
+    }
+    result.Target.ColumnOf.resize(result.Columns.size());
+    result.Target.Character.resize(result.Columns.size());
     return result;
+}
+
+TConsoleEditTarget TMaintenanceConsoleData::describeEditTarget(const QString &sql)
+{
+    TConsoleEditTarget target;
+    const QVector<DescribedColumn> columns = describeColumns(database(), sql);
+    // The tables the result's columns come from, under the names the
+    // statement reads them by.
+    QStringList sources;
+    for (const DescribedColumn &c : columns) {
+        const QString source = c.relation + QLatin1Char(' ') + c.relationAlias;
+        if (!c.relation.isEmpty() && !c.field.isEmpty() && !sources.contains(source))
+            sources << source;
+    }
+    if (sources.isEmpty()) {
+        target.ReadOnlyReason = QStringLiteral("no column of the result is a column of a table");
+        return target;
+    }
+    if (sources.size() > 1) {
+        QStringList names;
+        for (const QString &source : sources)
+            names << source.simplified();
+        target.ReadOnlyReason =
+            QStringLiteral("the columns come from more than one table (%1)").arg(names.join(QStringLiteral(", ")));
+        return target;
+    }
+    const QString source = sources.first();
+    const QString table = source.section(QLatin1Char(' '), 0, 0);
+    auto fromTable = [&](const DescribedColumn &c) {
+        return !c.field.isEmpty() && c.relation + QLatin1Char(' ') + c.relationAlias == source;
+    };
+
+    QStringList key;
+    {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        q.prepare(kPrimaryKeySql);
+        q.addBindValue(table);
+        if (!q.exec())
+            throw EPardexaError(DatabaseErrorText(q.lastError()));
+        while (FetchNext(q))
+            key << q.value(0).toString().trimmed();
+        q.finish();
+    }
+    if (key.isEmpty()) {
+        target.ReadOnlyReason = QStringLiteral("%1 has no primary key").arg(table);
+        return target;
+    }
+    for (const QString &name : key) {
+        int found = -1;
+        for (int i = 0; i < columns.size() && found < 0; ++i)
+            if (fromTable(columns[i]) && columns[i].field == name)
+                found = i;
+        if (found < 0) {
+            target.ReadOnlyReason =
+                QStringLiteral("the primary key column %1 of %2 is not in the result").arg(name, table);
+            return target;
+        }
+        target.KeyColumns << found;
+    }
+    target.Table = table;
+    target.KeyNames = key;
+    target.ColumnOf.resize(columns.size());
+    target.Character.resize(columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
+        const DescribedColumn &c = columns[i];
+        target.Character[i] = c.type == SQL_TEXT || c.type == SQL_VARYING;
+        // Expressions, columns of other tables and BLOBs are not written.
+        if (fromTable(c) && c.type != SQL_BLOB)
+            target.ColumnOf[i] = c.field;
+    }
+    return target;
+}
+
+void TMaintenanceConsoleData::PostEdits(const TConsoleEditTarget &target, const QVector<TConsoleRowEdit> &rows)
+{
+    if (!target.Editable() || rows.isEmpty())
+        return;
+    QStringList keyCondition;
+    for (const QString &name : target.KeyNames)
+        keyCondition << quotedName(name) + QStringLiteral(" = ") + kAsText;
+    begin();
+    try {
+        for (const TConsoleRowEdit &row : rows) {
+            if (row.Changes.isEmpty())
+                continue;
+            QStringList assignments;
+            for (const auto &[column, value] : row.Changes) {
+                const QString name = target.ColumnOf.value(column);
+                if (name.isEmpty())
+                    throw EPardexaError(QStringLiteral("column %1 of the result cannot be written").arg(column + 1));
+                assignments << quotedName(name) + QStringLiteral(" = ") + kAsText;
+            }
+            QSqlQuery q(database());
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                    .arg(quotedName(target.Table), assignments.join(QStringLiteral(", ")),
+                                         keyCondition.join(QStringLiteral(" AND ")));
+            if (!q.prepare(sql))
+                throw EPardexaError(DatabaseErrorText(q.lastError()));
+            for (const auto &change : row.Changes)
+                q.addBindValue(asText(change.second));
+            for (const QVariant &k : row.Key)
+                q.addBindValue(asText(k));
+            if (!q.exec())
+                throw EPardexaError(DatabaseErrorText(q.lastError()));
+            const int changed = q.numRowsAffected();
+            q.finish();
+            if (changed != 1) {
+                QStringList shown;
+                for (const QVariant &k : row.Key)
+                    shown << asText(k).toString();
+                throw EPardexaError(QStringLiteral("The row of %1 with the key (%2) is no longer there: it was changed "
+                                                   "or deleted meanwhile. Nothing was saved.")
+                                        .arg(target.Table, shown.join(QStringLiteral(", "))));
+            }
+        }
+        Commit();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
 }
 
 qint64 TMaintenanceConsoleData::CountRows(const QString &sql)
@@ -232,7 +538,7 @@ void TMaintenanceConsoleData::SetAllIndicesActive(bool active)
         }
         Commit();
     } catch (...) {
-        Rollback();
+        Rollback(); // whatever failed, the error goes on to the caller
         throw;
     }
 }

@@ -12,12 +12,36 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <utility>
+
+// Where the rows of a query can be written back: the one table all its
+// table columns come from, by that table's primary key. A result that cannot
+// be written back says why.
+struct TConsoleEditTarget {
+    QString Table;
+    QVector<QString> ColumnOf;  // per result column: its column of Table, empty when not editable
+    QVector<bool> Character;    // per result column: a character column (an empty text stays '')
+    QVector<int> KeyColumns;    // the result columns holding Table's primary key, in key order
+    QStringList KeyNames;       // the key's column names, in key order
+    QString ReadOnlyReason;     // empty when the rows can be written back
+    bool Editable() const { return ReadOnlyReason.isEmpty(); }
+};
+
+class QSqlDatabase;
 
 // The rows of a query as the console's grid shows them.
 struct TConsoleResult {
     QStringList Columns;
     QVector<QVector<QVariant>> Rows;
     bool Truncated = false; // more rows than RowLimit
+    TConsoleEditTarget Target;
+};
+
+// The changed cells of one row: the row's key as read, and the new values
+// by result column (a null value writes NULL).
+struct TConsoleRowEdit {
+    QVector<QVariant> Key;
+    QVector<std::pair<int, QVariant>> Changes;
 };
 
 // What the structure tree is built from, read from the system tables (user
@@ -87,6 +111,19 @@ public:
     // A statement that returns no rows is refused before it runs. Errors
     // raise EPardexaError with the database's message.
     TConsoleResult RunSelect(const QString &sql);
+    // Writes the edited rows of a result back into its table, each by its
+    // primary key, all in one transaction of the console's connection: every
+    // row or, on the first error (the database's, or a row that is no longer
+    // there), none. Values go to the database as text, which converts them
+    // to the column's type or refuses them.
+    void PostEdits(const TConsoleEditTarget &target, const QVector<TConsoleRowEdit> &rows);
+
+    // A value read from the database as text: as the grid shows it, and as
+    // the database takes it back for the column it came from (exact decimals
+    // reach the driver as doubles: as written, to 15 digits; times to the
+    // millisecond). Empty for NULL.
+    static QString ValueText(const QVariant &value);
+
     // The number of rows of a query, counted by the database.
     qint64 CountRows(const QString &sql);
     // Runs one statement in the console's transaction and commits it; the
@@ -116,6 +153,8 @@ public:
 private:
     QSqlDatabase database();
     void begin();
+    // Where the rows of a statement come from, as the engine describes it.
+    TConsoleEditTarget describeEditTarget(const QString &sql);
 
     TMyDataModule &m_dm;
     TFDConnection m_connection;

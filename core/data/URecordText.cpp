@@ -1,61 +1,74 @@
 #include "URecordText.h"
 
 #include "UGloResourceString.h"
-
-#include <QStringList>
+#include "UTextFormat.h"
 
 namespace {
 
-QString oneDecimal(double v)
+const QString kLineBreak = QStringLiteral("\r\n");
+const QString kFourBlanks = QStringLiteral("    ");
+const QString kTwoBlanks = QStringLiteral("  ");
+
+QString fixed(double value, int decimals)
 {
-    return QString::number(v, 'f', 1);
+    return QString::number(value, 'f', decimals);
+}
+
+bool taken(double value)
+{
+    return value >= 0;
 }
 
 } // namespace
 
-QString EarlierRecordText(const _MenZhenRiZhiRec &r, const QString &writerName)
+QString FormatMenZhenRiZhiText(const TPatientRecordRow &r, bool bListLayout)
 {
-    const QString blanks4 = QStringLiteral("    ");
-    const QString blanks2 = QStringLiteral("  ");
-    QString text = _ucsvMenZhenRiZhi_T_MENZHENLIUSHUIHAO + QString::number(r.MENZHENJILUSN) + blanks4
-        + _ucsvMenZhenRiZhi_T_MENZHENLEIXING + r.MENZHENLEIXING + blanks4 + _ucsvMenZhenRiZhi_T_CHUZHENFUZHEN
-        + r.CHUZHENFUZHEN + QLatin1Char('\n');
-    text += _ucsvMenZhenRiZhi_T_MENZHENYISHI + writerName;
-    if (r.MENZHENSHIJIAN.isValid())
-        text += blanks4 + _ucsvMenZhenRiZhi_T_JIUZHENSHIJIAN + r.MENZHENSHIJIAN.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    if (!r.ZHILIAOXIAOGUO.isEmpty())
-        text += blanks4 + _ucsvMenZhenRiZhi_T_ZHILIAOXIAOGUO + r.ZHILIAOXIAOGUO;
-    text += QLatin1Char('\n');
-    // A value below 0 was not measured.
-    if (r.TIWEN >= 0)
-        text += _ucsvMenZhenRiZhi_T_TIWEN + oneDecimal(r.TIWEN) + _ucsvMenZhenRiZhi_T_TiWen_DanWei;
-    if (r.XUEYA1 >= 0 && r.XUEYA2 >= 0)
-        text += blanks2 + _ucsvMenZhenRiZhi_T_XUEYA + QString::number(r.XUEYA1, 'f', 0) + QLatin1Char('/')
-            + QString::number(r.XUEYA2, 'f', 0) + QStringLiteral("mmHg");
-    if (r.XUETANG >= 0)
-        text += blanks2 + _ucsvMenZhenRiZhi_T_XUETANG + oneDecimal(r.XUETANG) + QStringLiteral("mmol/L");
-    if (r.TIZHONG >= 0)
-        text += blanks2 + _ucsvMenZhenRiZhi_T_TIZHONG + oneDecimal(r.TIZHONG) + QStringLiteral("Kg");
+    QString text = _ucsvMenZhenRiZhi_T_MENZHENLIUSHUIHAO + QString::number(r.MENZHENJILUSN) + kFourBlanks
+        + _ucsvMenZhenRiZhi_T_MENZHENLEIXING + TrimBlanks(r.MENZHENLEIXING) + kFourBlanks
+        + _ucsvMenZhenRiZhi_T_CHUZHENFUZHEN + TrimBlanks(r.CHUZHENFUZHEN);
 
-    QVector<QPair<QString, QString>> fields;
-    if (r.SHIFOUZHONGYI)
-        fields = {{_ucsvMenZhenRiZhi_T_ZHUSHU, r.ZHUSHU},
-                  {_ucsvMenZhenRiZhi_T_XIANBINGSHI, r.BINGSHI},
-                  {_ucsvMenZhenRiZhi_T_WANGWENZHENQIE, r.TIGEJIANCHA},
-                  {_ucsvMenZhenRiZhi_T_FUZHUJIANCHA, r.FUZHUJIANCHA},
-                  {_ucsvMenZhenRiZhi_T_ZHONGYIZHENDUAN, r.MENZHENZHENDUAN},
-                  {_ucsvMenZhenRiZhi_T_BIANZHENGFENXI, r.BIANZHENGFENXI},
-                  {_ucsvMenZhenRiZhi_T_ZHONGYIZHIFA, r.MENZHENCHULI},
-                  {_ucsvMenZhenRiZhi_T_MENZHENYIZHU, r.MENZHENYIZHU}};
-    else
-        fields = {{_ucsvMenZhenRiZhi_T_ZHUSHU, r.ZHUSHU},
-                  {_ucsvMenZhenRiZhi_T_XIANBINGSHI, r.BINGSHI},
-                  {_ucsvMenZhenRiZhi_T_TIGEJIANCHA, r.TIGEJIANCHA},
-                  {_ucsvMenZhenRiZhi_T_FUZHUJIANCHA, r.FUZHUJIANCHA},
-                  {_ucsvMenZhenRiZhi_T_MENZHENZHENDUAN, r.MENZHENZHENDUAN},
-                  {_ucsvMenZhenRiZhi_T_MENZHENCHULI, r.MENZHENCHULI},
-                  {_ucsvMenZhenRiZhi_T_MENZHENYIZHU, r.MENZHENYIZHU}};
-    for (const auto &f : fields)
-        text += QLatin1Char('\n') + f.first + f.second;
+    text += kLineBreak + _ucsvMenZhenRiZhi_T_MENZHENYISHI + TrimBlanks(r.SHUXIEZHE);
+    if (bListLayout && r.FABINGSHIJIAN.isValid())
+        text += kFourBlanks + _ucsvMenZhenRiZhi_T_FABINGSHIJIAN + r.FABINGSHIJIAN.toString(QStringLiteral("yyyy-MM-dd"));
+    if (r.MENZHENSHIJIAN.isValid())
+        text += kFourBlanks + _ucsvMenZhenRiZhi_T_JIUZHENSHIJIAN
+            + r.MENZHENSHIJIAN.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!TrimBlanks(r.ZHILIAOXIAOGUO).isEmpty())
+        text += kFourBlanks + _ucsvMenZhenRiZhi_T_ZHILIAOXIAOGUO + TrimBlanks(r.ZHILIAOXIAOGUO);
+
+    // Every item after the first is set off by two blanks, also when the
+    // items before it were not taken: the line keeps one shape.
+    text += kLineBreak;
+    if (taken(r.TIWEN))
+        text += _ucsvMenZhenRiZhi_T_TIWEN + fixed(r.TIWEN, 1) + _ucsvMenZhenRiZhi_T_TiWen_DanWei;
+    if (taken(r.XUEYA1) || taken(r.XUEYA2)) {
+        QStringList values;
+        if (taken(r.XUEYA1))
+            values << fixed(r.XUEYA1, 0);
+        if (taken(r.XUEYA2))
+            values << fixed(r.XUEYA2, 0);
+        text += kTwoBlanks + _ucsvMenZhenRiZhi_T_XUEYA + values.join(QLatin1Char('/')) + QStringLiteral("mmHg");
+    }
+    if (taken(r.XUETANG))
+        text += kTwoBlanks + _ucsvMenZhenRiZhi_T_XUETANG + fixed(r.XUETANG, bListLayout ? 2 : 1) + QStringLiteral("mmol/L");
+    if (taken(r.TIZHONG))
+        text += kTwoBlanks + _ucsvMenZhenRiZhi_T_TIZHONG + fixed(r.TIZHONG, 1) + QStringLiteral("Kg");
+
+    const auto section = [&](const QString &label, const QString &value) { text += kLineBreak + label + value; };
+    section(_ucsvMenZhenRiZhi_T_ZHUSHU, TrimBlanks(r.ZHUSHU));
+    section(_ucsvMenZhenRiZhi_T_XIANBINGSHI, TrimRightBlanks(r.BINGSHI));
+    if (r.SHIFOUZHONGYI) {
+        section(_ucsvMenZhenRiZhi_T_WANGWENZHENQIE, TrimRightBlanks(r.TIGEJIANCHA));
+        section(_ucsvMenZhenRiZhi_T_FUZHUJIANCHA, TrimRightBlanks(r.FUZHUJIANCHA));
+        section(_ucsvMenZhenRiZhi_T_ZHONGYIZHENDUAN, TrimRightBlanks(r.MENZHENZHENDUAN));
+        section(_ucsvMenZhenRiZhi_T_BIANZHENGFENXI, TrimRightBlanks(r.BIANZHENGFENXI));
+        section(_ucsvMenZhenRiZhi_T_ZHONGYIZHIFA, TrimRightBlanks(r.MENZHENCHULI));
+    } else {
+        section(_ucsvMenZhenRiZhi_T_TIGEJIANCHA, TrimRightBlanks(r.TIGEJIANCHA));
+        section(_ucsvMenZhenRiZhi_T_FUZHUJIANCHA, TrimRightBlanks(r.FUZHUJIANCHA));
+        section(_ucsvMenZhenRiZhi_T_MENZHENZHENDUAN, TrimRightBlanks(r.MENZHENZHENDUAN));
+        section(_ucsvMenZhenRiZhi_T_MENZHENCHULI, TrimRightBlanks(r.MENZHENCHULI));
+    }
+    section(_ucsvMenZhenRiZhi_T_MENZHENYIZHU, TrimBlanks(r.MENZHENYIZHU));
     return text;
 }

@@ -244,6 +244,9 @@ inline const QString _ucsvFR_ShuJu_WeiBangDing = QStringLiteral("样式模板使
 inline const QString _ucsvFR_ShuJu_BieMingWuXiao = QStringLiteral("数据集 %s 没有发布字段别名 \"%s\"");
 inline const QString _ucsvFR_DaYin_WuDaYinJi = QStringLiteral("没有可用的打印机");
 inline const QString _ucsvFR_DaoChu_CuoWu = QStringLiteral("不能写入文件 %s: %s");
+inline const QString _ucsvFR_HeJi_CuoWuBiaoJi = QStringLiteral("#合计错误");
+inline const QString _ucsvFR_HeJi_BuShiJinE = QStringLiteral("合计 [SUM(%s.%s)] 无法计算: 第 %d 行的值 \"%s\" 不是金额, 合计处打印为 \"%s\"");
+inline const QString _ucsvFR_HeJi_ChaoChuFanWei = QStringLiteral("合计 [SUM(%s.%s)] 超出金额范围, 合计处打印为 \"%s\"");
 inline const QString _ucsvFR_YuLan_BiaoTi = QStringLiteral("打印预览");
 inline const QString _ucsvFR_YuLan_DaYin = QStringLiteral("打印");
 inline const QString _ucsvFR_YuLan_DaoChu = QStringLiteral("导出");
@@ -274,6 +277,7 @@ inline const QString _ucsvFR_SheJi_BaoCun = QStringLiteral("保存到文件");
 inline const QString _ucsvFR_SheJi_MuBanZhengQue = QStringLiteral("样式模板正确, 共 %d 页");
 inline const QString _ucsvFR_SheJi_WenJianLeiXing = QStringLiteral("打印样式模板文件 (*.fr3 *.xml)");
 inline const QString _ucsvDaYinMuBan_MuBanGeShiCuoWu = QStringLiteral("这个文件不是有效的打印样式模板,不能导入:\r\n\r\n%s");
+inline const QString _ucsvWoDeGongZuoBiJi_KongBiJi = QStringLiteral("笔记摘要和内容都是空的,请先输入再存盘");
 inline const QString _ucsvWoDeGongZuoBiJi_ShanChuTiShi = QStringLiteral("确认要删除这条笔记吗?\r\n\r\n添加时间: %s\r\n\r\n笔记摘要:%s");
 
 // Outpatient records, doctor's orders, attachments and order templates.
@@ -307,6 +311,8 @@ inline const QString _ucsvShuJuBeiFenYuHuiFu_BeiFenLuJingCuoWu = QStringLiteral(
 inline const QString _ucsvShuJuBeiFenYuHuiFu_MoRenBeiFenWenJianMingQianZhui = QStringLiteral("门诊管护备份包_");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenWenJianMingCheng = QStringLiteral("输入备份文件名(其他电脑都应退出本软件以确保备份正确)");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa = QStringLiteral("保护密码(如设置密码,还原这个备份必须提供正确密码)");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_ZaiCiShuRuBeiFenMiMa = QStringLiteral("再次输入保护密码");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_MiMaBuYiZhi = QStringLiteral("两次输入的保护密码不一致,没有备份");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenChengGong = QStringLiteral("本次备份成功!\r\n\r\n该备份文件名及所在位置: %s");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenShiBai = QStringLiteral("数据备份失败,请检查设置的备份文件存放文件夹是否可用");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_BeiFenWenJianMingCuoWu = QStringLiteral("备份文件名无效:文件名中不能有\"/\",也不能以\".\"开头");
@@ -316,6 +322,18 @@ inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_MiMaCuoWu = QStringLiteral
 inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_TiShi = QStringLiteral("还原前其他电脑都强制断开同数据库连接,其他电脑应当退出软件.\r\n\r\n确认要将软件数据还原到该备份时间状态吗?\r\n\r\n备份时间点: %s");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ChengGong = QStringLiteral("软件数据还原成功,软件将退出,请重新启动软件");
 inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShiBai = QStringLiteral("软件数据还原失败");
+// Why a restore was refused, shown under the failure message.
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_JianChaChaoShi = QStringLiteral("备份中的数据库文件检查超过 %s 秒仍未完成,检查已终止。这个文件可能已损坏,不能用它还原");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShuJuKuSunHuai = QStringLiteral("备份中的数据库文件已损坏,不能用它还原:\r\n%s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_BuWanZheng = QStringLiteral("备份中没有完整的数据库文件(文件被截断或不是本软件的备份)");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_WuFaDaKai = QStringLiteral("备份中的数据库文件无法打开:\r\n%s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_WuFaShangXian = QStringLiteral("备份中的数据库文件无法转为正常使用状态:\r\n%s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShuJuBanBen = QStringLiteral("备份中的数据版本为 %s,本程序需要 %s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_QueShaoGongJu = QStringLiteral("找不到数据库检查程序 %s(软件包 firebird3.0-utils),无法检查备份");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_XieRuShiBai = QStringLiteral("无法在数据库所在文件夹写入还原的数据库文件: %s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_HuanYuan_TiHuanShiBai = QStringLiteral("无法用还原的数据库文件替换当前数据库文件: %s");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_WuFaDuQu = QStringLiteral("无法读取");
+inline const QString _ucsvShuJuBeiFenYuHuiFu_WenJianTouCuoWu = QStringLiteral("不是本软件的备份文件,或备份文件头已损坏");
 
 // Charging: the charge posting (the charging desk and the order list's
 // one-click charge), its refusals and the revocation of a charge.
@@ -400,6 +418,7 @@ inline const QString _ucsvMenZhenRiZhi_T_MENZHENLIUSHUIHAO = QStringLiteral("门
 inline const QString _ucsvMenZhenRiZhi_T_MENZHENLEIXING = QStringLiteral("门诊类型:");
 inline const QString _ucsvMenZhenRiZhi_T_CHUZHENFUZHEN = QStringLiteral("初/复诊:");
 inline const QString _ucsvMenZhenRiZhi_T_MENZHENYISHI = QStringLiteral("门诊医师:");
+inline const QString _ucsvMenZhenRiZhi_T_FABINGSHIJIAN = QStringLiteral("发病时间:");
 inline const QString _ucsvMenZhenRiZhi_T_JIUZHENSHIJIAN = QStringLiteral("就诊时间:");
 inline const QString _ucsvMenZhenRiZhi_T_ZHILIAOXIAOGUO = QStringLiteral("治疗效果:");
 inline const QString _ucsvMenZhenRiZhi_T_TIWEN = QStringLiteral("【体温】:");
@@ -435,6 +454,7 @@ inline const QString _ucsvLoginFrm_SysInfo_DBServerNameIP = QStringLiteral("服�
 inline const QString _ucsvLoginFrm_SysInfo_DBFullPathName = QStringLiteral("数据文件: %s");
 inline const QString _ucsvWorkManageFrm_ResetPasswordHint = QStringLiteral("重置< %s >的密码(8位以内)");
 inline const QString _ucsvWorkManageFrm_ResetPasswordError = QStringLiteral("密码不能超过8位,空格无效!");
+inline const QString _ucsvWorkManageFrm_PasswordEmpty = QStringLiteral("密码不能为空,请输入密码(8位以内)");
 inline const QString _ucsvWorkManageFrm_ResetPasswordSuccess = QStringLiteral("密码修改成功,下次登录软件请使用新密码!");
 
 // The dashboard's reminder board.

@@ -52,6 +52,62 @@ QString Money::toDecimalText() const
         + QStringLiteral("%1").arg(magnitude % kScale, 4, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+enum class ParseResult { Ok, Malformed, OutOfRange };
+
+// Reads "[sign]digits[.decimals]" with at most four decimals into raw
+// units, refusing a value beyond `limit` either way. Digits are counted by
+// value, not by number: leading zeros are fine.
+ParseResult parseDecimal(const QString &text, __int128 limit, int64_t &raw)
+{
+    int i = 0;
+    const int n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    __int128 units = 0;
+    bool tooLarge = false;
+    int intDigits = 0;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        // Past the limit the value only grows: stop counting, keep checking
+        // the form of the text.
+        if (!tooLarge) {
+            units = units * 10 + text[i].digitValue();
+            tooLarge = units * Money::kScale > limit;
+        }
+        ++intDigits;
+        ++i;
+    }
+    int64_t fraction = 0;
+    int fracDigits = 0;
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+            if (++fracDigits > 4)
+                return ParseResult::Malformed;
+            fraction = fraction * 10 + text[i].digitValue();
+            ++i;
+        }
+    }
+    if (i != n || (intDigits == 0 && fracDigits == 0))
+        return ParseResult::Malformed;
+    if (tooLarge)
+        return ParseResult::OutOfRange;
+    __int128 value = units * Money::kScale + fraction * kPow10[4 - fracDigits];
+    if (negative)
+        value = -value;
+    // The 64-bit range reaches one unit further below zero than above.
+    if (value > limit || value < -limit - (limit == std::numeric_limits<int64_t>::max() ? 1 : 0))
+        return ParseResult::OutOfRange;
+    raw = int64_t(value);
+    return ParseResult::Ok;
+}
+
+} // namespace
+
 Money Money::fromVariant(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -67,10 +123,18 @@ Money Money::fromVariant(const QVariant &value)
         return Money(checked(__int128(value.toULongLong()) * kScale));
     case QMetaType::QString:
     case QMetaType::QByteArray: {
-        const auto parsed = parse(value.toString().trimmed());
-        if (!parsed)
-            throw EPardexaError(QStringLiteral("金额格式错误: %1").arg(value.toString()));
-        return *parsed;
+        // The driver's exact text of a stored decimal: read whatever the
+        // column holds, so that a value is never read as another one.
+        int64_t raw = 0;
+        switch (parseDecimal(value.toString().trimmed(), std::numeric_limits<int64_t>::max(), raw)) {
+        case ParseResult::Ok:
+            return Money(raw);
+        case ParseResult::OutOfRange:
+            throwOutOfRange();
+        case ParseResult::Malformed:
+            break;
+        }
+        throw EPardexaError(QStringLiteral("金额格式错误: %1").arg(value.toString()));
     }
     default:
         return fromDouble(value.toDouble());
@@ -79,40 +143,10 @@ Money Money::fromVariant(const QVariant &value)
 
 std::optional<Money> Money::parse(const QString &text)
 {
-    int i = 0;
-    const int n = text.size();
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    __int128 units = 0;
-    int intDigits = 0;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        units = units * 10 + text[i].digitValue();
-        if (++intDigits > 14)
-            return std::nullopt;
-        ++i;
-    }
-    int64_t fraction = 0;
-    int fracDigits = 0;
-    if (i < n && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-            if (++fracDigits > 4)
-                return std::nullopt;
-            fraction = fraction * 10 + text[i].digitValue();
-            ++i;
-        }
-    }
-    if (i != n || (intDigits == 0 && fracDigits == 0))
+    int64_t raw = 0;
+    if (parseDecimal(text, kMaxAmountRaw, raw) != ParseResult::Ok)
         return std::nullopt;
-    __int128 raw = units * kScale + fraction * kPow10[4 - fracDigits];
-    if (negative)
-        raw = -raw;
-    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min())
-        return std::nullopt;
-    return Money(int64_t(raw));
+    return Money(raw);
 }
 
 Money Money::roundedTo(int decimals) const
@@ -137,6 +171,8 @@ Money Money::percentOf(int64_t percent) const
 
 QString FormatMoney(Money amount, const QString &displayFormat)
 {
+    if (!amount.isWithinAmountRange())
+        Money::throwOutOfRange();
     const int point = displayFormat.indexOf(QLatin1Char('.'));
     int decimals = 0;
     if (point >= 0)

@@ -7,6 +7,13 @@
 // Every operation checks the 64-bit range (about 9.2 x 10^14 at four
 // decimals) and raises EPardexaError "金额超出范围" rather than wrap around: a
 // sum of a few huge values must never print or store a wrong amount.
+//
+// An amount the clinic types, prints or stores keeps to the narrower amount
+// range, 10^11 either way (maxAmount): the database driver reads a decimal
+// through double, exact to the last 1/10000 only up to about 2.25 x 10^11, so
+// every amount in range comes back as it was written. parse reads no more
+// and FormatMoney prints no more; since rounding an amount in range to fewer
+// decimals keeps it in range, whatever the formats print, parse reads back.
 
 #include <QString>
 #include <QVariant>
@@ -29,8 +36,13 @@ public:
     static Money fromVariant(const QVariant &value);
     // Parses a typed amount: optional sign, digits, optional point and up to
     // four decimals. Anything else (letters, blanks inside, five decimals,
-    // out of range) gives no value.
+    // outside the amount range) gives no value.
     static std::optional<Money> parse(const QString &text);
+
+    // The largest amount either way: 100,000,000,000.0000.
+    static constexpr int64_t kMaxAmountRaw = 100000000000LL * kScale;
+    static constexpr Money maxAmount() { return Money(kMaxAmountRaw); }
+    constexpr bool isWithinAmountRange() const { return m_raw >= -kMaxAmountRaw && m_raw <= kMaxAmountRaw; }
 
     constexpr int64_t raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / double(kScale); }
@@ -100,7 +112,9 @@ private:
 
 // Applies a display format such as "#0.00", "#0.000", "0.0000" or "#,##0.00":
 // the number of digits after the point sets the decimals (rounded half away
-// from zero), a comma asks for thousands separators.
+// from zero), a comma asks for thousands separators. An amount outside the
+// amount range raises the range error: nothing is printed that parse would
+// not read back.
 QString FormatMoney(Money amount, const QString &displayFormat = QStringLiteral("#0.00"));
 
 Q_DECLARE_METATYPE(Money)

@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QTimer;
+
 class QLabel;
 
 // A glow around a control: a coloured shadow without offset whose blur is its
@@ -64,8 +66,9 @@ private:
     Side m_side = Side::Left;
 };
 
-// The balloon popup: a child of its container, above its siblings, closed by
-// a click outside it.
+// The balloon popup: a child of its container, above its siblings. It goes
+// away by itself after a few seconds, at the next key pressed or at a click
+// outside it, so that it never covers a button for long.
 class TCalloutBalloon : public QWidget
 {
     Q_OBJECT
@@ -78,6 +81,8 @@ public:
     void Popup(QWidget *target, TPlacement placement);
     QWidget *PlacementTarget() const { return m_target; }
     TPlacement Placement() const { return m_placement; }
+    // How long a balloon stays when nothing else closes it.
+    static constexpr int ShownMilliseconds = 5000;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -87,6 +92,7 @@ private:
     double m_opacity = 1;
     QWidget *m_target = nullptr;
     TPlacement m_placement = TPlacement::Right;
+    QTimer *m_hideTimer;
 };
 
 // The screenshot of a control, turned about X or Y and moved along Z in a

@@ -124,7 +124,14 @@ TGloInputDlg::TGloInputDlg(QWidget *Owner, TUsualInputFrmType nType, const QVari
     switch (m_type) {
     case eIT_Text:
         Layout_String->show();
-        Label_String->setText(strPrompt);
+        // A prompt starting with a control character asks for a hidden
+        // entry (a password), as in the multi-field query.
+        if (!strPrompt.isEmpty() && strPrompt.at(0).unicode() < 0x20) {
+            Label_String->setText(strPrompt.mid(1));
+            Edit_String->setEchoMode(QLineEdit::Password);
+        } else {
+            Label_String->setText(strPrompt);
+        }
         Edit_String->setText(inivalue.toString());
         Edit_String->selectAll();
         Edit_String->setFocus();

@@ -170,7 +170,7 @@ bool TIndyNetServiceDataModule::_TestTCPLinkIsOk(const QString &hoststr, quint16
         const bool ok = socket.waitForConnected(qMax(timeout_ms, 0));
         socket.abort();
         return ok;
-    } catch (...) {
+    } catch (const std::exception &) {
         return false;
     }
 }
@@ -191,7 +191,7 @@ bool TIndyNetServiceDataModule::_PingOnce(const QString &hoststr, quint32 &round
         roundtriptime_ms = rtt;
         ttl = replyTtl;
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
         return false;
     }
 }
@@ -222,7 +222,7 @@ QString TIndyNetServiceDataModule::_GetHostNameByAddress(const QString &hoststr)
                           NI_NAMEREQD) != 0)
             return QString();
         return QString::fromLocal8Bit(name);
-    } catch (...) {
+    } catch (const std::exception &) {
         return QString();
     }
 }
@@ -236,7 +236,7 @@ QString TIndyNetServiceDataModule::_GetFirstLocalIPV4()
             if (!a.startsWith(QLatin1String("127")))
                 return a;
         }
-    } catch (...) {
+    } catch (const std::exception &) {
     }
     return QString();
 }
@@ -256,7 +256,7 @@ bool TIndyNetServiceDataModule::_GetLocalIPV4List(QStringList *slist)
                 slist->append(a.toString());
         }
         return true;
-    } catch (...) {
+    } catch (const std::exception &) {
         return false;
     }
 }
@@ -289,9 +289,10 @@ void TIndyNetServiceDataModule::_BroadcastBytesStreamByUDP(const QString &locali
                     return;
                 client.writeDatagram(bys, QHostAddress::Broadcast, port);
             } catch (...) {
+                // Nothing may leave a detached thread's body: it would end the program.
             }
         }).detach();
-    } catch (...) {
+    } catch (const std::exception &) {
         // No thread could be started: the notice is dropped, as any failed broadcast is.
     }
 }

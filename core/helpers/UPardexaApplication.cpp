@@ -4,7 +4,11 @@
 #include "UPardexaError.h"
 #include "UjzqFunPack.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTranslator>
 
 TPardexaApplication::TPardexaApplication(int &argc, char **argv) : QApplication(argc, argv)
@@ -18,9 +22,34 @@ TPardexaApplication::TPardexaApplication(int &argc, char **argv) : QApplication(
         && installTranslator(qtTexts);
 }
 
+bool TPardexaApplication::PressFocusedButton(QObject *receiver, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->isAutoRepeat()
+        || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto *button = qobject_cast<QAbstractButton *>(receiver);
+    if (!button || !button->hasFocus() || !button->isEnabled() || !button->isVisible())
+        return false;
+    // A dialog's push buttons press themselves on Enter (auto-default);
+    // others, and tool buttons, would ignore it. Check boxes keep Space.
+    if (auto *push = qobject_cast<QPushButton *>(button)) {
+        if (push->autoDefault() || push->isDefault())
+            return false;
+    } else if (!qobject_cast<QToolButton *>(button)) {
+        return false;
+    }
+    button->click();
+    return true;
+}
+
 bool TPardexaApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
+        if (PressFocusedButton(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (...) {
         ReportEscapedException(std::current_exception());

@@ -1,5 +1,7 @@
 #include "UStyleDataModule.h"
 
+#include "UPersonPicture.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,15 +14,21 @@ struct SkinColours
 {
     const char *Window, *Text, *Base, *Button, *Accent, *AccentText, *Border;
     int FontPt;
+    const char *AlternateBase; // every other row of a list, close to Base so that Text reads on both
 };
 
 QString skinSheet(const SkinColours &c)
 {
     return QStringLiteral(
                "QWidget { background-color: %1; color: %2; font-size: %8pt; }\n"
-               "QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QDateTimeEdit, QComboBox,"
+               "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox,"
                " QListView, QTreeView, QTableView { background-color: %3; color: %2; border: 1px solid %7;"
                " selection-background-color: %5; selection-color: %6; }\n"
+               // A border from the sheet would take a spin box's arrows away:
+               // its frame and buttons stay the style's own.
+               "QAbstractSpinBox { background-color: %3; color: %2; selection-background-color: %5;"
+               " selection-color: %6; }\n"
+               "QAbstractItemView { alternate-background-color: %9; }\n"
                "QPushButton, QToolButton { background-color: %4; color: %2; border: 1px solid %7; border-radius: 3px;"
                " padding: 4px 10px; }\n"
                "QPushButton:hover, QToolButton:hover { border-color: %5; }\n"
@@ -35,53 +43,26 @@ QString skinSheet(const SkinColours &c)
                "QStatusBar { background-color: %4; }\n")
         .arg(QLatin1String(c.Window), QLatin1String(c.Text), QLatin1String(c.Base), QLatin1String(c.Button),
              QLatin1String(c.Accent), QLatin1String(c.AccentText), QLatin1String(c.Border))
-        .arg(c.FontPt);
-}
-
-QImage personPicture(const QColor &background, const QColor &figure, bool female)
-{
-    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(background);
-    p.drawEllipse(QRectF(1, 1, 62, 62));
-    p.setBrush(figure);
-    if (female) {
-        // longer hair framing the head
-        QPainterPath hair;
-        hair.addRoundedRect(QRectF(17, 10, 30, 34), 14, 14);
-        p.drawPath(hair);
-    }
-    p.setBrush(figure.lighter(female ? 130 : 100));
-    p.drawEllipse(QRectF(21, 12, 22, 24));
-    QPainterPath body;
-    body.moveTo(10, 60);
-    body.cubicTo(12, 42, 24, 38, 32, 38);
-    body.cubicTo(40, 38, 52, 42, 54, 60);
-    body.closeSubpath();
-    p.setBrush(figure);
-    p.drawPath(body);
-    return image;
+        .arg(c.FontPt)
+        .arg(QLatin1String(c.AlternateBase));
 }
 
 } // namespace
 
 TStyleDataModule::TStyleDataModule()
 {
-    StyleBook_Main_MetroGreen = skinSheet({"#eef6ee", "#1b3a1b", "#ffffff", "#d6ead6", "#2e7d32", "#ffffff", "#8fb98f", 12});
-    StyleBook_Main_GrayBlack = skinSheet({"#3a3d41", "#e8e8e8", "#2b2d30", "#4a4e53", "#6d8fb3", "#ffffff", "#5f6368", 10});
-    StyleBook_Main_MetroBlack = skinSheet({"#111111", "#f0f0f0", "#1c1c1c", "#2a2a2a", "#1e88e5", "#ffffff", "#444444", 12});
-    StyleBook_Main_NeroBlack = skinSheet({"#161616", "#dddddd", "#202020", "#2c2c2c", "#8e6bbf", "#ffffff", "#3d3d3d", 9});
-    StyleBook_Main_White = skinSheet({"#ffffff", "#202020", "#ffffff", "#f3f3f3", "#1565c0", "#ffffff", "#c8c8c8", 10});
+    StyleBook_Main_MetroGreen = skinSheet({"#eef6ee", "#1b3a1b", "#ffffff", "#d6ead6", "#2e7d32", "#ffffff", "#8fb98f", 12, "#f2f8f2"});
+    StyleBook_Main_GrayBlack = skinSheet({"#3a3d41", "#e8e8e8", "#2b2d30", "#4a4e53", "#6d8fb3", "#ffffff", "#5f6368", 10, "#34373b"});
+    StyleBook_Main_MetroBlack = skinSheet({"#111111", "#f0f0f0", "#1c1c1c", "#2a2a2a", "#1e88e5", "#ffffff", "#444444", 12, "#262626"});
+    StyleBook_Main_NeroBlack = skinSheet({"#161616", "#dddddd", "#202020", "#2c2c2c", "#8e6bbf", "#ffffff", "#3d3d3d", 9, "#2a2a2a"});
+    StyleBook_Main_White = skinSheet({"#ffffff", "#202020", "#ffffff", "#f3f3f3", "#1565c0", "#ffffff", "#c8c8c8", 10, "#f5f7fa"});
     StyleBook_GlobalHintUseSpecial = QStringLiteral(
         "QToolTip { background-color: #fff8c4; color: #5d4037; border: 1px solid #c8a600; border-radius: 4px; padding: 6px; }");
     StyleBook_GlobalTPopupUseOnly = QStringLiteral(
         "QMenu { border: 1px solid #9e9e9e; padding: 2px; } QMenu::item { padding: 4px 18px; }"
         " QMenu::item:disabled { color: #9e9e9e; }");
-    m_ImageList_Person.insert(QStringLiteral("Male"), personPicture(QColor("#cfe3f7"), QColor("#3f6f9f"), false));
-    m_ImageList_Person.insert(QStringLiteral("Female"), personPicture(QColor("#f8d7e3"), QColor("#a2486b"), true));
+    m_ImageList_Person.insert(QStringLiteral("Male"), DefaultPersonPicture(true));
+    m_ImageList_Person.insert(QStringLiteral("Female"), DefaultPersonPicture(false));
 }
 
 void TStyleDataModule::QieHuanPiFu(int xuhao)

@@ -56,6 +56,10 @@ public:
     // asks for a hidden text, that character is not shown).
     static void InputQuery_Multi(const QString &ACaption, const QStringList &APrompts, const QStringList &AValues,
                                  const TInputQueryCloseProc &ACloseQueryProc);
+    // The same with a longest length per entry (0: no limit), for texts
+    // bound for a column of that width: the edit takes no more characters.
+    static void InputQuery_Multi(const QString &ACaption, const QStringList &APrompts, const QStringList &AValues,
+                                 const QList<int> &AMaxLengths, const TInputQueryCloseProc &ACloseQueryProc);
 
     // Test seams: while set, the dialogs are not shown; the responder answers.
     using InputBoxResponder = std::function<int(const TInputBoxRequest &request, QVariant &value)>;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMetaProperty>
 #include <QMouseEvent>
@@ -237,6 +238,11 @@ TCalloutBalloon::TCalloutBalloon(QWidget *container)
     anim->setStartValue(0.0);
     anim->setEndValue(1.0);
     anim->setDuration(300);
+    m_hideTimer = new QTimer(this);
+    m_hideTimer->setObjectName(QStringLiteral("__GlobalHintSpecailTimer_"));
+    m_hideTimer->setSingleShot(true);
+    m_hideTimer->setInterval(ShownMilliseconds);
+    connect(m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
     hide();
 }
 
@@ -288,6 +294,7 @@ void TCalloutBalloon::Popup(QWidget *target, TPlacement placement)
     SetOpacity(0);
     anim->stop();
     anim->start();
+    m_hideTimer->start(); // a new message gets its whole time
 }
 
 bool TCalloutBalloon::eventFilter(QObject *watched, QEvent *event)
@@ -299,11 +306,15 @@ bool TCalloutBalloon::eventFilter(QObject *watched, QEvent *event)
         if (w && w != this && !isAncestorOf(w))
             hide();
     }
+    // The next key typed means the message was read (or is being acted on).
+    if (event->type() == QEvent::KeyPress && isVisible() && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        hide();
     return QWidget::eventFilter(watched, event);
 }
 
 void TCalloutBalloon::hideEvent(QHideEvent *e)
 {
+    m_hideTimer->stop();
     qApp->removeEventFilter(this);
     QWidget::hideEvent(e);
 }

@@ -101,12 +101,23 @@ void TjzqFunPack::DoInputBoxCallBack(TUsualInputFrmType nType, const QVariant &i
 void TjzqFunPack::InputQuery_Multi(const QString &ACaption, const QStringList &APrompts, const QStringList &AValues,
                                    const TInputQueryCloseProc &ACloseQueryProc)
 {
+    InputQuery_Multi(ACaption, APrompts, AValues, {}, ACloseQueryProc);
+}
+
+void TjzqFunPack::InputQuery_Multi(const QString &ACaption, const QStringList &APrompts, const QStringList &AValues,
+                                   const QList<int> &AMaxLengths, const TInputQueryCloseProc &ACloseQueryProc)
+{
     QStringList values;
     for (int i = 0; i < APrompts.size(); ++i)
         values << AValues.value(i);
     int result;
     if (inputQueryResponder()) {
         result = inputQueryResponder()(ACaption, APrompts, values);
+        // An answer stands for what was typed: the edits would have taken
+        // no more than their limit.
+        for (int i = 0; i < values.size() && i < AMaxLengths.size(); ++i)
+            if (AMaxLengths[i] > 0)
+                values[i].truncate(AMaxLengths[i]);
     } else {
         QDialog dlg(dialogParent());
         dlg.setObjectName(QStringLiteral("InputQueryDlg"));
@@ -118,6 +129,9 @@ void TjzqFunPack::InputQuery_Multi(const QString &ACaption, const QStringList &A
             QString prompt = APrompts[i];
             auto *edit = new QLineEdit(values[i], &dlg);
             edit->setObjectName(QStringLiteral("Edit_Query_%1").arg(i));
+            edit->setMinimumWidth(260); // a proposed backup name shows whole
+            if (i < AMaxLengths.size() && AMaxLengths[i] > 0)
+                edit->setMaxLength(AMaxLengths[i]);
             if (!prompt.isEmpty() && prompt.at(0).unicode() < 0x20) {
                 prompt.remove(0, 1);
                 edit->setEchoMode(QLineEdit::Password);

@@ -6,6 +6,7 @@
 #include "UPickerDlg.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -171,7 +172,7 @@ bool TBingLiNeiRongYuSheFrm::savePending()
 {
     if (m_list->SavePending())
         return true;
-    TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+    ShowOperationFailed();
     return false;
 }
 
@@ -199,7 +200,7 @@ void TBingLiNeiRongYuSheFrm::Button_ZengJiaClick()
         return;
     const qint64 key = MyDataModule->BingLiNeiRongYuShe_ZengJia(m_pUSD, kemu);
     if (key < 0) {
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     }
     openList(kemu);
@@ -231,7 +232,7 @@ void TBingLiNeiRongYuSheFrm::Button_ShanChuClick()
         if (result != mrYes)
             return;
         if (!MyDataModule->BingLiNeiRongYuShe_ShanChu(key))
-            TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+            ShowOperationFailed();
         openList(m_kemu);
     });
 }

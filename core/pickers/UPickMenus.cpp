@@ -2,6 +2,8 @@
 
 #include "UGloDefinition.h"
 #include "UGloResourceString.h"
+#include "UMain3DScene.h"
+#include "UMain3DViews.h"
 #include "UPickerLaunchers.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 #include <QWidgetAction>
+#include <QtMath>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -24,8 +28,6 @@ constexpr QRgb kRaisedText = 0xFF006400;
 constexpr QRgb kFlatTextFrom = 0xFFFFEBCD;
 constexpr QRgb kFlatTextTo = 0xFFADFF2F;
 constexpr int kButtonWidth = 35;
-// Pixels the raised title moves per unit of its sway (-6 to 6).
-constexpr double kSwayPixels = 1.5;
 
 const char *const kTitleActionName = "MenuItem_BiaoTi";
 
@@ -51,6 +53,49 @@ QMainWindow *applicationMainWindow()
 // ---------------------------------------------------------------------------
 // TMenuTitleItem
 
+namespace {
+
+// The raised title's 3D text: 40 wide, 15 high and 4 deep, its letters
+// stretched to fill that box; seen by a camera with an angle of view of 30
+// degrees from in front of it, a little to the left and below; lit by a
+// light from the left, in front.
+const QVector3D kTextBox(40.0f, 15.0f, 4.0f);
+const QVector3D kCameraEye(-3.0f, -5.0f, 30.0f);
+constexpr double kCameraAngle = 30;
+const QVector3D kTowardsLight(-50.0f, -10.0f, 25.0f);
+// The letters' depth is drawn as slices, close enough to read as solid.
+constexpr int kDepthSlices = 12;
+
+// The letters of a text in a colour, for a layer that stretches the picture
+// over its whole face: the letters fill its width and, leaving a margin
+// above and below, most of its height. The camera's angle takes in a little
+// more than the box's height; the margin keeps the letters from being cut
+// at the edges as the camera sways and sees the nearer edge larger.
+QImage letters(const QString &text, const QColor &top, const QColor &bottom)
+{
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(128);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QRect tight = metrics.tightBoundingRect(text);
+    const int margin = qMax(4, tight.height() / 6);
+    const QRect box = tight.adjusted(-4, -margin, 4, margin);
+    QImage image(box.size().expandedTo(QSize(8, 8)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    QLinearGradient colour(0, margin, 0, image.height() - margin);
+    colour.setColorAt(0, top);
+    colour.setColorAt(1, bottom);
+    p.setPen(QPen(QBrush(colour), 1));
+    p.drawText(-box.topLeft(), text);
+    return image;
+}
+
+} // namespace
+
 TMenuTitleItem::TMenuTitleItem(const QString &caption, bool raised, QWidget *parent)
     : QWidget(parent),
       m_caption(caption.isEmpty() ? _ucsvT_BingLiNeiRongYuShe_KuaiJieCaiDan_BiaoTi : caption),
@@ -60,16 +105,15 @@ TMenuTitleItem::TMenuTitleItem(const QString &caption, bool raised, QWidget *par
     setObjectName(QStringLiteral("TitleItem"));
     QFont f = font();
     f.setBold(true);
-    if (raised)
-        f.setPointSizeF(f.pointSizeF() * 1.5);
     setFont(f);
 
-    // One way and back again without end: the raised title sways sideways
-    // (5 seconds each way, easing in and out past both ends), the flat one
-    // changes its colour (1.5 seconds each way, after a short delay).
+    // One way and back again without end: the raised title's camera sways
+    // sideways (5 seconds each way, easing in and out past both ends), the
+    // flat one changes its colour (1.5 seconds each way, after a short delay).
     auto *there = new QPropertyAnimation(this, raised ? "SwayX" : "TextColor");
     auto *back = new QPropertyAnimation(this, raised ? "SwayX" : "TextColor");
     if (raised) {
+        buildScene();
         there->setStartValue(-6.0);
         there->setEndValue(6.0);
         there->setDuration(5000);
@@ -102,6 +146,64 @@ TMenuTitleItem::TMenuTitleItem(const QString &caption, bool raised, QWidget *par
     m_animation->start();
 }
 
+void TMenuTitleItem::buildScene()
+{
+    m_scene = new TMain3DScene(this, QStringLiteral("Dummy_BiaoTi"));
+    m_scene->setObjectName(QStringLiteral("Viewport3D_Scene"));
+    m_scene->SetCamera(kCameraEye, QVector3D(0, 0, 0), kCameraAngle);
+    m_scene->SetLightDirection(kTowardsLight);
+    m_text3D = new TMain3DObject(TMain3DObject::TShape::Group, QStringLiteral("Text3D1"), m_scene->Root());
+
+    // The face in the material's green as the light falls on it, the sides
+    // in its shadow; every slice is the same letters, one behind the other.
+    const QColor material = QColor::fromRgba(kRaisedText);
+    const double lit = m_scene->Brightness(QVector3D(0, 0, 1), true);
+    const QColor face = QColor::fromRgbF(0, float(qMin(1.0, material.greenF() * (lit + 0.55))), 0);
+    m_scene->SetTexture(QStringLiteral("Text3D1_Front"), letters(m_caption, face.lighter(150), face));
+    m_scene->SetTexture(QStringLiteral("Text3D1_Side"), letters(m_caption, material.darker(170), material.darker(220)));
+    for (int i = 0; i <= kDepthSlices; ++i) {
+        const bool front = i == kDepthSlices;
+        auto *slice = new TMain3DObject(TMain3DObject::TShape::Layer,
+                                        front ? QStringLiteral("Text3D1_Front") : QStringLiteral("Text3D1_Slice%1").arg(i),
+                                        m_text3D);
+        slice->SetSize(QVector3D(kTextBox.x(), kTextBox.y(), 0));
+        slice->SetPosition(QVector3D(0, 0, kTextBox.z() * (float(i) / kDepthSlices - 0.5f)));
+        slice->SetTexture(front ? QStringLiteral("Text3D1_Front") : QStringLiteral("Text3D1_Side"));
+        slice->SetLit(false);
+        slice->SetHitTest(false);
+    }
+    SetSwayX(kCameraEye.x());
+    useView(TMain3DOpenGLView::Usable());
+}
+
+void TMenuTitleItem::useView(bool openGL)
+{
+    m_openGL = openGL;
+    // A context that fails after all: the painted view takes over.
+    m_view = ReplaceMain3DView(m_view, m_scene, this, openGL, [this] { useView(false); });
+    // The title does not react to the mouse; a click reaches the menu.
+    m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeView();
+    m_view->show();
+    if (m_button)
+        m_button->raise();
+}
+
+void TMenuTitleItem::placeView()
+{
+    if (!m_view)
+        return;
+    // Over the band, short of its bottom edge and of the configure button.
+    const QRect area = rect().adjusted(2, 1, -(m_button ? kButtonWidth + 4 : 2), -2);
+    m_view->setGeometry(area);
+    if (auto *gl = qobject_cast<TMain3DOpenGLView *>(m_view)) {
+        // The band shows through: the OpenGL view draws it behind the text.
+        QImage band(area.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        band.fill(QColor::fromRgba(kBandFill));
+        gl->SetBackdrop(band);
+    }
+}
+
 QPushButton *TMenuTitleItem::AddConfigButton(const QString &caption, const QString &tagString, int tag,
                                              const TMenuConfigEvent &event)
 {
@@ -126,7 +228,8 @@ QPushButton *TMenuTitleItem::AddConfigButton(const QString &caption, const QStri
 void TMenuTitleItem::SetSwayX(double x)
 {
     m_swayX = x;
-    update();
+    if (m_scene)
+        m_scene->SetCameraPosition_X(x);
 }
 
 void TMenuTitleItem::SetTextColor(const QColor &c)
@@ -138,7 +241,16 @@ void TMenuTitleItem::SetTextColor(const QColor &c)
 QSize TMenuTitleItem::sizeHint() const
 {
     const QFontMetrics fm(font());
-    const int text = fm.horizontalAdvance(m_caption) + 2 * int(6 * kSwayPixels) + 24;
+    if (m_raised) {
+        // The whole text box in view at every point of the sway: as wide as
+        // the box seen from the camera's distance, and some room besides.
+        const int height = qMax(40, 2 * fm.height() + 8);
+        const double seen = 2.0 * double((kCameraEye - QVector3D(0, 0, 0)).length())
+            * std::tan(qDegreesToRadians(kCameraAngle / 2));
+        const int width = int(height * kTextBox.x() / seen * 1.15) + 8;
+        return {width + (m_button ? kButtonWidth + 4 : 0), height};
+    }
+    const int text = fm.horizontalAdvance(m_caption) + 24;
     return {text + (m_button ? kButtonWidth + 4 : 0), fm.height() + 14};
 }
 
@@ -146,6 +258,7 @@ void TMenuTitleItem::resizeEvent(QResizeEvent *)
 {
     if (m_button)
         m_button->setGeometry(width() - kButtonWidth - 2, 2, kButtonWidth, height() - 4);
+    placeView();
 }
 
 void TMenuTitleItem::paintEvent(QPaintEvent *)
@@ -156,31 +269,11 @@ void TMenuTitleItem::paintEvent(QPaintEvent *)
     QPen edge(QColor(0x70, 0x5A, 0x3C), 1, Qt::DashDotDotLine);
     p.setPen(edge);
     p.drawLine(0, height() - 1, width(), height() - 1);
-
-    QRect area = rect().adjusted(4, 2, -(m_button ? kButtonWidth + 6 : 4), -3);
-    if (!m_raised) {
-        p.setPen(m_textColor);
-        p.drawText(area, Qt::AlignCenter, m_caption);
-        return;
-    }
-    // The raised title: the text stands out of the band in a few layers of
-    // a darker green, lit from the upper left, and sways sideways.
-    area.translate(int(m_swayX * kSwayPixels), 0);
-    QPainterPath path;
-    const QFontMetrics fm(font());
-    const int x = area.left() + (area.width() - fm.horizontalAdvance(m_caption)) / 2;
-    const int y = area.top() + (area.height() + fm.ascent() - fm.descent()) / 2;
-    path.addText(x, y, font(), m_caption);
-    p.setPen(Qt::NoPen);
-    for (int depth = 4; depth >= 1; --depth) {
-        p.setBrush(QColor(0, 40 + 8 * (4 - depth), 0));
-        p.drawPath(path.translated(depth * 0.6, depth * 0.6));
-    }
-    QLinearGradient light(area.topLeft(), area.bottomLeft());
-    light.setColorAt(0, m_textColor.lighter(190));
-    light.setColorAt(1, m_textColor);
-    p.setBrush(light);
-    p.drawPath(path);
+    if (m_raised)
+        return; // the 3D view shows the text
+    const QRect area = rect().adjusted(4, 2, -(m_button ? kButtonWidth + 6 : 4), -3);
+    p.setPen(m_textColor);
+    p.drawText(area, Qt::AlignCenter, m_caption);
 }
 
 // ---------------------------------------------------------------------------
@@ -199,7 +292,7 @@ void TPickMenus::CreatePopupMenuByABCOrder(QMenu *popmenu, QMenu *rootmenuitem, 
     TQueryRows rows;
     try {
         rows = ds();
-    } catch (...) {
+    } catch (const std::exception &) {
         return; // a list that cannot be read gives no menu, and no message
     }
     auto field = [&rows](const QString &name) { return name.isEmpty() ? -1 : rows.FieldIndex(name.toUpper()); };

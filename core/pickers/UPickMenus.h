@@ -11,6 +11,8 @@
 
 class QMenu;
 class QAction;
+class TMain3DObject;
+class TMain3DScene;
 class QPushButton;
 class QSequentialAnimationGroup;
 
@@ -25,8 +27,11 @@ using TMenuConfigEvent = std::function<void(const QString &tagString, int tag)>;
 
 // The content of a menu's title item: a pale band with a dash-dot-dot
 // bottom edge, the title text and, when a handler is given, the configure
-// button at its right end. The raised title sways sideways without end; the
-// flat one changes its colour back and forth.
+// button at its right end. The raised title is a 3D text in a small scene of
+// its own, drawn through OpenGL as the dashboard is (painted where there is
+// no OpenGL); its camera sways from side to side without end, so the letters
+// are seen from one side and then the other. The flat one changes its
+// colour back and forth.
 class TMenuTitleItem : public QWidget
 {
     Q_OBJECT
@@ -43,6 +48,14 @@ public:
     QPushButton *ConfigButton() const { return m_button; }
     QSequentialAnimationGroup *Animation() const { return m_animation; }
 
+    // The raised title's scene, its 3D text and the view that shows it;
+    // null for the flat title.
+    TMain3DScene *Scene() const { return m_scene; }
+    TMain3DObject *Text3D() const { return m_text3D; }
+    QWidget *Viewport3D() const { return m_view; }
+    bool UsesOpenGL() const { return m_openGL; }
+
+    // The camera's sideways position (-6 to 6 as it sways).
     double SwayX() const { return m_swayX; }
     void SetSwayX(double x);
     QColor TextColor() const { return m_textColor; }
@@ -55,12 +68,20 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildScene();
+    void useView(bool openGL);
+    void placeView();
+
     QString m_caption;
     bool m_raised;
     double m_swayX = 0;
     QColor m_textColor;
     QPushButton *m_button = nullptr;
     QSequentialAnimationGroup *m_animation = nullptr;
+    TMain3DScene *m_scene = nullptr;
+    TMain3DObject *m_text3D = nullptr;
+    QWidget *m_view = nullptr;
+    bool m_openGL = false;
 };
 
 class TPickMenus

@@ -31,7 +31,11 @@ TPickerTitleBand::TPickerTitleBand(const QString &heading, QWidget *parent) : QW
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.5);
     m_heading->setFont(font);
-    m_heading->setStyleSheet(QStringLiteral("color: white;"));
+    // White and large on the blue band in every skin: a skin's window colour
+    // must not fill the label over the band, nor its font size shrink it.
+    m_heading->setStyleSheet(
+        QStringLiteral("color: white; background: transparent; font-weight: bold; font-size: %1pt;")
+            .arg(qRound(font.pointSizeF())));
     auto *band = new QHBoxLayout(this);
     band->setContentsMargins(14, 6, 14, 6);
     band->addWidget(m_heading);

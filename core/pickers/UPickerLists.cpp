@@ -2,7 +2,7 @@
 
 #include "UGloResourceString.h"
 #include "UMoney.h"
-#include "UReadTransaction.h"
+#include "UReadScope.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
 
@@ -166,7 +166,7 @@ void TPickerList::RefreshDetail()
         const qint64 key = CurrentValue(d.keyField).toLongLong();
         // The lines and their delisted count are read from one state of the
         // database, so the hint always counts the lines shown.
-        std::optional<ReadTransaction> read;
+        std::optional<TReadScope> read;
         if (m_setup.dm)
             read.emplace(*m_setup.dm);
         load(m_detail, d.load(key), d.formats, {}, d.index);

@@ -24,6 +24,12 @@ bool TFRDataModule::ShowOrPrintReport(QIODevice &templateStream, const QString &
         frxReport1.PrintOptions.Printer = printerName;
         frxReport1.PrintOptions.ShowDialog = showPrinterDialog;
         frxReport1.PrepareReport(true);
+        // A total the layout could not work out prints as a mark: the
+        // message says which, before the report is seen or printed.
+        const QStringList problems = frxReport1.PreparedPages().Problems;
+        if (!problems.isEmpty())
+            TjzqFunPack::MessageBox_Error(
+                FormatText(_ucsvFR_DaYin_DaYinGuoCheng_CuoWu, {problems.join(QStringLiteral("\r\n"))}));
         if (showPreview)
             frxReport1.ShowPreparedReport(parent);
         else

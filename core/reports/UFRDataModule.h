@@ -31,7 +31,9 @@ public:
     // What every print frame does once its data is bound: load the template,
     // set the printer and its dialog option, then preview or print. Any
     // failure of the engine is shown as the print-engine error and answers
-    // false; nothing is printed then.
+    // false; nothing is printed then. A total the layout could not work out
+    // is shown the same way, and the report still previews or prints, with
+    // the mark in the total's place.
     bool ShowOrPrintReport(QIODevice &templateStream, const QString &printerName, bool showPrinterDialog,
                            bool showPreview, QWidget *parent = nullptr);
     // The design step of the frames: load the template and open the designer

@@ -139,8 +139,16 @@ QString TReportDesignerDialog::Validate()
         const TReportTemplate tpl = ParseReportTemplate(m_editor->toPlainText().toUtf8());
         m_prepared = BuildReport(tpl, m_report->DataSets());
         m_preview->SetReport(&m_prepared);
-        m_status->setStyleSheet(QStringLiteral("color: #1b5e20;"));
-        m_status->setText(FormatText(_ucsvFR_SheJi_MuBanZhengQue, {m_prepared.Pages.size()}));
+        if (m_prepared.Problems.isEmpty()) {
+            m_status->setStyleSheet(QStringLiteral("color: #1b5e20;"));
+            m_status->setText(FormatText(_ucsvFR_SheJi_MuBanZhengQue, {m_prepared.Pages.size()}));
+            return {};
+        }
+        // The template is valid; a total of the sample data is not: say
+        // which, and mark its line.
+        m_status->setStyleSheet(QStringLiteral("color: #b71c1c;"));
+        m_status->setText(m_prepared.Problems.join(QLatin1Char('\n')));
+        markErrorLine(m_prepared.Problems.first());
         return {};
     } catch (const EPardexaError &e) {
         error = e.message();
@@ -149,15 +157,17 @@ QString TReportDesignerDialog::Validate()
     // blank it while the user works.
     m_status->setStyleSheet(QStringLiteral("color: #b71c1c;"));
     m_status->setText(error);
-    static const QRegularExpression lineRe(QStringLiteral("第 (\\d+) 行"));
-    const auto m = lineRe.match(error);
-    if (m.hasMatch())
-        markErrorLine(m.captured(1).toInt());
+    markErrorLine(error);
     return error;
 }
 
-void TReportDesignerDialog::markErrorLine(int line)
+void TReportDesignerDialog::markErrorLine(const QString &message)
 {
+    static const QRegularExpression lineRe(QStringLiteral("第 (\\d+) 行"));
+    const auto m = lineRe.match(message);
+    if (!m.hasMatch())
+        return;
+    const int line = m.captured(1).toInt();
     const QTextBlock block = m_editor->document()->findBlockByNumber(line - 1);
     if (!block.isValid())
         return;

@@ -33,7 +33,8 @@ public slots:
 
 private:
     void fillFieldTree();
-    void markErrorLine(int line);
+    // Marks the template line a message names ("样式模板第 12 行: ...").
+    void markErrorLine(const QString &message);
 
     TReport *m_report;
     QTreeWidget *m_tree;

@@ -135,19 +135,26 @@ QString FormatReportValue(const QVariant &value, TReportFieldKind kind, const QS
 
 std::optional<Money> ReportAmount(const QVariant &value)
 {
+    auto inRange = [](Money m) {
+        if (!m.isWithinAmountRange())
+            Money::throwOutOfRange();
+        return m;
+    };
     // Amounts the frames computed stay exact to the last 1/10000.
     if (value.typeId() == qMetaTypeId<Money>())
-        return value.value<Money>();
+        return inRange(value.value<Money>());
     switch (value.typeId()) {
     case QMetaType::QString:
     case QMetaType::QByteArray:
+        // A text is an amount only when it reads as one: "1e3", "nan" or
+        // fifteen digits are none.
         return Money::parse(value.toString().trimmed());
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
         if (!std::isfinite(d))
             return std::nullopt;
-        return Money::fromDouble(d);
+        return inRange(Money::fromDouble(d));
     }
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -157,10 +164,15 @@ std::optional<Money> ReportAmount(const QVariant &value)
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::ULong:
-        return Money::fromVariant(value);
+        return inRange(Money::fromVariant(value));
     default:
         return std::nullopt;
     }
+}
+
+QString ReportSumErrorMark()
+{
+    return _ucsvFR_HeJi_CuoWuBiaoJi;
 }
 
 void CheckReportBindings(const TReportTemplate &tpl, const TReportDataSets &data)
@@ -772,7 +784,9 @@ private:
         return out;
     }
 
-    QString evaluate(const QVector<TReportExpr> &content)
+    // A text's content with its expressions worked out; sourceLine is the
+    // template line of the text, for what a total cannot work out.
+    QString evaluate(const QVector<TReportExpr> &content, int sourceLine)
     {
         QString s;
         for (const TReportExpr &e : content) {
@@ -799,7 +813,7 @@ private:
                 break;
             }
             case TReportExpr::Sum:
-                s += sum(e);
+                s += sum(e, sourceLine);
                 break;
             }
         }
@@ -815,19 +829,46 @@ private:
         return *it;
     }
 
-    QString sum(const TReportExpr &e)
+    // The total of a field over all rows. A NULL or blank value adds
+    // nothing; a value that is no amount (a text of fifteen digits, "nan")
+    // or a total beyond the amount range cannot be added up: rather than a
+    // smaller total, the mark prints and the report says which field.
+    QString sum(const TReportExpr &e, int sourceLine)
     {
         const TReportDataSet *ds = m_data.ByName(e.DataSet);
         const int field = fieldOf(ds, e.Alias);
         const TReportTable *table = ds->DataSet();
         const TReportField &def = table->Field(field);
+        const QString mark = ReportSumErrorMark();
+        auto problem = [&](const QString &what) {
+            const QString text = FormatText(_ucsvFR_MuBan_HangCuoWu, {qMax(1, sourceLine), what});
+            if (!m_report.Problems.contains(text))
+                m_report.Problems.append(text);
+            return mark;
+        };
+        auto outOfRange = [&] { return problem(FormatText(_ucsvFR_HeJi_ChaoChuFanWei, {e.DataSet, e.Alias, mark})); };
         Money total;
         for (int r = 0; r < table->RowCount(); ++r) {
-            // A value that is no number (a text field summed by mistake)
-            // counts as nothing rather than stopping the print; a total
-            // beyond the range of amounts raises the range error.
-            if (const std::optional<Money> amount = ReportAmount(table->Value(r, field)))
-                total += *amount;
+            const QVariant value = table->Value(r, field);
+            if (!value.isValid() || value.isNull()
+                || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
+                continue;
+            std::optional<Money> amount;
+            try {
+                amount = ReportAmount(value);
+                if (amount)
+                    total += *amount;
+            } catch (const EPardexaError &) {
+                return outOfRange();
+            }
+            if (!amount) {
+                QString shown = FormatReportValue(value, def.Kind, QString());
+                if (shown.size() > 40)
+                    shown = shown.left(39) + QChar(0x2026);
+                return problem(FormatText(_ucsvFR_HeJi_BuShiJinE, {e.DataSet, e.Alias, r + 1, shown, mark}));
+            }
+            if (!total.isWithinAmountRange())
+                return outOfRange();
         }
         const QString format = e.Format.isEmpty() ? def.DisplayFormat : e.Format;
         if (!format.isEmpty())
@@ -870,7 +911,7 @@ private:
                 p.Padding = o.Padding;
                 if (m_countingOnly && !o.Stretch)
                     break; // its box, whatever it says
-                const TextLines lines = layoutText(evaluate(o.Content), o.Font, o.Width - 2 * o.Padding, o.WordWrap, o.HAlign);
+                const TextLines lines = layoutText(evaluate(o.Content, o.SourceLine), o.Font, o.Width - 2 * o.Padding, o.WordWrap, o.HAlign);
                 double height = o.Height;
                 if (o.Stretch && lines.Height + 2 * o.Padding > height)
                     height = lines.Height + 2 * o.Padding;

@@ -55,6 +55,11 @@ struct TPreparedReport
 {
     QString Name;
     QVector<TPreparedPage> Pages;
+    // What the layout could not print as the template asks, each once and
+    // naming the template's line and the field (a total over a value that
+    // is no amount): the report prints with a visible mark in its place,
+    // and whoever prints it says so.
+    QStringList Problems;
     bool IsEmpty() const { return Pages.isEmpty(); }
 };
 
@@ -87,7 +92,10 @@ inline constexpr double ReportFontUnitsPerMM = 100.0;
 QString FormatReportValue(const QVariant &value, TReportFieldKind kind, const QString &format);
 
 // The amount a value stands for in number formats and sums: a Money and
-// numbers as they are, a text only when it reads as an amount; nothing for any other value
-// (which then adds nothing to a sum). A number beyond the range of amounts
-// raises EPardexaError.
+// numbers as they are, a text only when it reads as an amount; nothing for
+// any other value (a sum over it prints ReportSumErrorMark). A number beyond
+// the amount range (Money::maxAmount) raises EPardexaError.
 std::optional<Money> ReportAmount(const QVariant &value);
+
+// What a total prints in place of a figure it cannot work out.
+QString ReportSumErrorMark();

@@ -4,76 +4,81 @@
 INSERT INTO G_AC02 (LIUSHUISN, MUBANFENLEI, MUBANMINGCHENG, MUBANNEIRONG, SHIFOUNEIZHI, SHIFOUSHOUXUAN, ZHIDINGDAYINJI, R_GUID, R_LASTMODIFYTIME)
 VALUES (NEXT VALUE FOR SEQ_KB02, '门诊收费单', '系统内置-门诊收费单',
   CAST('<?xml version="1.0" encoding="UTF-8"?>
-<!-- Built-in template: 门诊收费单. Every value comes from the aliases the document publishes. -->
+<!-- Built-in template: 门诊收费单. Every value comes from the aliases the document publishes.
+     A5 upright at 9 points: an ordinary bill of a dozen lines, its categories and its payments fit one page. -->
 <report name="门诊收费单">
-  <page paper="A5" orientation="landscape" margin-left="10" margin-top="10" margin-right="10" margin-bottom="10" font-family="WenQuanYi Micro Hei" font-size="10"/>
+  <page paper="A5" orientation="portrait" margin-left="10" margin-top="10" margin-right="10" margin-bottom="10" font-family="WenQuanYi Micro Hei" font-size="9"/>
   <title height="22">
-      <text x="0" y="0" width="190" height="9" font-size="16" bold="yes" align="center">[F_A.机构名称]</text>
-      <text x="0" y="10" width="190" height="7" font-size="13" align="center">门诊收费单</text>
-      <text x="0" y="17" width="190" height="5" font-size="8" align="center" color="#444444">地址:[F_A.机构地址]  电话:[F_A.机构电话]</text>
-      <image x="170" y="0" width="20" height="20" field="F_A.机构咨询服务二维码图片"/>
+      <text x="20" y="0" width="88" height="9" font-size="15" bold="yes" align="center" stretch="yes">[F_A.机构名称]</text>
+      <text x="20" y="10" width="88" height="7" font-size="12" align="center">门诊收费单</text>
+      <text x="0" y="17" width="108" height="5" font-size="7.5" align="center" color="#444444" stretch="yes">地址:[F_A.机构地址]  电话:[F_A.机构电话]</text>
+      <image x="110" y="0" width="18" height="18" field="F_A.机构咨询服务二维码图片"/>
   </title>
   <dataset name="F_A">
-    <data height="39">
-      <text x="0" y="0" width="62.3333" height="6" wrap="no">病人姓名: [F_A.病人姓名]</text>
-      <text x="63.3333" y="0" width="62.3333" height="6" wrap="no">病人性别: [F_A.病人性别]</text>
-      <text x="126.667" y="0" width="62.3333" height="6" wrap="no">病人年龄: [F_A.病人年龄]</text>
-      <text x="0" y="6" width="62.3333" height="6" wrap="no">病人编号: [F_A.病人编号]</text>
-      <text x="63.3333" y="6" width="62.3333" height="6" wrap="no">自定码1: [F_A.自定码1]</text>
-      <text x="126.667" y="6" width="62.3333" height="6" wrap="no">自定码2: [F_A.自定码2]</text>
-      <text x="0" y="12" width="62.3333" height="6" wrap="no">第三方付款方式: [F_A.第三方付款方式]</text>
-      <text x="63.3333" y="12" width="62.3333" height="6" wrap="no">第三方付款金额: [F_A.第三方付款金额]</text>
-      <text x="126.667" y="12" width="62.3333" height="6" wrap="no">个人付款方式: [F_A.个人付款方式]</text>
-      <text x="0" y="18" width="62.3333" height="6" wrap="no">个人付款金额: [F_A.个人付款金额]</text>
-      <text x="63.3333" y="18" width="62.3333" height="6" wrap="no">总金额_小写: [F_A.总金额_小写]</text>
-      <text x="126.667" y="18" width="62.3333" height="6" wrap="no">总金额_大写: [F_A.总金额_大写]</text>
-      <text x="0" y="24" width="62.3333" height="6" wrap="no">社保卡号: [F_A.社保卡号]</text>
-      <text ' AS BLOB SUB_TYPE BINARY)
-  || 'x="63.3333" y="24" width="62.3333" height="6" wrap="no">收费日期: [F_A.收费日期]</text>
-      <text x="126.667" y="24" width="62.3333" height="6" wrap="no">收费员: [F_A.收费员]</text>
-      <text x="0" y="30" width="62.3333" height="6" wrap="no">开单医生: [F_A.开单医生]</text>
-      <text x="63.3333" y="30" width="62.3333" height="6" wrap="no">开单科室: [F_A.开单科室]</text>
-      <text x="126.667" y="30" width="62.3333" height="6" wrap="no">收费单据号: [F_A.收费单据号]</text>
-      <line x1="0" y1="37" x2="190" y2="37" width="0.3"/>
+    <data height="21.5">
+      <text x="0" y="0" width="42.6667" height="5" stretch="yes">收费单据号: [F_A.收费单据号]</text>
+      <text x="42.6667" y="0" width="42.6667" height="5" stretch="yes">收费日期: [F_A.收费日期]</text>
+      <text x="85.3333" y="0" width="42.6667" height="5" stretch="yes">收费员: [F_A.收费员]</text>
+      <text x="0" y="5" width="42.6667" height="5" stretch="yes">病人姓名: [F_A.病人姓名]</text>
+      <text x="42.6667" y="5" width="42.6667" height="5" stretch="yes">病人性别: [F_A.病人性别]</text>
+      <text x="85.3333" y="5" width="42.6667" height="5" stretch="yes">病人年龄: [F_A.病人年龄]</text>
+      <text x="0" y="10" width="42.6667" height="5" stretch="yes">病人编号: [F_A.病人编号]</text>
+      <text x="42.6667" y="10" width="42.6667" height="5" stretch="yes">开单医生: [F_A.开单医生]</text>
+      <text x="85.3333" y="10" width="42.6667" height="5" stretch="yes">开单科室: [F_A.开单科室]</text>
+      <text x="0" y="15" width="64" height="5" stretch="yes">社保卡号: [F_A.社保卡号]</text>
+      <text x="64" y="15" width="32" height="5" stretch="yes">自定码1: [F_A.自定码1]</text>
+      <text x="96" y="15" width="32" height="5" s' AS BLOB SUB_TYPE BINARY)
+  || 'tretch="yes">自定码2: [F_A.自定码2]</text>
     </data>
   </dataset>
   <dataset name="F_C">
-    <header height="7" repeat="yes">
-      <text x="0" y="0" width="12.6667" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">序号</text>
-      <text x="12.6667" y="0" width="63.3333" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">明细项目名称</text>
-      <text x="76" y="0" width="31.6667" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">规格</text>
-      <text x="107.667" y="0" width="15.8333" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">单位</text>
-      <text x="123.5" y="0" width="19" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">数量</text>
-      <text x="142.5" y="0" width="22.1667" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">单价</text>
-      <text x="164.667" y="0" width="25.3333" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">明细项目小计</text>
+    <header height="6" repeat="yes">
+      <text x="0" y="0" width="8" height="6" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">序号</text>
+      <text x="8" y="0" width="44" height="6" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">项目名称</text>
+      <text x="52" y="0" width="20" height="6" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">规格</text>
+      <text x="72" y="0" width="11" height="6" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">单位</text>
+      <text x="83" y="0" width="12" height="6" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">数量</text>
+      <text x="95" y="0" width="16" height="6" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">单价</text>
+      <text x="111" y="0" width="17" height="6" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">金额</text>
     </header>
-    <data height="6">
-      <text x="0" y="0" width="12.6667" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[LINE]</text>
-      <text x="12.6667" y="0" width="63.3333" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_C.明细项目名称]</text>
-      <text x="76" y="0" width="31.6667" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_C.规格]</te'
-  || 'xt>
-      <text x="107.667" y="0" width="15.8333" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_C.单位]</text>
-      <text x="123.5" y="0" width="19" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_C.数量]</text>
-      <text x="142.5" y="0" width="22.1667" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_C.单价]</text>
-      <text x="164.667" y="0" width="25.3333" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_C.明细项目小计]</text>
+    <data height="5">
+      <text x="0" y="0" width="8" height="5" align="right" stretch="yes">[LINE]</text>
+      <text x="8" y="0" width="44" height="5" align="left" stretch="yes">[F_C.明细项目名称]</text>
+      <text x="52" y="0" width="20" height="5" align="left" stretch="yes">[F_C.规格]</text>
+      <text x="72" y="0" width="11" height="5" align="left" stretch="yes">[F_C.单位]</text>
+      <text x="83" y="0" width="12" height="5" align="right" stretch="yes">[F_C.数量]</text>
+      <text x="95" y="0" width="16" height="5" align="right" stretch="yes">[F_C.单价]</text>
+      <text x="111" y="0" width="17" height="5" align="right" stretch="yes">[F_C.明细项目小计]</text>
+      <line x1="0" y1="5" x2="128" y2="5" width="0.2" color="#bbbbbb"/>
     </data>
-    <footer height="8">
-      <text x="0" y="1" width="190" height="6" align="right" bold="yes">明细项目小计合计: [SUM(F_C.明细项目小计)|#0.00]</text>
+    <footer height="7">
+      <text x="0" y="0.5" width="128" height="5.5" align="right" bold="yes">明细项目小计合计: [SUM(F_C.明细项目小计)|#0.00]</text>
     </footer>
   </dataset>
   <dataset name="F_B">
-    <header height="7" repeat="yes">
-      <text x="0" y="0" width="126.667" height="7" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">大类别名称</text>
-      <text x="126.667" y="0" width="63.3333" height="7" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">大类别小计</text>
+ '
+  || '   <header height="6" repeat="yes">
+      <text x="0" y="0" width="96" height="6" bold="yes" align="left" border="top bottom" fill="#eeeeee" valign="middle">大类别名称</text>
+      <text x="96" y="0" width="32" height="6" bold="yes" align="right" border="top bottom" fill="#eeeeee" valign="middle">大类别小计</text>
     </header>
-    <data height="6">
-      <text x="0" y="0" width="126.667" height="6" align="left" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.大类别名称]</text>
-      <text x="126.667" y="0" width="63.3333" height="6" align="right" border="bottom" border-color="#bbbbbb" wrap="no">[F_B.大类别小计]</text>
+    <data height="5">
+      <text x="0" y="0" width="96" height="5" align="left" stretch="yes">[F_B.大类别名称]</text>
+      <text x="96" y="0" width="32" height="5" align="right" stretch="yes">[F_B.大类别小计]</text>
+      <line x1="0" y1="5" x2="128" y2="5" width="0.2" color="#bbbbbb"/>
     </data>
   </dataset>
-  <page-footer height="7">
-      <text x="0" y="1" width="95" height="5" font-size="8">打印日期: [F_A.打印日期|yyyy-MM-dd]</text>
-      <text x="95" y="1" width="95" height="5" font-size="8" align="right">第 [PAGE] 页 / 共 [PAGES] 页</text>
+  <summary height="18">
+      <line x1="0" y1="1.5" x2="128" y2="1.5" width="0.3"/>
+      <text x="0" y="2" width="64" height="5" stretch="yes">第三方付款方式: [F_A.第三方付款方式]</text>
+      <text x="64" y="2" width="64" height="5" stretch="yes">第三方付款金额: [F_A.第三方付款金额]</text>
+      <text x="0" y="7" width="64" height="5" stretch="yes">个人付款方式: [F_A.个人付款方式]</text>
+      <text x="64" y="7" width="64" height="5" stretch="yes">个人付款金额: [F_A.个人付款金额]</text>
+      <text x="0" y="12" width="64" height="5" bold="yes" stretch="yes">总金额_小写: [F_A.总金额_小写]</text>
+      <text x="64" y="12" width="64" height="5" bold="yes" stretch="yes">总金额_大写: [F_A.总金额_大写]</text>
+  </summary>
+  <page-footer height="6">
+      <text x="0" y="1" width="64" height="5" font-size="8">打印日期: [F_A.打印日期|yyyy-MM-dd]</text>
+      <text x="64" y="1" width="64" height="5" font-size="8" align="right">第 [PAGE] 页 / 共 [PAGES] 页</text>
   </page-footer>
 </report>
 ',
@@ -170,7 +175,7 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '处方单', '系统内置-处方单',
       <text x="0" y="54" width="63" height="6" wrap="no">总金额_小写: [F_A.总金额_小写]</text>
       <line x1="0" y1="61" x2="128" y2="61" width="0.3"/>
       <text x="0" y="63" width="128" height="7" stretch="yes">临床诊断: [F_A.临床诊断]</text>
-      <text x="0" y="71" width="128" height="7" stretch="yes" font-family="WenQuanYi Zen Hei Mono">药品内容:
+      <text x="0" y="71" width="128" height="7" stretch="yes" font-family="WenQuanYi Zen Hei Mono" font-size="8.5">药品内容:
 [F_A.药品内容]</text>
       <text x="0" y="79" width="128" height="7" stretch="yes">用药医嘱: [F_A.用药医嘱]</text>
     </data>
@@ -641,8 +646,8 @@ VALUES (NEXT VALUE FOR SEQ_KB02, '库存盘点表', '系统内置-库存盘点�
       <text padding="0.8" x="155.242" y="0" width="15.2198" height="6" align="left" stretch="yes">[F_B.盈亏]</text>
       <text padding="0.8" x="170.462" y="0" width="21.3077" height="6" align="right" stretch="yes">[F_B.盈亏数量]</text>
       <text padding="0.8" x="191.769" y="0" width="27.3956" height="6" align="ri'
-  || 'ght" stretch="yes">[F_B.按进价盈亏金额]</text>
-      <text padding="0.8" x="219.165" y="0" width="27.3956" height="6" align="right" stretch="yes">[F_B.按售价盈亏金额]</text>
+  || 'ght" stretch="yes">[F_B.按进价盈亏金额|#0.00]</text>
+      <text padding="0.8" x="219.165" y="0" width="27.3956" height="6" align="right" stretch="yes">[F_B.按售价盈亏金额|#0.00]</text>
       <text padding="0.8" x="246.56" y="0" width="30.4396" height="6" align="left" stretch="yes">[F_B.盈亏原因]</text>
       <line x1="0" y1="6" x2="277" y2="6" width="0.2" color="#bbbbbb"/>
     </data>

@@ -8,6 +8,8 @@ isql takes string literals of limited length only, so a template is written
 as a chain of short literals joined onto a BLOB.
 
 Run after changing a template:  python3 db/tools/gen_print_templates.py
+The tests run it with --check, which fails when the seed file is not what
+the templates give.
 """
 import os
 import sys
@@ -51,8 +53,15 @@ def main():
         out.append('VALUES (NEXT VALUE FOR SEQ_KB02, %s, %s,\n  %s,\n  TRUE, TRUE, \'\', FUN_GENUUID_D(), LOCALTIMESTAMP);'
                    % (literal(category), literal(name), blob_expression(content)))
         out.append('')
+    text = '\n'.join(out)
+    if '--check' in sys.argv[1:]:
+        with open(OUTPUT, encoding='utf-8') as f:
+            if f.read() != text:
+                sys.exit('gen_print_templates: %s is not what db/templates gives; '
+                         'run python3 db/tools/gen_print_templates.py' % OUTPUT)
+        return
     with open(OUTPUT, 'w', encoding='utf-8') as f:
-        f.write('\n'.join(out))
+        f.write(text)
 
 
 if __name__ == '__main__':

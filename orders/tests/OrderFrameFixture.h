@@ -188,7 +188,7 @@ protected:
     QStringList rows(const QString &sql)
     {
         QStringList out;
-        QSqlQuery q = dm().OpenQuery(sql);
+        QSqlQuery q = SqlKit(dm()).OpenQuery(sql);
         while (q.next()) {
             QStringList values;
             for (int i = 0; i < q.record().count(); ++i)

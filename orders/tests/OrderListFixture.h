@@ -85,7 +85,7 @@ protected:
     qint64 item(const QString &name, const QString &lb3mdlb, const char *price, int stock)
     {
         _T3MLRec rec;
-        rec.MLSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+        rec.MLSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
         rec.LB_3MDLB = lb3mdlb;
         rec.MC = name;
         rec.GG = lb3mdlb == _dbFieldValue_3MDLB_CaoYao ? QStringLiteral("g") : QStringLiteral("0.25g*24粒");
@@ -96,7 +96,7 @@ protected:
         EXPECT_TRUE(dm().SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(&usd, rec));
         if (stock > 0) {
             _PinMuRuKuMingXiRec line;
-            line.MINGXIJILUSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+            line.MINGXIJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
             line.MLSN = rec.MLSN;
             line.MC = rec.MC;
             line.GG = rec.GG;
@@ -104,7 +104,7 @@ protected:
             line.RUKUSHULIANG = line.SHENGYUSHULIANG = stock;
             line.SJ_before = line.SJ_now = rec.DJ_SJ;
             line.YOUXIAORIQI = QDate(2030, 1, 1);
-            EXPECT_TRUE(dm().WuPinRuKu_DengJi(&usd, dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01")), 7,
+            EXPECT_TRUE(dm().WuPinRuKu_DengJi(&usd, SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01")), 7,
                                               _dbFieldValue_RuKuDanLeiXing_PuTongRuKu,
                                               QDateTime(QDate(2024, 6, 1), QTime(9, 0)), {line}));
         }
@@ -123,7 +123,7 @@ protected:
     qint64 order(const QVector<_YiZhuMingXiRec> &lines, qint64 doctor = -1, State state = State::Written,
                  const QDateTime &at = QDateTime::currentDateTime())
     {
-        const qint64 id = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+        const qint64 id = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
         EXPECT_TRUE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(&usd, id, doctor > 0 ? doctor : usd.UserSN, patient, at,
                                                       QStringLiteral("饭后服用"), QStringLiteral("  急性上呼吸道感染  "),
                                                       QStringLiteral("J06.9"), _dbFieldValue_YiZhuYongYaoLeiXing_PuTong,
@@ -206,7 +206,7 @@ protected:
                  "(SELECT COUNT(*) FROM G_KC_C1), (SELECT COUNT(*) FROM G_KC_C2), (SELECT COUNT(*) FROM G_DAIBAN_A1) "
                  "FROM RDB$DATABASE",
              }) {
-            QSqlQuery q = dm().OpenQuery(QString::fromLatin1(sql));
+            QSqlQuery q = SqlKit(dm()).OpenQuery(QString::fromLatin1(sql));
             while (q.next()) {
                 QStringList cells;
                 for (int i = 0; i < q.record().count(); ++i)

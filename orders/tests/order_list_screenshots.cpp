@@ -24,7 +24,7 @@ qint64 item(TMyDataModule &dm, const QString &name, const QString &cls, const ch
             const QString &dw, int stock)
 {
     _T3MLRec rec;
-    rec.MLSN = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+    rec.MLSN = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
     rec.LB_3MDLB = cls;
     rec.MC = name;
     rec.GG = gg;
@@ -34,7 +34,7 @@ qint64 item(TMyDataModule &dm, const QString &name, const QString &cls, const ch
     dm.SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(&g_usd, rec);
     if (stock > 0) {
         _PinMuRuKuMingXiRec line;
-        line.MINGXIJILUSN = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        line.MINGXIJILUSN = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         line.MLSN = rec.MLSN;
         line.MC = name;
         line.GG = gg;
@@ -42,7 +42,7 @@ qint64 item(TMyDataModule &dm, const QString &name, const QString &cls, const ch
         line.RUKUSHULIANG = line.SHENGYUSHULIANG = stock;
         line.SJ_before = line.SJ_now = rec.DJ_SJ;
         line.YOUXIAORIQI = QDate(2027, 6, 30);
-        dm.WuPinRuKu_DengJi(&g_usd, dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01")), 1,
+        dm.WuPinRuKu_DengJi(&g_usd, SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01")), 1,
                             _dbFieldValue_RuKuDanLeiXing_PuTongRuKu, QDateTime::currentDateTime(), {line});
     }
     return rec.MLSN;
@@ -64,8 +64,8 @@ qint64 order(TMyDataModule &dm, qint64 patient, qint64 doctor, const QDateTime &
     qint64 group = -1;
     for (const Row &r : rows) {
         _YiZhuMingXiRec l;
-        l.MINGXIJILUSN = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
-        QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT MC, GG, DW FROM G_3MMX WHERE MLSN = :M"),
+        l.MINGXIJILUSN = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        QSqlQuery q = SqlKit(dm).OpenQuery(QStringLiteral("SELECT MC, GG, DW FROM G_3MMX WHERE MLSN = :M"),
                                    {{QStringLiteral("M"), r.mlsn}});
         q.next();
         l.MLSN = r.mlsn;
@@ -87,7 +87,7 @@ qint64 order(TMyDataModule &dm, qint64 patient, qint64 doctor, const QDateTime &
         l.YBLB = _dbFieldValue_3DICT_Insure_A;
         lines << l;
     }
-    const qint64 id = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+    const qint64 id = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
     dm.MenZhenYiZhu_ZengJiaHuoFuGai(&g_usd, id, doctor, patient, at, QStringLiteral("饭后服用,多饮水"), diagnosis, icd,
                                     _dbFieldValue_YiZhuYongYaoLeiXing_PuTong, pushed, lines);
     return id;

@@ -31,7 +31,7 @@ qint64 item(TMyDataModule &dm, const QString &name, const QString &cls, const ch
             const QString &dw, const QString &jsm, int stock, const QString &usage = QString())
 {
     _T3MLRec rec;
-    rec.MLSN = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+    rec.MLSN = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
     rec.LB_3MDLB = cls;
     rec.MC = name;
     rec.GG = gg;
@@ -43,7 +43,7 @@ qint64 item(TMyDataModule &dm, const QString &name, const QString &cls, const ch
     rec.YBLB = _dbFieldValue_3DICT_Insure_A;
     dm.SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(&g_usd, rec);
     if (stock > 0) {
-        dm.RunWriteOperation([&](WriteTransaction &tx) {
+        SqlKit(dm).RunWriteOperation([&](WriteTransaction &tx) {
             tx.Execute(QStringLiteral("UPDATE G_3MMX SET KCSL = :K WHERE MLSN = :M"),
                        {{QStringLiteral("K"), stock}, {QStringLiteral("M"), rec.MLSN}});
         });
@@ -172,7 +172,7 @@ int main(int argc, char **argv)
         dm.BingLiNeiRongYuShe_XiuGai(sn, {}, QStringLiteral("呼吸系统"), {}, {}, text);
     }
     {
-        QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT MLSN FROM G_3MMX WHERE JSM = 'XDT'"));
+        QSqlQuery q = SqlKit(dm).OpenQuery(QStringLiteral("SELECT MLSN FROM G_3MMX WHERE JSM = 'XDT'"));
         q.next();
         const qint64 xdt = q.value(0).toLongLong();
         q.finish();
@@ -206,7 +206,7 @@ int main(int argc, char **argv)
 
     // The order writing window with the order, and its earlier orders and records.
     _MenZhenRiZhiRec record;
-    record.MENZHENJILUSN = dm.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
+    record.MENZHENJILUSN = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
     record.SHUXIEZHESN = 1;
     record.MENZHENSHIJIAN = QDateTime(QDate(2024, 3, 1), QTime(9, 30));
     record.BINGRENSN = pd.aac001.toLongLong();
@@ -228,9 +228,9 @@ int main(int argc, char **argv)
         window.show();
         save(&window, out, QStringLiteral("window.png"));
         window.Button_JiWangZhenLiaoClick();
-        window.FDQuery_JiWangYiZhuDanJu->SetRecNo(0);
+        window.Popup_JiWangZhenLiao->FDQuery_JiWangYiZhuDanJu->SetRecNo(0);
         save(window.Popup_JiWangZhenLiao, out, QStringLiteral("window_earlier_orders.png"));
-        window.TabControl_JiWangZhenLiao->setCurrentIndex(1);
+        window.Popup_JiWangZhenLiao->TabControl_JiWangZhenLiao->setCurrentIndex(1);
         save(window.Popup_JiWangZhenLiao, out, QStringLiteral("window_earlier_records.png"));
         window.Popup_JiWangZhenLiao->hide();
     }
@@ -239,7 +239,7 @@ int main(int argc, char **argv)
     const qint64 recipe = dm.YanFangChangYongYiZhu_YanFang_ZengJia(&g_usd, QStringLiteral("外感"), QStringLiteral("银翘散"), QStringLiteral("YQS"));
     dm.YanFangChangYongYiZhu_YanFang_XiuGai(&g_usd, recipe, {}, {}, QStringLiteral("水煎服，日一剂"), true, QStringLiteral("风热感冒初起"));
     for (const QString &jsm : {QStringLiteral("JYH"), QStringLiteral("LQ"), QStringLiteral("BH")}) {
-        QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT MLSN FROM G_3MMX WHERE JSM = :J"), {{QStringLiteral("J"), jsm}});
+        QSqlQuery q = SqlKit(dm).OpenQuery(QStringLiteral("SELECT MLSN FROM G_3MMX WHERE JSM = :J"), {{QStringLiteral("J"), jsm}});
         q.next();
         const qint64 mlsn = q.value(0).toLongLong();
         q.finish();

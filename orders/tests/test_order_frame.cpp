@@ -81,7 +81,7 @@ TEST_F(OrderFrameTest, TheSheetDrawsEveryKindWithItsTitleAndReadsItBack)
 
 TEST_F(OrderFrameTest, ANewOrderHasItsIdAndNothingToShow)
 {
-    const qint64 before = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+    const qint64 before = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
     open();
     EXPECT_EQ(frame->YiZhuJiLuSN(), before + 1);
     EXPECT_TRUE(frame->SheetRectangles().isEmpty());
@@ -195,7 +195,8 @@ TEST_F(OrderFrameTest, AnOrderChargedWhileOpenIsNotOverwrittenAndKeepsItsEdits)
     ASSERT_TRUE(dm().MarkOrderForCharge(order));
     const QStringList before = rows(QStringLiteral("SELECT * FROM G_YIZHU_A1"));
     EXPECT_FALSE(frame->SaveMemTableToDB(true));
-    EXPECT_EQ(shown, QStringList{QStringLiteral("error: 操作失败!")});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("error: 操作失败!"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM G_YIZHU_A1")), before);
     EXPECT_EQ(count(QStringLiteral("G_DAIBAN_A1")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT YONGLIANG FROM G_YIZHU_A2 WHERE MINGXIJILUSN = %1").arg(line)).toInt(), 2);
@@ -286,7 +287,7 @@ TEST_F(OrderFrameTest, ItemEntryRefusesDuplicatesBadAmountsAndClassesTheKindCann
 {
     const qint64 drug = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao, "10", 5, QStringLiteral("AMXL"));
     const qint64 special = newItem(QStringLiteral("特价片"), _dbFieldValue_3MDLB_XiYao, "10", 5, QStringLiteral("TJP"));
-    ASSERT_TRUE(dm().SanDaMulu_TeJiaZengJia(&usd, dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")), special,
+    ASSERT_TRUE(dm().SanDaMulu_TeJiaZengJia(&usd, SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")), special,
                                             serverNow().addDays(-1), serverNow().addDays(1), Money::fromInt(10),
                                             *Money::parse(QStringLiteral("8.5")), QString()));
     open();
@@ -521,7 +522,7 @@ TEST_F(OrderFrameTest, SplitThenAnExaminationJoinsTheSplitGroup)
 {
     const qint64 exam = newItem(QStringLiteral("心电图"), _dbFieldValue_3MDLB_JianCha, "25", 0, QStringLiteral("XDT"));
     QVector<_YiZhuMingXiRec> lines;
-    const qint64 group = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    const qint64 group = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
     for (int i = 0; i < 3; ++i)
         lines << orderLine(exam, _dbFieldValue_YiZhuMingXiFenLei_JianCha, group, 1, "25", "25");
     lines[0].YONGFA = lines[1].YONGFA = lines[2].YONGFA = QStringLiteral("空腹");

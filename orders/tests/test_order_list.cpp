@@ -522,7 +522,7 @@ TEST_F(OrderListTest, APushThatCannotStoreItsBacklogItemSaysSoAndChangesNothing)
     frame->MenuItem11Click();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("confirm: 确认将该医嘱推送待办吗?")));
-    EXPECT_EQ(shown[1], error(_ucsvT_CaoZuo_ShiBai));
+    EXPECT_EQ(shown[1].section(QStringLiteral("\r\n"), 0, 0), error(_ucsvT_CaoZuo_ShiBai));
     EXPECT_EQ(clinicState(), before);
 }
 

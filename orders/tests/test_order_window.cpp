@@ -93,7 +93,8 @@ TEST_F(OrderWindowTest, AFailedSaveKeepsTheWindowAndTheEdits)
     w->Frame_YiZhuShuXie1->Edit_LinChuangZhenDuan->setText(QStringLiteral("新的诊断"));
     ASSERT_TRUE(dm().MarkOrderForCharge(order)); // charged at the desk meanwhile
     QTest::mouseClick(w->Button_Save, Qt::LeftButton);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("error: 操作失败!")});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("error: 操作失败!"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->result(), 0);
     EXPECT_EQ(w->Frame_YiZhuShuXie1->Edit_LinChuangZhenDuan->text(), QStringLiteral("新的诊断"));
@@ -114,18 +115,18 @@ TEST_F(OrderWindowTest, EarlierOrdersAndRecordsOfThePatient)
     const qint64 current = w->Frame_YiZhuShuXie1->YiZhuJiLuSN();
     w = window(current);
     w->Button_JiWangZhenLiaoClick();
-    TMemDataSet *orders = w->FDQuery_JiWangYiZhuDanJu;
+    TMemDataSet *orders = w->Popup_JiWangZhenLiao->FDQuery_JiWangYiZhuDanJu;
     ASSERT_EQ(orders->RecordCount(), 2);
     EXPECT_EQ(orders->Value(0, 3).toLongLong(), current); // newest first
     EXPECT_EQ(orders->Value(1, 3).toLongLong(), old);
-    EXPECT_EQ(w->FDQuery_JiWangYiZhuDanJuMingXi->RecordCount(), 0); // the current order has no rows
+    EXPECT_EQ(w->Popup_JiWangZhenLiao->FDQuery_JiWangYiZhuDanJuMingXi->RecordCount(), 0); // the current order has no rows
     orders->SetRecNo(1);
-    ASSERT_EQ(w->FDQuery_JiWangYiZhuDanJuMingXi->RecordCount(), 1);
-    EXPECT_EQ(w->StringGrid_JiWangYiZhuMingXI->model()->index(0, 4).data().toString(), QStringLiteral("2.500"));
+    ASSERT_EQ(w->Popup_JiWangZhenLiao->FDQuery_JiWangYiZhuDanJuMingXi->RecordCount(), 1);
+    EXPECT_EQ(w->Popup_JiWangZhenLiao->StringGrid_JiWangYiZhuMingXI->model()->index(0, 4).data().toString(), QStringLiteral("2.500"));
 
-    ASSERT_EQ(w->FDQuery_JiWangMZRZ->RecordCount(), 1);
-    EXPECT_TRUE(w->Memo_JiWangRiZhiNeiRong->toPlainText().startsWith(QStringLiteral("门诊流水ID:")));
-    EXPECT_TRUE(w->Memo_JiWangRiZhiNeiRong->toPlainText().contains(QStringLiteral("【门诊诊断】:急性咽炎")));
+    ASSERT_EQ(w->Popup_JiWangZhenLiao->FDQuery_JiWangMZRZ->RecordCount(), 1);
+    EXPECT_TRUE(w->Popup_JiWangZhenLiao->Memo_JiWangRiZhiNeiRong->toPlainText().startsWith(QStringLiteral("门诊流水ID:")));
+    EXPECT_TRUE(w->Popup_JiWangZhenLiao->Memo_JiWangRiZhiNeiRong->toPlainText().contains(QStringLiteral("【门诊诊断】:急性咽炎")));
 
     // A second look shows the lists as they were first read.
     saveOrder(patient, {});

@@ -79,7 +79,7 @@ TEST_F(TemplatesWindowTest, ProvenPrescriptionsAreCreatedChangedSharedAndDeleted
     // A name longer than a template's name may be: refused, nothing stored.
     queries << QStringList{QString(31, QChar(0x65B9)), QString()};
     window->Button_JianLiYanFangClick();
-    EXPECT_EQ(shown.last(), QStringLiteral("error: 操作失败!"));
+    EXPECT_EQ(shown.last().section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("error: 操作失败!"));
     EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B1"), QStringLiteral("USERSN = 1")), 2);
 
     // The usage may not be emptied; the category may.
@@ -169,7 +169,7 @@ TEST_F(TemplatesWindowTest, ACommonItemIsCheckedBeforeItIsStoredAndKeptWhenRefus
     window->Edit_YL->setText(QStringLiteral("1"));
     window->Edit_YF->setText(QStringLiteral("口服"));
     window->Button4Click();
-    EXPECT_EQ(shown.last(), QStringLiteral("error: 操作失败!"));
+    EXPECT_EQ(shown.last().section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("error: 操作失败!"));
     EXPECT_EQ(TagOf(window->Edit_MC), longName);
     EXPECT_EQ(window->Edit_YF->text(), QStringLiteral("口服"));
     EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B1")), 1);

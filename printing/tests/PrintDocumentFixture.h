@@ -6,6 +6,7 @@
 
 #include "PrintTestKit.h"
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -17,9 +18,9 @@ protected:
     // anything).
     void run(const QString &sql, const TBinds &binds)
     {
-        ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) { tx.Execute(sql, binds); }));
+        ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) { tx.Execute(sql, binds); }));
     }
-    qint64 next(const char *sequence) { return dm().DBExecProc_GetSequenceValue(QLatin1String(sequence)); }
+    qint64 next(const char *sequence) { return SqlKit(dm()).DBExecProc_GetSequenceValue(QLatin1String(sequence)); }
 
     // A visit record of the patient, as a doctor writes it; edit changes
     // what the test needs.
@@ -93,7 +94,7 @@ protected:
     {
         run(QStringLiteral("INSERT INTO G_GONGHUOSHANG (MINGCHENG, ISLOCKED) VALUES (:NAME, FALSE)"),
             {{QStringLiteral("NAME"), name}});
-        QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT MAX(GONGHUOSHANGSN) FROM G_GONGHUOSHANG WHERE MINGCHENG = :NAME"),
+        QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT MAX(GONGHUOSHANGSN) FROM G_GONGHUOSHANG WHERE MINGCHENG = :NAME"),
                                      {{QStringLiteral("NAME"), name}});
         const qint64 id = q.next() ? q.value(0).toLongLong() : -1;
         q.finish();

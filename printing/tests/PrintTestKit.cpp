@@ -185,7 +185,7 @@ qint64 PrintFrameTest::newItem(const QString &name, const QString &lb3mdlb, cons
                                const QString &scdwdz, const QString &jx)
 {
     _T3MLRec rec;
-    rec.MLSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+    rec.MLSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
     rec.LB_3MDLB = lb3mdlb;
     rec.MC = name;
     rec.GG = QStringLiteral("10g");
@@ -204,11 +204,11 @@ _YiZhuMingXiRec PrintFrameTest::orderLine(const QString &kind, qint64 mlsn, int 
                                           Money price)
 {
     _YiZhuMingXiRec l;
-    l.MINGXIJILUSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    l.MINGXIJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
     l.ZUNEIPAIXUHAO = l.MINGXIJILUSN;
     l.FENZUDADANHAO = l.MINGXIJILUSN;
     l.MLSN = mlsn;
-    QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT MC, GG, DW FROM G_3MMX WHERE MLSN = :MLSN"),
+    QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT MC, GG, DW FROM G_3MMX WHERE MLSN = :MLSN"),
                                  {{QStringLiteral("MLSN"), mlsn}});
     if (q.next()) {
         l.MC = q.value(0).toString();
@@ -225,9 +225,31 @@ _YiZhuMingXiRec PrintFrameTest::orderLine(const QString &kind, qint64 mlsn, int 
     return l;
 }
 
+QVector<_YiZhuMingXiRec> PrintFrameTest::usualHerbs(int days, const QString &usage, QStringList *names)
+{
+    const struct {
+        const char *name;
+        int dose;
+        const char *paozhi;
+    } herbs[] = {{"当归", 10, ""}, {"川芎", 6, ""},   {"白芍", 12, "酒炒"}, {"熟地黄", 10, ""}, {"黄芪", 30, ""},
+                 {"党参", 15, ""}, {"炙甘草", 6, ""}, {"茯苓", 15, ""},     {"白术", 10, "麸炒"}};
+    QVector<_YiZhuMingXiRec> lines;
+    for (const auto &h : herbs) {
+        const QString name = QString::fromUtf8(h.name);
+        _YiZhuMingXiRec l = orderLine(_dbFieldValue_YiZhuMingXiFenLei_CaoYao, newItem(name, _dbFieldValue_3MDLB_CaoYao),
+                                      h.dose, 1, days);
+        l.CAOYAOPAOZHI = QString::fromUtf8(h.paozhi);
+        l.YONGFA = usage;
+        lines << l;
+        if (names)
+            *names << name;
+    }
+    return lines;
+}
+
 qint64 PrintFrameTest::newOrder(qint64 patient, const QVector<_YiZhuMingXiRec> &lines, const QDateTime &at)
 {
-    const qint64 id = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+    const qint64 id = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
     EXPECT_TRUE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(&usd, id, usd.UserSN, patient, at, QStringLiteral("饭后服用"),
                                                   QStringLiteral("感冒"), QStringLiteral("J00"),
                                                   QStringLiteral("中西药"), false, lines));

@@ -69,6 +69,10 @@ protected:
     // An order line of the kind for a catalogue item.
     _YiZhuMingXiRec orderLine(const QString &kind, qint64 mlsn, int yongliang, int pindu, int tianshu,
                               Money price = Money::fromInt(1));
+    // The nine herbs of a usual prescription (当归 10克, 川芎 6克, 白芍 12克
+    // {酒炒}, 熟地黄 10克, ...), each a new catalogue item, for the days with
+    // the usage; their names in order into names.
+    QVector<_YiZhuMingXiRec> usualHerbs(int days, const QString &usage, QStringList *names = nullptr);
     qint64 newOrder(qint64 patient, const QVector<_YiZhuMingXiRec> &lines,
                     const QDateTime &at = QDateTime(QDate(2024, 5, 6), QTime(10, 30)));
     // Reads the clinic's rules into the session as a login does, with the

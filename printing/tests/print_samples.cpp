@@ -1,8 +1,10 @@
 // Not a test: writes one sample of every document of the records, slips,
-// grouped sheets and stock documents on the clinic's built-in templates, and
-// a picture of each grouped sheet dialog, for a person to look at.
+// prescriptions, charge slips, grouped sheets and stock documents on the
+// clinic's built-in templates, the invoice overprint in each layout, and a
+// picture of each grouped sheet dialog, for a person to look at.
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/printing/print_samples
 // The files go to $PARDEXA_SCREENSHOT_DIR (default /tmp/pardexa-prints).
+#include "ChargeBillFixture.h"
 #include "PrintDocumentFixture.h"
 #include "UFrame_PRN_ChuKuDan.h"
 #include "UFrame_PRN_GuaHaoDan.h"
@@ -10,9 +12,11 @@
 #include "UFrame_PRN_PanDianDan.h"
 #include "UFrame_PRN_PinMuTiaoJiaBiao.h"
 #include "UFrame_PRN_RUKUDAN.h"
+#include "UFrame_PRN_ShouFeiDan.h"
 #include "UFrame_PRN_TuPianDaYin.h"
 #include "UFrame_PRN_YaoPinYangHu.h"
 #include "UFrame_PRN_YiXueZhengMingWenShu.h"
+#include "UFrame_PRN_YiZhu.h"
 #include "UJianChaJianYanShenQingDanDaYinFrm.h"
 #include "UReport.h"
 #include "UShuYeDanDaYinFrm.h"
@@ -22,6 +26,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -107,6 +112,63 @@ TEST_F(PrintSamples, Everything)
     into(QStringLiteral("guahaodan"));
     TFrame_PRN_GuaHaoDan slipFrame;
     EXPECT_TRUE(slipFrame.DaYinGuaHaoDan(&usd, slip(patient, dept, doc, QStringLiteral("A"), 7)));
+
+    // A prescription of single drugs, a drip group and nine herbs on the
+    // clinic's rules as shipped.
+    {
+        QVector<_YiZhuMingXiRec> lines{orderLine(_dbFieldValue_YiZhuMingXiFenLei_DanYao,
+                                                 newItem(QStringLiteral("布洛芬缓释胶囊"), _dbFieldValue_3MDLB_XiYao),
+                                                 1, 2, 3, Money::fromRaw(8500))};
+        qint64 group = -1;
+        for (const char *name : {"葡萄糖注射液", "氯化钾注射液"}) {
+            _YiZhuMingXiRec l = orderLine(_dbFieldValue_YiZhuMingXiFenLei_ZuYao,
+                                          newItem(QString::fromUtf8(name), _dbFieldValue_3MDLB_XiYao), 1, 1, 3);
+            group = group < 0 ? l.FENZUDADANHAO : group;
+            l.FENZUDADANHAO = group;
+            l.YONGFA = QStringLiteral("静滴");
+            lines << l;
+        }
+        lines << usualHerbs(7, QStringLiteral("水煎服,每日一剂,早晚分服"));
+        into(QStringLiteral("chufangdan"));
+        TFrame_PRN_YiZhu prescription;
+        EXPECT_TRUE(prescription.DaYinChuFangDan(&usd, newOrder(patient, lines), pd));
+    }
+
+    // Charge slips of 4 and of 12 lines, and the 12-line bill overprinted on
+    // each invoice form, one line with a name longer than its column.
+    {
+        const TOrdinaryBillItems items =
+            OrdinaryBillItems([this](const QString &name, const QString &lb) { return newItem(name, lb); });
+        TFrame_PRN_ShouFeiDan slipFrame;
+        into(QStringLiteral("shoufeidan_4"));
+        EXPECT_TRUE(slipFrame.DaYinShouFeiDan(
+            &usd, WriteChargeBill(dm(), patient, pd.aac003.toString(), pd.xb.toString(), OrdinaryBillLines(dm(), items, 4))));
+        const int bill = WriteChargeBill(dm(), patient, pd.aac003.toString(), pd.xb.toString(),
+                                         OrdinaryBillLines(dm(), items, 12), Yuan("20.00"));
+        into(QStringLiteral("shoufeidan_12"));
+        EXPECT_TRUE(slipFrame.DaYinShouFeiDan(&usd, bill));
+
+        const struct {
+            int width, height;
+        } forms[] = {{202, 115}, {190, 128}, {210, 125}, {210, 125}, {240, 125}};
+        const struct {
+            int entry, value;
+        } values[] = {{401, 1}, {404, 0}, {405, 0}, {406, 72}, {407, 72}, {409, 0}, {410, 0}, {420, 5}};
+        for (const auto &v : values)
+            settings().WriteParamEntryInteger(v.entry, v.value);
+        settings().WriteParamEntryDouble(408, 3.5);
+        for (int style = 1; style <= 5; ++style) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QDir(outDir()).filePath(QStringLiteral("fapiao_%1.pdf").arg(style)));
+            TFrame_PRN_ShouFeiDan::SetOverprintPrinter(&printer);
+            settings().WriteParamEntryInteger(400, style);
+            settings().WriteParamEntryInteger(402, forms[style - 1].width);
+            settings().WriteParamEntryInteger(403, forms[style - 1].height);
+            EXPECT_TRUE(TFrame_PRN_ShouFeiDan::TaoDaFaPiao(&usd, bill, nullptr)) << style;
+            TFrame_PRN_ShouFeiDan::SetOverprintPrinter(nullptr);
+        }
+    }
 
     // The grouped sheets, through their dialogs.
     const qint64 drip = newItem(QStringLiteral("葡萄糖注射液"), _dbFieldValue_3MDLB_XiYao);

@@ -1,7 +1,7 @@
 // The charge slip and the invoice overprint of a charge document the front
 // desk wrote: every figure the stored one, on the template and on the
 // pre-printed invoice form.
-#include "ClinicTestKit.h"
+#include "ChargeBillFixture.h"
 #include "PrintTestKit.h"
 #include "UFrame_PRN_ShouFeiDan.h"
 #include "UFrame_PRN_YiZhu.h"
@@ -28,53 +28,11 @@ protected:
     _TShouFeiDanJuMingXiTempRec line(qint64 mlsn, const char *name, int quantity, const char *listPrice,
                                      const char *price, bool essential, const QString &yblb)
     {
-        _TShouFeiDanJuMingXiTempRec l;
-        l.MINGXIJILUSN = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")));
-        l.MLSN = int(mlsn);
-        l.MC = QString::fromUtf8(name);
-        l.GG = QStringLiteral("10g");
-        l.DW = QStringLiteral("袋");
-        l.SL = quantity;
-        l.DJ_K1 = Yuan(listPrice);
-        l.DJ_K2 = Yuan(price);
-        l.YPSFJY = essential;
-        l.YBLB = yblb;
-        return l;
+        return ChargeLine(dm(), mlsn, QString::fromUtf8(name), quantity, listPrice, price, essential, yblb);
     }
-    // Writes a bill as the charging desk does (the outside payer's due as
-    // given) and dates it; its number.
-    int writeBill(QVector<_TShouFeiDanJuMingXiTempRec> lines, Money payerDue = Money())
+    int writeBill(const QVector<_TShouFeiDanJuMingXiTempRec> &lines, Money payerDue = Money())
     {
-        const int n = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")));
-        TShouFeiDanMingXiDic dic;
-        for (_TShouFeiDanJuMingXiTempRec &l : lines) {
-            l.SHOUFEIDANJUHAO = n;
-            dic.insert(l.MINGXIJILUSN, l);
-        }
-        _TShouFeiDanJuTempRec d;
-        d.SHOUFEIDANJUHAO = n;
-        d.SHOUFEIDANPICIHAO = n;
-        d.SHOUFEIYUANSN = 1;
-        d.BINGRENSN = int(patient);
-        d.XM = QStringLiteral("黄敏");
-        d.XB = QStringLiteral("女");
-        d.FUKUAN_A1 = payerDue.isZero() ? _dbFieldValue_FuKuan_A1_WuDiSanFang : _dbFieldValue_FuKuan_A1_ZhiGongYiBao;
-        d.FUKUAN_A2 = _dbFieldValue_FuKuan_A2_XianJin;
-        const auto a = ChargeAmounts(dic, payerDue);
-        EXPECT_TRUE(a.has_value());
-        d.XJ_A1K1 = a->XJ_A1K1;
-        d.XJ_A1K2 = a->XJ_A1K2;
-        d.XJ_A2K1 = a->XJ_A2K1;
-        d.XJ_A2K2 = a->XJ_A2K2;
-        d.XJ_A2K3 = a->XJ_A2K2;
-        d.YISHENGSN = 1;
-        d.KESHISN = int(scalar(QStringLiteral("SELECT DEPTSN FROM G_AE01_A1 WHERE USERSN = 1")).toInt());
-        d.YAOPINCAILIAOCHUKU = _dbFieldValue_ShouFeiChuKu_BuChuKu;
-        d.SHOUFEIFANGSHI = _dbFieldValue_ShouFeiFangShi_JiDongShouFei;
-        EXPECT_TRUE(dm().ShouFeiDan_XieShouFeiDan(d, dic, 0, 0, 0));
-        exec(QStringLiteral("UPDATE G_AE23_A1 SET SHOUFEISHIJIAN = TIMESTAMP '2024-06-01 10:15:00' "
-                            "WHERE SHOUFEIDANJUHAO = %1").arg(n));
-        return n;
+        return WriteChargeBill(dm(), patient, QStringLiteral("黄敏"), QStringLiteral("女"), lines, payerDue);
     }
     // The bill of the usual cases: a Western drug (essential, class A), a
     // herb (class B), a dressing (class C), and a line whose item left the
@@ -280,6 +238,43 @@ TEST_F(ChargeSlip, TheDesignerGetsTheSampleAndTheBuiltInTemplatePrintsTheSlip)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
+// The built-in slip took two A5 pages for a bill of four lines, its category
+// table split with the header repeated. A bill of up to a dozen lines, one
+// of them a name longer than its column, now fits one page, every line and
+// category whole.
+TEST_F(ChargeSlip, TheBuiltInSlipOfAnOrdinaryBillFitsOnePage)
+{
+    TPrintFrame::SetTemplateChooser(nullptr);
+    const TOrdinaryBillItems items =
+        OrdinaryBillItems([this](const QString &name, const QString &lb) { return newItem(name, lb); });
+    TFrame_PRN_ShouFeiDan frame;
+    for (const int count : {4, 12}) {
+        SCOPED_TRACE(count);
+        const QVector<_TShouFeiDanJuMingXiTempRec> lines = OrdinaryBillLines(dm(), items, count);
+        QFile::remove(capturePath());
+        ASSERT_TRUE(frame.DaYinShouFeiDan(&usd, writeBill(lines, Yuan("20.00"))));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(PdfPageCount(capturePath()), 1);
+        const QSizeF paper = PdfPageSizeMM(capturePath());
+        EXPECT_NEAR(paper.width(), 148, 0.5);
+        EXPECT_NEAR(paper.height(), 210, 0.5);
+        const QString text = printedText();
+        const QString joined = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+        EXPECT_EQ(text.count(QStringLiteral("诊查费")), 1);
+        EXPECT_EQ(text.count(QStringLiteral("血常规")), qMax(0, count - 5));
+        if (count > 4) {
+            EXPECT_TRUE(joined.contains(kLongChargeItemName)) << text.toStdString();
+        }
+        for (const QString &category : {_dbFieldValue_3MDLB_XiYao, _dbFieldValue_3MDLB_CaoYao,
+                                        _dbFieldValue_3MDLB_WeiCai, _dbFieldValue_3MDLB_ZhenLiao})
+            EXPECT_TRUE(text.contains(category)) << category.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("明细项目小计合计: "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("总金额_大写: "))) << text.toStdString();
+        EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty())
+            << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
+    }
+}
+
 TEST_F(InvoiceOverprint, StyleOnePutsEachTextAtItsPlaceShiftedByTheWorkstationsOffsets)
 {
     const int n = usualBill();
@@ -405,4 +400,54 @@ TEST_F(InvoiceOverprint, TheJiangsuFormFillsItsThreeCounterfoilsAndEveryLine)
     EXPECT_EQ(text.count(QStringLiteral("诊查费[10g]")), 12) << "lines go on below the form's last row";
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("2024\\s+06\\s+01")))) << text.toStdString();
     EXPECT_TRUE(text.contains(usd.XiTongGuiZeCanShuRec.GLO_JIGOUMINGCHENG));
+}
+
+// A long item name ran on under the quantity and the amount of its line,
+// and the counterfoils of the Jiangsu form were written over one another.
+// Each text now keeps to its column and its row of the form: a name too
+// long for its column is set narrower and then cut.
+TEST_F(InvoiceOverprint, ALongNameKeepsToItsColumnAndNoTextOfTheFormRunsIntoAnother)
+{
+    const QString longName = QStringLiteral("注射用头孢哌酮钠舒巴坦钠(1:1)复方制剂");
+    const qint64 injection = newItem(longName, _dbFieldValue_3MDLB_XiYao);
+    const qint64 fee = newItem(QStringLiteral("诊查费"), _dbFieldValue_3MDLB_ZhenLiao);
+    const int n = writeBill({ChargeLine(dm(), injection, longName, 100, "18.60", "18.60", false, _dbFieldValue_3DICT_Insure_B),
+                             line(fee, "诊查费", 1, "10.00", "10.00", false, _dbFieldValue_3DICT_Insure_A)});
+    settings().WriteParamEntryDouble(408, 3.5);
+    // Style, paper, and the X of the item, quantity and amount columns.
+    const struct {
+        int style, width, height;
+        double item, quantity, amount;
+    } forms[] = {{1, 202, 115, 100, 140, 170}, {2, 190, 128, 10, 55, 67}, {3, 210, 125, 25, 65, 80},
+                 {4, 210, 125, 25, 60, 80},    {5, 240, 125, 25, 75, 80}};
+    for (const auto &f : forms) {
+        SCOPED_TRACE(f.style);
+        QFile::remove(path(QStringLiteral("invoice.pdf")));
+        settings().WriteParamEntryInteger(400, f.style);
+        settings().WriteParamEntryInteger(402, f.width);
+        settings().WriteParamEntryInteger(403, f.height);
+        ASSERT_TRUE(TFrame_PRN_ShouFeiDan::TaoDaFaPiao(&usd, n, nullptr));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        const QString pdf = path(QStringLiteral("invoice.pdf"));
+        EXPECT_TRUE(OverlappingWords(pdf).isEmpty()) << OverlappingWords(pdf).join(QStringLiteral("; ")).toStdString();
+        // The offsets of the fixture: X -3, Y 2.
+        const double toMM = 25.4 / 72;
+        bool nameSeen = false;
+        for (const TPdfWord &w : PdfWords(pdf)) {
+            const double left = w.xMin * toMM + 3, right = w.xMax * toMM + 3;
+            if (w.text.startsWith(QStringLiteral("注射用头孢"))) {
+                nameSeen = true;
+                EXPECT_NEAR(left, f.item, 0.5);
+                EXPECT_LE(right, f.quantity) << w.text.toStdString() << " runs into the quantity";
+            }
+        }
+        EXPECT_TRUE(nameSeen);
+        const QString text = PdfRawText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("1860.00"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("诊查费[10g]"))) << "a short name prints whole";
+        if (f.style == 5) {
+            EXPECT_EQ(text.count(QStringLiteral("门诊费")), 3) << text.toStdString();
+            EXPECT_EQ(text.count(QStringLiteral("黄敏")), 4) << "the form and its three counterfoils";
+        }
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 class PrescriptionPrint : public PrintFrameTest
@@ -190,4 +192,86 @@ TEST_F(PrescriptionPrint, TheBuiltInTemplatesPrintAFreshDatabasesDocuments)
     EXPECT_TRUE(text.contains(QStringLiteral("中药煎药卡")));
     EXPECT_TRUE(text.contains(QStringLiteral("煎药袋数: 10"))) << text.toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// The character offsets at which the herbs of each herb line start, as
+// pdftotext -layout puts the page into lines of text.
+QVector<QVector<int>> herbColumns(const QString &layoutText, const QStringList &herbs)
+{
+    QVector<QVector<int>> lines;
+    for (const QString &line : layoutText.split(QLatin1Char('\n'))) {
+        QVector<int> starts;
+        for (const QString &h : herbs) {
+            const int at = line.indexOf(h);
+            if (at >= 0 && (at == 0 || line.at(at - 1).isSpace()))
+                starts << at;
+        }
+        std::sort(starts.begin(), starts.end());
+        if (!starts.isEmpty())
+            lines << starts;
+    }
+    return lines;
+}
+
+} // namespace
+
+// With the rules a clinic gets (4 herbs a line, 6 characters a column), the
+// built-in prescription wrapped its herb block: "熟地黄 10" at the end of a
+// line and "克" alone on the next. Now the block stands in four columns that
+// start at the same offsets on every line.
+TEST_F(PrescriptionPrint, TheBuiltInPrescriptionSetsTheHerbsInColumnsWithTheShippedRules)
+{
+    TPrintFrame::SetTemplateChooser(nullptr);
+    ASSERT_EQ(usd.XiTongGuiZeCanShuRec.GLO_CAOYAOCHUFANG_HANGSHULIANG, 4);
+    ASSERT_EQ(usd.XiTongGuiZeCanShuRec.GLO_CAOYAOCHUFANG_DUIQIHANZISHU, 6);
+    const qint64 patient = addPatient(QStringLiteral("吴九"), QDate(1970, 2, 3));
+    QStringList names;
+    const QVector<_YiZhuMingXiRec> lines = usualHerbs(7, QStringLiteral("水煎服"), &names);
+    const qint64 order = newOrder(patient, lines);
+    TFrame_PRN_YiZhu frame;
+    ASSERT_TRUE(frame.DaYinChuFangDan(&usd, order, TPatientData()));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+
+    const QString layout = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), capturePath(), QStringLiteral("-")});
+    EXPECT_TRUE(layout.contains(QRegularExpression(QStringLiteral("熟地黄\\s+10克")))) << layout.toStdString();
+    EXPECT_FALSE(layout.contains(QRegularExpression(QStringLiteral("\\n\\s*克\\s*\\n")))) << "no unit alone on a line";
+    const QVector<QVector<int>> columns = herbColumns(layout, names);
+    ASSERT_EQ(columns.size(), 3) << layout.toStdString();
+    EXPECT_EQ(columns[0].size(), 4);
+    EXPECT_EQ(columns[1], columns[0]) << "the second line's herbs start where the first line's do";
+    ASSERT_EQ(columns[2].size(), 1);
+    EXPECT_EQ(columns[2][0], columns[0][0]);
+    EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty())
+        << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
+}
+
+// A herb line longer than the box (more herbs a line than the paper is
+// wide) goes on to the next line: every herb prints, none cut at the edge.
+TEST_F(PrescriptionPrint, TheBuiltInPrescriptionWrapsALongHerbLineAndPrintsItWhole)
+{
+    TPrintFrame::SetTemplateChooser(nullptr);
+    exec(QStringLiteral("UPDATE G_AC01 SET CAOYAOCHUFANG_HANGSHULIANG = 8, CAOYAOCHUFANG_DUIQIHANZISHU = 8"));
+    reloadRules();
+    const qint64 patient = addPatient(QStringLiteral("郑十"));
+    QVector<_YiZhuMingXiRec> lines;
+    QStringList items;
+    const char *names[] = {"当归", "川芎", "白芍", "熟地黄", "黄芪", "党参", "炙甘草", "茯苓"};
+    for (const char *name : names) {
+        _YiZhuMingXiRec l = orderLine(_dbFieldValue_YiZhuMingXiFenLei_CaoYao,
+                                      newItem(QString::fromUtf8(name), _dbFieldValue_3MDLB_CaoYao), 12, 1, 5);
+        l.CAOYAOPAOZHI = QStringLiteral("先煎");
+        lines << l;
+        items << QString::fromUtf8(name) + QStringLiteral("12克{先煎}");
+    }
+    TFrame_PRN_YiZhu frame;
+    ASSERT_TRUE(frame.DaYinChuFangDan(&usd, newOrder(patient, lines), TPatientData()));
+    const QString text = printedText().remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QString &item : items)
+        EXPECT_TRUE(text.contains(item)) << item.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(OverlappingWords(capturePath()).isEmpty())
+        << OverlappingWords(capturePath()).join(QStringLiteral("; ")).toStdString();
+    for (const TPdfWord &w : PdfWords(capturePath()))
+        EXPECT_LE(w.xMax, (148 - 10) / 25.4 * 72 + 0.5) << w.text.toStdString() << " runs past the box";
 }

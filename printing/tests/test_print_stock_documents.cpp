@@ -11,6 +11,7 @@
 #include "UReportDesigner.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -197,6 +198,37 @@ TEST_F(StockPrint, AStocktakingShortageIsNegativeInQuantityAndInBothAmounts)
               QStringList({_dbFieldValue_JiYao_False, _dbFieldValue_JiYao_True, _dbFieldValue_JiYao_True}));
     EXPECT_EQ(column(v.B, "盘点单据号"), QStringList(3, QString::number(doc)));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// The built-in stocktaking sheet printed a whole amount beside one of three
+// decimals ("-6" beside "-3.702"): both amount columns now show cents, as
+// their totals do.
+TEST_F(StockPrint, TheBuiltInStocktakingSheetShowsBothAmountsWithTheSameDecimals)
+{
+    TPrintFrame::SetTemplateChooser(nullptr);
+    const qint64 item = newItem(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao);
+    const qint64 doc = stocktakingHeader(QStringLiteral("三季度盘点"));
+    stocktakingLine(doc, next("SEQ_KB02"), item, QStringLiteral("阿莫西林胶囊"), 10, 7, Money::fromRaw(12340),
+                    Money::fromInt(2), QStringLiteral("盘亏"));
+    stocktakingLine(doc, next("SEQ_KB02"), item, QStringLiteral("阿莫西林胶囊"), 4, 4, Money::fromInt(1),
+                    Money::fromInt(2), QStringLiteral("相符"));
+    stocktakingLine(doc, next("SEQ_KB02"), item, QStringLiteral("阿莫西林胶囊"), 2, 5, Money::fromRaw(1250),
+                    Money::fromRaw(25000), QStringLiteral("盘盈"));
+    TFrame_PRN_PanDianDan pandian;
+    ASSERT_TRUE(pandian.DaYinPanDianDan(&usd, doc));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    // Each line: 盈亏, the quantity, the amount at purchase and at selling price.
+    QStringList rows;
+    const QRegularExpression row(QStringLiteral("(盘亏|相符|盘盈)\\s+(-?\\d+)\\s+(\\S+)\\s+(\\S+)"));
+    for (auto it = row.globalMatch(printedText()); it.hasNext();) {
+        const auto m = it.next();
+        rows << m.captured(2) + QLatin1Char(' ') + m.captured(3) + QLatin1Char(' ') + m.captured(4);
+    }
+    EXPECT_EQ(rows, QStringList({QStringLiteral("-3 -3.70 -6.00"), QStringLiteral("0 0.00 0.00"),
+                                 QStringLiteral("3 0.38 7.50")}))
+        << printedText().toStdString();
+    EXPECT_TRUE(printedText().contains(QStringLiteral("按进价盈亏金额合计: -3.33 按售价盈亏金额合计: 1.50")))
+        << printedText().toStdString();
 }
 
 TEST_F(StockPrint, TheBuiltInTemplatesPrintTheStockDocumentsWithTheirSums)

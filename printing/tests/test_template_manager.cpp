@@ -118,6 +118,7 @@ TEST_F(TemplateManager, ExportedTemplatesComeBackByteForByteAsANewTemplateOfTheC
     saveAs = path(QStringLiteral("exported"));
     frm->OnDaoChuMuBanClick();
     EXPECT_EQ(saveRequest.initialName, QStringLiteral("本院处方"));
+    EXPECT_EQ(saveRequest.title, QStringLiteral("输入模板导出保存的文件名"));
     QFile out(path(QStringLiteral("exported.fr3")));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(out.readAll(), bytes);

@@ -3,6 +3,8 @@
 // picture control, the read-only list grid, and the reading of picture files
 // for import.
 
+#include "UPictureFile.h"
+
 #include <QByteArray>
 #include <QFrame>
 #include <QImage>
@@ -66,23 +68,6 @@ private:
     QString m_openTitle;
     QString m_openFilter;
 };
-
-// The picture types the import recognises.
-enum class TPictureType { Unknown, Gif, Bmp, Png, Tiff, Jpeg };
-
-// The type of a picture file: from its first bytes when they carry a known
-// signature, otherwise from the extension of its name.
-TPictureType PictureTypeOf(const QByteArray &head, const QString &fileName);
-
-// A JPEG or PNG file read for import: its bytes as they are in the file and
-// the decoded picture, or the message to show (empty on success).
-struct TPictureImport {
-    QByteArray bytes;
-    QImage picture;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-TPictureImport ReadJpegOrPngFile(const QString &fileName);
 
 // The open dialog for pictures. Tests answer it through the responder, which
 // gets the title and the filter and returns the chosen file (empty: cancel).

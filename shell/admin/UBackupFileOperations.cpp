@@ -5,6 +5,7 @@
 #include "UGloResourceString.h"
 #include "UMainDataModule.h"
 #include "UPardexaError.h"
+#include "UTextFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,6 +188,25 @@ std::optional<TBackupListRow> TBackupFileOperations::ReadListRow(const QString &
     return row;
 }
 
+TBackupListRow TBackupFileOperations::ListRow(const QString &filename)
+{
+    std::optional<TBackupListRow> row = ReadListRow(filename);
+    if (!row) {
+        TBackupListRow unreadable;
+        unreadable.READABLE = false;
+        unreadable.PROBLEM = _ucsvShuJuBeiFenYuHuiFu_WenJianTouCuoWu;
+        unreadable.FULLPATHNAME = filename;
+        return unreadable;
+    }
+    // A copy cut short (a full disk, an interrupted transfer) has a good
+    // header and no whole database after it.
+    if (!TBackupRestoreData::HoldsWholeDatabase(filename, TBackupFileHeadBlock::BlockSize)) {
+        row->READABLE = false;
+        row->PROBLEM = _ucsvShuJuBeiFenYuHuiFu_HuanYuan_BuWanZheng;
+    }
+    return *row;
+}
+
 QVector<TBackupListRow> TBackupFileOperations::ListBackupFiles(const QString &folder)
 {
     QVector<TBackupListRow> rows;
@@ -195,13 +215,13 @@ QVector<TBackupListRow> TBackupFileOperations::ListBackupFiles(const QString &fo
     const QString suffix = QLatin1Char('.') + Extension();
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &file : files) {
-        if (!file.fileName().endsWith(suffix))
-            continue;
-        if (std::optional<TBackupListRow> row = ReadListRow(file.absoluteFilePath()))
-            rows.append(*row);
+        if (file.fileName().endsWith(suffix))
+            rows.append(ListRow(file.absoluteFilePath()));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const TBackupListRow &a, const TBackupListRow &b) {
-        return a.BACKUPDATETIME > b.BACKUPDATETIME;
+        if (a.READABLE != b.READABLE)
+            return a.READABLE;
+        return a.READABLE && a.BACKUPDATETIME > b.BACKUPDATETIME;
     });
     return rows;
 }
@@ -310,32 +330,34 @@ bool TBackupFileOperations::RestoreDiskFileToDB(const QString &dbfullfilename, c
             *reason = why;
         return false;
     };
+    auto systemError = [] { return QString::fromLocal8Bit(strerror(errno)); };
     const std::optional<TBackupListRow> header = ReadListRow(backupfullfilename);
     if (!header)
-        return refuse(QStringLiteral("backup header unreadable"));
+        return refuse(_ucsvShuJuBeiFenYuHuiFu_WenJianTouCuoWu);
     if (header->VER1 != ver1 || header->VER2 != ver2)
-        return refuse(QStringLiteral("backup of data version %1").arg(header->VERSTRING));
+        return refuse(FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_BanBenCuoWu,
+                                 {header->VERSTRING, QStringLiteral("%1.%2").arg(ver1).arg(ver2)}));
     if (header->NEEDPASSWORD && !PasswordAccepted(pwd, header->PASSWORDSTRING))
-        return refuse(QStringLiteral("wrong password"));
+        return refuse(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_MiMaCuoWu);
     if (!MyDataModule)
-        return refuse(QStringLiteral("no data module"));
+        return refuse(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_WenJianCuoWu);
 
     FileHandle backup(::open(QFile::encodeName(backupfullfilename).constData(), O_RDONLY | O_CLOEXEC));
     struct stat backupStat {};
     if (!backup.valid() || ::fstat(backup.get(), &backupStat) != 0)
-        return refuse(QStringLiteral("backup unreadable"));
+        return refuse(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_WenJianCuoWu + QStringLiteral(": ") + systemError());
     if (backupStat.st_size <= TBackupFileHeadBlock::BlockSize)
-        return refuse(QStringLiteral("backup holds no database"));
+        return refuse(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_BuWanZheng);
     if (::lseek(backup.get(), TBackupFileHeadBlock::BlockSize, SEEK_SET) != TBackupFileHeadBlock::BlockSize)
-        return refuse(QStringLiteral("backup unreadable"));
+        return refuse(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_WenJianCuoWu + QStringLiteral(": ") + systemError());
 
     // The new database is written beside the old one and checked there; the
     // old file stays until the new one replaces it in one rename.
     const QString folder = folderOf(dbfullfilename);
     PendingFile side;
-    FileHandle out(side.create(folder, ".pardexa-restore-"));
+    FileHandle out(side.create(folder, TBackupRestoreData::SideFilePrefix().toLatin1().constData()));
     if (!out.valid())
-        return refuse(QStringLiteral("cannot create a file beside the database"));
+        return refuse(FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_XieRuShiBai, {systemError()}));
     struct stat dbStat {};
     if (regularFile(dbfullfilename, &dbStat)) {
         // The engine (a server's own account in the network edition) must be
@@ -347,7 +369,7 @@ bool TBackupFileOperations::RestoreDiskFileToDB(const QString &dbfullfilename, c
         }
     }
     if (!copyToEnd(backup.get(), out.get()) || ::fsync(out.get()) != 0 || !out.close())
-        return refuse(QStringLiteral("cannot write the database copy"));
+        return refuse(FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_XieRuShiBai, {systemError()}));
 
     TBackupRestoreData data(*MyDataModule);
     const QString sidePath = QFile::decodeName(side.path());
@@ -365,7 +387,7 @@ bool TBackupFileOperations::RestoreDiskFileToDB(const QString &dbfullfilename, c
         }
     }
     if (::rename(side.path().constData(), QFile::encodeName(dbfullfilename).constData()) != 0) {
-        const QString why = QStringLiteral("rename failed: ") + QString::fromLocal8Bit(strerror(errno));
+        const QString why = FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_TiHuanShiBai, {systemError()});
         if (shutDown) {
             try {
                 data.BringDatabaseOnline(dbfullfilename);
@@ -378,7 +400,7 @@ bool TBackupFileOperations::RestoreDiskFileToDB(const QString &dbfullfilename, c
     }
     side.keep();
     if (!syncFolder(folder))
-        return refuse(QStringLiteral("cannot sync the database folder"));
+        return refuse(FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_TiHuanShiBai, {systemError()}));
     if (shutDown) {
         try {
             // The new file came online before it was checked; this only

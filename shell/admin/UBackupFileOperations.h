@@ -14,8 +14,12 @@
 #include <QVector>
 #include <optional>
 
-// One readable backup file (a row of the backup list).
+// One backup file (a row of the backup list). A file the list cannot use (a
+// foreign or damaged header, a database copy cut short) is listed too, marked
+// unreadable with the reason, so that nobody takes it for a good backup.
 struct TBackupListRow {
+    bool READABLE = true;
+    QString PROBLEM; // why an unreadable file cannot be restored
     int VER1 = 0;
     int VER2 = 0;
     QString VERSTRING;
@@ -43,10 +47,15 @@ public:
     // one created, closed and deleted again, all without error.
     static bool FolderUsable(const QString &folder);
 
-    // The readable backups of the folder (not its sub-folders), newest first.
-    // Files whose header cannot be read are left out.
+    // The backups of the folder (not its sub-folders), newest first, then
+    // the unreadable files by name.
     static QVector<TBackupListRow> ListBackupFiles(const QString &folder);
+    // The row of one file: its header, or no row when the header cannot be
+    // read.
     static std::optional<TBackupListRow> ReadListRow(const QString &filename);
+    // The row of one file for the list: its header read and its database copy
+    // checked for a whole database, or an unreadable row with the reason.
+    static TBackupListRow ListRow(const QString &filename);
 
     // The proposed name of a new backup: the prefix and the first eight
     // hexadecimal digits of a new GUID.

@@ -136,7 +136,7 @@ QVector<TStructTreeNode> BuildDbStructureTree(const TDbStructure &s)
                                              {}});
             const auto &tableTriggers = triggers.value(c.Table);
             TStructTreeNode triggerGroup{
-                QStringLiteral("Tirgger(s)-UserDefine ( %1 )").arg(tableTriggers.size()), {}, {}};
+                QStringLiteral("Trigger(s)-UserDefine ( %1 )").arg(tableTriggers.size()), {}, {}};
             for (const TStructTriggerRow *t : tableTriggers)
                 triggerGroup.Children.append({t->Name + QStringLiteral("  (") + TriggerTypeText(t->Type)
                                                    + QLatin1Char(' ') + QString::number(t->Position)
@@ -152,7 +152,7 @@ QVector<TStructTreeNode> BuildDbStructureTree(const TDbStructure &s)
     tables.Text = QStringLiteral("Table/View-UserDefine ( %1 )").arg(tables.Children.size());
     roots.append(tables);
 
-    TStructTreeNode sequences{QStringLiteral("Sequencs(s) ( %1 )").arg(s.Sequences.size()), {}, {}};
+    TStructTreeNode sequences{QStringLiteral("Sequence(s) ( %1 )").arg(s.Sequences.size()), {}, {}};
     for (const TStructSequenceRow &q : s.Sequences)
         sequences.Children.append({q.Name + QStringLiteral("  ( Start With ") + QString::number(q.InitialValue)
                                        + QStringLiteral(" Step ") + QString::number(q.Increment) + QStringLiteral(" )"),

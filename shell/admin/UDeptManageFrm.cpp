@@ -4,6 +4,7 @@
 #include "UGloResourceString.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,7 +189,7 @@ void TDeptManageFrm::CornerButton_SaveClick()
             refreshList(int(deptsn));
             TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
         } else
-            TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+            ShowOperationFailed();
         return;
     }
 
@@ -204,5 +205,5 @@ void TDeptManageFrm::CornerButton_SaveClick()
     // department as it was.
     refreshList(deptsn);
     if (!stored)
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }

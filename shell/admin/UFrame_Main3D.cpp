@@ -66,21 +66,11 @@ void TFrame_Main3D::useView(bool openGL)
 {
     if (Viewport3D1 && openGL == m_openGL)
         return;
-    if (Viewport3D1) {
+    if (Viewport3D1)
         Viewport3D1->removeEventFilter(this);
-        Viewport3D1->hide();
-        Viewport3D1->deleteLater(); // it may be the sender of the signal that brought us here
-    }
     m_openGL = openGL;
-    if (openGL) {
-        auto *view = new TMain3DOpenGLView(Scene, this);
-        // A context that fails after all: the painted view takes over.
-        connect(view, &TMain3DOpenGLView::Failed, this, [this] { useView(false); });
-        Viewport3D1 = view;
-    } else {
-        Viewport3D1 = new TMain3DPaintedView(Scene, this);
-    }
-    Viewport3D1->setObjectName(QStringLiteral("Viewport3D1"));
+    // A context that fails after all: the painted view takes over.
+    Viewport3D1 = ReplaceMain3DView(Viewport3D1, Scene, this, openGL, [this] { useView(false); });
     Viewport3D1->installEventFilter(this);
     layout()->addWidget(Viewport3D1);
     Viewport3D1->show();
@@ -279,7 +269,8 @@ void TFrame_Main3D::Timer1Timer()
         Cube_GuaXiang->SetRotationAngle_Y(0);
         TjzqFunPack::AnimateFloat(Cube_GuaXiang, "RotationAngle_Y", 360, 3, TAnimationType::InOut,
                                   TInterpolationType::Back);
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A picture that cannot turn stays as it is: it is decoration.
     }
 }
 

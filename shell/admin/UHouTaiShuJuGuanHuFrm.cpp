@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QDate>
 #include <QFile>
 #include <QGridLayout>
@@ -74,6 +75,7 @@ void TConsoleResultModel::SetResult(TConsoleResult result)
 {
     beginResetModel();
     m_result = std::move(result);
+    m_edits.clear();
     endResetModel();
 }
 
@@ -92,32 +94,106 @@ int TConsoleResultModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_result.Columns.size());
 }
 
+Qt::ItemFlags TConsoleResultModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_result.Target.Editable() && !m_result.Target.ColumnOf.value(index.column()).isEmpty())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TConsoleResultModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || index.row() >= m_result.Rows.size())
+        return false;
+    // Never a null string: the driver writes a null string as NULL.
+    const QString text = value.toString().isNull() ? QStringLiteral("") : value.toString();
+    const QVariant &original = m_result.Rows[index.row()].value(index.column());
+    QVariant typed = text;
+    if (text.isEmpty() && !m_result.Target.Character.value(index.column()))
+        typed = QVariant();
+    // Typing back what was read is no edit.
+    const bool unchanged = typed.isNull() ? (!original.isValid() || original.isNull())
+                                          : (original.isValid() && !original.isNull() && DisplayText(original) == text);
+    auto &row = m_edits[index.row()];
+    if (unchanged)
+        row.remove(index.column());
+    else
+        row.insert(index.column(), typed);
+    if (row.isEmpty())
+        m_edits.remove(index.row());
+    emit dataChanged(index, index);
+    return true;
+}
+
+QVector<TConsoleRowEdit> TConsoleResultModel::Edits(int row) const
+{
+    QVector<TConsoleRowEdit> edits;
+    QList<int> rows = row < 0 ? m_edits.keys() : QList<int>{row};
+    std::sort(rows.begin(), rows.end());
+    for (int r : rows) {
+        const auto it = m_edits.constFind(r);
+        if (it == m_edits.constEnd())
+            continue;
+        TConsoleRowEdit edit;
+        for (int k : m_result.Target.KeyColumns)
+            edit.Key << m_result.Rows[r].value(k);
+        QList<int> columns = it->keys();
+        std::sort(columns.begin(), columns.end());
+        for (int c : columns)
+            edit.Changes.append({c, it->value(c)});
+        edits << edit;
+    }
+    return edits;
+}
+
+void TConsoleResultModel::EditsPosted(int row)
+{
+    const QList<int> rows = row < 0 ? m_edits.keys() : QList<int>{row};
+    for (int r : rows) {
+        const auto edits = m_edits.take(r);
+        for (auto it = edits.constBegin(); it != edits.constEnd(); ++it)
+            m_result.Rows[r][it.key()] = it.value();
+        if (!edits.isEmpty())
+            emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+    }
+}
+
+void TConsoleResultModel::DropEdits()
+{
+    if (m_edits.isEmpty())
+        return;
+    m_edits.clear();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 QString TConsoleResultModel::DisplayText(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::QByteArray:
+    // A cell shows the text an edit of it is written back from.
+    if (value.typeId() == QMetaType::QByteArray && !value.isNull())
         return QStringLiteral("(BLOB)");
-    case QMetaType::Double:
-        // Exact decimals reach the driver as doubles: show them as written.
-        return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    default:
-        return value.toString();
-    }
+    return TMaintenanceConsoleData::ValueText(value);
 }
 
 QVariant TConsoleResultModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_result.Rows.size())
+    if (!index.isValid() || index.row() >= m_result.Rows.size())
         return QVariant();
-    return DisplayText(m_result.Rows[index.row()].value(index.column()));
+    const auto rowEdits = m_edits.constFind(index.row());
+    const bool edited = rowEdits != m_edits.constEnd() && rowEdits->contains(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return DisplayText(edited ? rowEdits->value(index.column()) : m_result.Rows[index.row()].value(index.column()));
+    case Qt::BackgroundRole:
+        // Waiting to be posted: a pale yellow with dark text, readable in
+        // every skin.
+        return edited ? QVariant(QColor(0xFF, 0xEC, 0x8C)) : QVariant();
+    case Qt::ForegroundRole:
+        return edited ? QVariant(QColor(Qt::black)) : QVariant();
+    default:
+        return QVariant();
+    }
 }
 
 QVariant TConsoleResultModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -190,8 +266,17 @@ THouTaiShuJuGuanHuFrm::THouTaiShuJuGuanHuFrm(QWidget *Owner) : QDialog(Owner), m
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setModel(FDQuery1);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::AnyKeyPressed);
     StringGrid1->setWordWrap(false);
+    Label_GridState = new QLabel(this);
+    Label_GridState->setObjectName(QStringLiteral("Label_GridState"));
+    Label_GridState->setWordWrap(true);
+    auto *gridPanel = new QWidget(this);
+    auto *gridLayout = new QVBoxLayout(gridPanel);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(StringGrid1, 1);
+    gridLayout->addWidget(Label_GridState);
 
     auto *treePanel = new QWidget(this);
     TreeView_Struct = new QTreeWidget(treePanel);
@@ -220,7 +305,7 @@ THouTaiShuJuGuanHuFrm::THouTaiShuJuGuanHuFrm(QWidget *Owner) : QDialog(Owner), m
 
     auto *right = new QSplitter(Qt::Vertical, this);
     right->addWidget(TabControl1);
-    right->addWidget(StringGrid1);
+    right->addWidget(gridPanel);
     right->setStretchFactor(1, 1);
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(treePanel);
@@ -248,6 +333,14 @@ THouTaiShuJuGuanHuFrm::THouTaiShuJuGuanHuFrm(QWidget *Owner) : QDialog(Owner), m
     connect(Button_Exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(TreeView_Struct, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { OnDbStructureItemDblClick(item); });
+    // An edited row is posted when the grid leaves it, as a dataset posts
+    // the record it leaves.
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &, const QModelIndex &previous) {
+                if (m_postOnRowChange && previous.isValid() && FDQuery1->RowEdited(previous.row()))
+                    PostGridEdits(previous.row());
+            });
+    showGridState();
 }
 
 THouTaiShuJuGuanHuFrm::~THouTaiShuJuGuanHuFrm() = default;
@@ -265,12 +358,68 @@ QString THouTaiShuJuGuanHuFrm::StatementText() const
     return selected.isEmpty() ? Memo_Command->toPlainText() : selected;
 }
 
+void THouTaiShuJuGuanHuFrm::finishCellEditing()
+{
+    // Leaving the cell and coming back hands a cell editor's text to the
+    // model, without posting the row on the way.
+    const QModelIndex current = StringGrid1->currentIndex();
+    if (!current.isValid())
+        return;
+    m_postOnRowChange = false;
+    StringGrid1->setCurrentIndex(QModelIndex());
+    StringGrid1->setCurrentIndex(current);
+    m_postOnRowChange = true;
+}
+
+bool THouTaiShuJuGuanHuFrm::PostGridEdits(int row)
+{
+    finishCellEditing();
+    const QVector<TConsoleRowEdit> edits = FDQuery1->Edits(row);
+    if (edits.isEmpty())
+        return true;
+    try {
+        m_data.PostEdits(FDQuery1->Result().Target, edits);
+    } catch (const EPardexaError &e) {
+        showSqlError(e.message());
+        return false;
+    }
+    FDQuery1->EditsPosted(row);
+    return true;
+}
+
+void THouTaiShuJuGuanHuFrm::showGridState()
+{
+    const TConsoleResult &result = FDQuery1->Result();
+    if (result.Columns.isEmpty())
+        Label_GridState->clear();
+    else if (result.Target.Editable())
+        Label_GridState->setText(
+            QStringLiteral("Editable: changes to %1 are saved by its primary key (%2) when you leave the row or press "
+                           "\"Commit\"; \"Rollback\" drops the changes not saved yet.")
+                .arg(result.Target.Table, result.Target.KeyNames.join(QStringLiteral(", "))));
+    else
+        Label_GridState->setText(QStringLiteral("Read-only: ") + result.Target.ReadOnlyReason + QLatin1Char('.'));
+}
+
+void THouTaiShuJuGuanHuFrm::done(int result)
+{
+    // Closing posts what waits in the grid; a post that fails keeps the
+    // window open with the edits ("Rollback" drops them).
+    if (!PostGridEdits())
+        return;
+    QDialog::done(result);
+}
+
 void THouTaiShuJuGuanHuFrm::Button1Click()
 {
+    if (!PostGridEdits())
+        return;
     const QString sql = StatementText();
     FDQuery1->Clear();
+    showGridState();
     try {
         FDQuery1->SetResult(m_data.RunSelect(sql));
+        showGridState();
         StringGrid1->resizeColumnsToContents();
         Memo_History->appendPlainText(sql);
         Label_Result->setText(QStringLiteral("Result: %1 record(s) fetched !").arg(m_data.CountRows(sql)));
@@ -281,8 +430,11 @@ void THouTaiShuJuGuanHuFrm::Button1Click()
 
 void THouTaiShuJuGuanHuFrm::Button2Click()
 {
+    if (!PostGridEdits())
+        return;
     const QString sql = StatementText();
     FDQuery1->Clear();
+    showGridState();
     try {
         const int rows = m_data.Execute(sql);
         Memo_History->appendPlainText(sql);
@@ -294,6 +446,8 @@ void THouTaiShuJuGuanHuFrm::Button2Click()
 
 void THouTaiShuJuGuanHuFrm::Button3Click()
 {
+    if (!PostGridEdits())
+        return;
     try {
         m_data.Commit();
     } catch (const EPardexaError &e) {
@@ -303,6 +457,8 @@ void THouTaiShuJuGuanHuFrm::Button3Click()
 
 void THouTaiShuJuGuanHuFrm::Button4Click()
 {
+    finishCellEditing(); // an open cell editor's text is dropped too
+    FDQuery1->DropEdits();
     m_data.Rollback();
 }
 
@@ -320,7 +476,7 @@ void THouTaiShuJuGuanHuFrm::Button7Click()
 {
     const QString file = AskOpenFileName(this, QStringLiteral("RunScript"), QString(),
                                          QStringLiteral("SQL (*.sql);;* (*)"));
-    if (file.isEmpty())
+    if (file.isEmpty() || !PostGridEdits())
         return;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {

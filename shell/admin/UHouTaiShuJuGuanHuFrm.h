@@ -8,6 +8,7 @@
 #include "UMaintenanceConsoleData.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QDialog>
 
 class QLabel;
@@ -19,22 +20,40 @@ class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The rows of the last query, read-only.
+// The rows of the last query. Where they can be written back to their table
+// (TConsoleEditTarget), the cells of that table's columns can be edited; the
+// edits wait in the model, marked, until they are posted or dropped.
 class TConsoleResultModel : public QAbstractTableModel
 {
 public:
     using QAbstractTableModel::QAbstractTableModel;
     void SetResult(TConsoleResult result);
     void Clear();
+    const TConsoleResult &Result() const { return m_result; }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // An edit typed into a cell: the text, where an empty text is NULL
+    // except in a character column.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
     // How a value reads in the grid.
     static QString DisplayText(const QVariant &value);
 
+    bool HasEdits() const { return !m_edits.isEmpty(); }
+    bool RowEdited(int row) const { return m_edits.contains(row); }
+    // The edits waiting to be posted: of one row, or of all.
+    QVector<TConsoleRowEdit> Edits(int row = -1) const;
+    // The posted edits become the rows' values.
+    void EditsPosted(int row = -1);
+    void DropEdits();
+
 private:
     TConsoleResult m_result;
+    QHash<int, QHash<int, QVariant>> m_edits; // row -> column -> new value
 };
 
 class THouTaiShuJuGuanHuFrm : public QDialog
@@ -59,6 +78,8 @@ public:
     QLineEdit *Edit_NowFloatString = nullptr;
     QTableView *StringGrid1 = nullptr;
     TConsoleResultModel *FDQuery1 = nullptr;
+    // Under the grid: whether its rows can be edited, and if not, why.
+    QLabel *Label_GridState = nullptr;
     QTreeWidget *TreeView_Struct = nullptr;
     QPushButton *Button9 = nullptr;
     QPushButton *Button1 = nullptr;
@@ -90,12 +111,23 @@ public slots:
     void Button13Click();
     void OnDbStructureItemDblClick(QTreeWidgetItem *item);
 
+    // Posts the edits waiting in the grid (of one row, or of all); false,
+    // with the database's message shown and the edits kept, when it fails.
+    bool PostGridEdits(int row = -1);
+
+protected:
+    void done(int result) override;
+
 private:
     void RefreshDBStructureTree();
     void switchIndices(bool active);
     void showSqlError(const QString &message);
+    void showGridState();
+    // Ends the editing of a cell, its text handed to the model.
+    void finishCellEditing();
 
     TMaintenanceConsoleData m_data;
+    bool m_postOnRowChange = true;
 };
 
 // Opens the console modally (owned by the application) and frees it when it

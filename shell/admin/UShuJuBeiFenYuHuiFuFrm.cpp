@@ -12,6 +12,7 @@
 #include "UjzqFunPack.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,10 +27,12 @@
 namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+// Readable on the light and on the dark skins.
+const QColor kUnreadableText(0xE0, 0x40, 0x40);
 
 TShuJuBeiFenYuHuiFuFrm::ProcessEnder &processEnder()
 {
-    static TShuJuBeiFenYuHuiFuFrm::ProcessEnder ender;
+    static TShuJuBeiFenYuHuiFuFrm::ProcessEnder ender = [](int code) { _TLinuxFunSet::__exit(code); };
     return ender;
 }
 
@@ -119,7 +122,7 @@ TShuJuBeiFenYuHuiFuFrm::~TShuJuBeiFenYuHuiFuFrm()
 
 void TShuJuBeiFenYuHuiFuFrm::SetProcessEnder(ProcessEnder ender)
 {
-    processEnder() = std::move(ender);
+    processEnder() = ender ? std::move(ender) : [](int code) { _TLinuxFunSet::__exit(code); };
 }
 
 void TShuJuBeiFenYuHuiFuFrm::done(int result)
@@ -145,6 +148,19 @@ void TShuJuBeiFenYuHuiFuFrm::ListBackupFiles()
     StringGrid1->setRowCount(FDMemTable1.size());
     for (int r = 0; r < FDMemTable1.size(); ++r) {
         const TBackupListRow &row = FDMemTable1[r];
+        if (!row.READABLE) {
+            // Marked, with the reason, so that nobody takes it for a backup
+            // to rely on; only its name is certain.
+            QTableWidgetItem *mark = TextCell(_ucsvShuJuBeiFenYuHuiFu_WuFaDuQu);
+            mark->setForeground(kUnreadableText);
+            mark->setToolTip(row.PROBLEM);
+            StringGrid1->setItem(r, 0, mark);
+            QTableWidgetItem *why = TextCell(row.PROBLEM);
+            why->setForeground(kUnreadableText);
+            StringGrid1->setItem(r, 1, why);
+            StringGrid1->setItem(r, 5, TextCell(row.FULLPATHNAME));
+            continue;
+        }
         StringGrid1->setItem(r, 0, TextCell(row.BACKUPDATETIME.toString(kTimeFormat)));
         StringGrid1->setItem(r, 1, TextCell(row.VERSTRING));
         StringGrid1->setItem(r, 2, TextCell(QString::number(row.USERSN)));
@@ -196,10 +212,13 @@ void TShuJuBeiFenYuHuiFuFrm::Button_KaiShiBeiFenClick()
     // leaves the other workstations working.
     int result = mrCancel;
     QStringList values;
+    // The protection password is hidden as it is typed, and typed twice: a
+    // typing slip nobody saw would make the backup impossible to restore.
     TjzqFunPack::InputQuery_Multi(_ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenWenJianMingCheng,
                                   {_ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenWenJianMingCheng,
-                                   _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa},
-                                  {TBackupFileOperations::ProposedBackupName(), QString()},
+                                   QStringLiteral("\x01") + _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa,
+                                   QStringLiteral("\x01") + _ucsvShuJuBeiFenYuHuiFu_ZaiCiShuRuBeiFenMiMa},
+                                  {TBackupFileOperations::ProposedBackupName(), QString(), QString()},
                                   [&](int modalResult, const QStringList &entered) {
                                       result = modalResult;
                                       values = entered;
@@ -212,6 +231,10 @@ void TShuJuBeiFenYuHuiFuFrm::Button_KaiShiBeiFenClick()
         return;
     if (!TBackupFileOperations::BackupNameAcceptable(name)) {
         TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_BeiFenWenJianMingCuoWu);
+        return;
+    }
+    if (values.value(2).trimmed() != password) {
+        TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_MiMaBuYiZhi);
         return;
     }
     const QString backupFile = TBackupFileOperations::BackupFilePath(Edit_BeiFen_WenJianJia->text(), name);
@@ -280,6 +303,11 @@ void TShuJuBeiFenYuHuiFuFrm::Button_HuanYuanBeiFenClick()
     if (FDMemTable1.isEmpty() || current < 0 || current >= FDMemTable1.size())
         return;
     const TBackupListRow row = FDMemTable1[current];
+    if (!row.READABLE) {
+        TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_WenJianCuoWu + QStringLiteral("\r\n\r\n")
+                                      + row.PROBLEM);
+        return;
+    }
 
     TBackupRestoreData data(*MyDataModule);
     const QString dbFile = data.ReadDatabaseIdentity().FileName;
@@ -296,8 +324,9 @@ void TShuJuBeiFenYuHuiFuFrm::Button_HuanYuanBeiFenClick()
     QString typed;
     if (row.NEEDPASSWORD) {
         jzqUParam->EmptyValue();
-        if (TjzqFunPack::DoInputBox(eIT_Text, QString(), QVariant(), _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa,
-                                    jzqUParam)
+        // Hidden as it is typed (a prompt starting with a control character).
+        if (TjzqFunPack::DoInputBox(eIT_Text, QString(), QVariant(),
+                                    QStringLiteral("\x01") + _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa, jzqUParam)
             != mrOk)
             return;
         typed = jzqUParam->val1.toString().trimmed();
@@ -323,22 +352,24 @@ void TShuJuBeiFenYuHuiFuFrm::Button_HuanYuanBeiFenClick()
             reopenConnection();
             throw;
         }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         ok = TBackupFileOperations::RestoreDiskFileToDB(dbFile, backupFile, typed, _TAPPConfig_Rec::APP_V1,
-                                                        _TAPPConfig_Rec::APP_V2);
+                                                        _TAPPConfig_Rec::APP_V2, &error);
+        QApplication::restoreOverrideCursor();
     }
     if (!ok) {
-        TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShiBai);
+        // The reason is the staff's to see: a damaged copy, a check that
+        // did not finish, a full disk.
+        TjzqFunPack::MessageBox_Error(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShiBai
+                                      + (error.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + error));
         reopenConnection();
         return;
     }
     TjzqFunPack::MessageBox_Information(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_ChengGong);
     // Everything of the restore is on disk (synced and renamed) by now; the
-    // workstation settings are flushed before the process ends.
+    // workstation settings are flushed before the process ends. The program
+    // ends without asking anyone (closing the main window would ask whether
+    // to quit, and no answer may keep it running on the replaced database).
     FormClose();
-    if (processEnder()) {
-        processEnder()(-1);
-        return;
-    }
-    QApplication::quit();
-    _TLinuxFunSet::__exit(-1);
+    processEnder()(-1);
 }

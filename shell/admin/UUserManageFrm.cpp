@@ -4,6 +4,7 @@
 #include "UGloResourceString.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -394,13 +395,20 @@ void TUserManageFrm::CornerButton_SaveClick()
         return;
     }
 
+    // An edited operator keeps his password unless a new one is typed; a new
+    // operator needs one: an empty password would let anyone log in as him.
+    const QString password = Edit_Password->text().trimmed();
+    if (Edit_NameTag < 1 && password.isEmpty()) {
+        TjzqFunPack::BaloonPopup(this, Edit_Password, _ucsvWorkManageFrm_PasswordEmpty, TPlacement::Bottom);
+        TjzqFunPack::AppendGlowEffect(Edit_Password, 6, kGold);
+        Edit_Password->setFocus();
+        return;
+    }
+
     TOperatorValues v;
     v.xm = name;
     v.xb = PopupBox_Sex->currentText();
-    const QString password = Edit_Password->text().trimmed();
-    // An edited operator keeps his password unless a new one is typed; a new
-    // operator gets what is typed, even nothing.
-    if (Edit_NameTag < 1 || !password.isEmpty())
+    if (!password.isEmpty())
         v.mima = password;
     v.bumenbianhao = ComboBox_SuoShuKeShi->currentData().toInt();
     v.dianhua = Edit_TelNO->text().trimmed();
@@ -428,14 +436,14 @@ void TUserManageFrm::CornerButton_SaveClick()
             refreshList(int(usersn));
             TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
         } else
-            TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+            ShowOperationFailed();
     } else {
         const int usersn = Edit_NameTag;
         if (MyDataModule->CaoZuoYuan_XiuGai(m_pUSD, usersn, v)) {
             TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
             refreshList(usersn);
         } else
-            TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+            ShowOperationFailed();
     }
     closeEditor();
     emptyEditor();
@@ -484,7 +492,7 @@ void TUserManageFrm::StringGrid_RightsCellDblClick(int row, int)
     if (m_pUSD && grant.USERSN == m_pUSD->UserSN && grant.QUANXIANSN == _TQuanXian_Rec::CaoZuoYuanJiShouQuanGuanHu)
         return;
     if (!MyDataModule->SetOperatorGrant(grant.USERSN, grant.QUANXIANSN, !grant.SHIFOUSHOUQUAN))
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
     // Either way the list shows what is stored.
     showRights();
 }

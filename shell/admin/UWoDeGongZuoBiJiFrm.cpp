@@ -3,6 +3,7 @@
 #include "UGloResourceString.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -150,7 +151,7 @@ void TWoDeGongZuoBiJiFrm::Button_TianJiaClick()
     const qint64 id = MyDataModule->GeRenBiJi_ZengJia(m_pUSD, QString(), QString());
     refreshList(id);
     if (id < 0)
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }
 
 void TWoDeGongZuoBiJiFrm::Button_CunPanClick()
@@ -159,13 +160,20 @@ void TWoDeGongZuoBiJiFrm::Button_CunPanClick()
     if (!note)
         return;
     const qint64 id = note->LIUSHUISN;
-    const bool saved =
-        MyDataModule->GeRenBiJi_XiuGai(m_pUSD, id, TrimBlanks(Edit_ZhaiYao->text()), TrimRightBlanks(Memo_NeiRong->toPlainText()));
+    const QString summary = TrimBlanks(Edit_ZhaiYao->text());
+    const QString text = TrimRightBlanks(Memo_NeiRong->toPlainText());
+    // A note with nothing in it is no note: say so where the typing starts.
+    if (summary.isEmpty() && TrimBlanks(text).isEmpty()) {
+        TjzqFunPack::BaloonPopup(this, Edit_ZhaiYao, _ucsvWoDeGongZuoBiJi_KongBiJi, TPlacement::Bottom);
+        Edit_ZhaiYao->setFocus();
+        return;
+    }
+    const bool saved = MyDataModule->GeRenBiJi_XiuGai(m_pUSD, id, summary, text);
     if (!saved) {
         // Nothing was saved (the note may have been deleted elsewhere): the
         // edit stays on screen so that it can be copied, and the list is not
         // refreshed under it.
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     }
     refreshList(id);
@@ -186,7 +194,7 @@ void TWoDeGongZuoBiJiFrm::Button_ShanChuClick()
     const bool deleted = MyDataModule->GeRenBiJi_ShanChu(m_pUSD, id);
     refreshList(-1);
     if (!deleted)
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }
 
 void TWoDeGongZuoBiJiFrm::Button_ExitClick()

@@ -5,6 +5,7 @@
 #include "UPardexaError.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -454,7 +455,7 @@ void TXiTongGuiZeCanShuFrm::importPicture(TRulePicture which)
     pictureControl(which)->SetPicture(picture.picture);
     if (!MyDataModule->StoreRulePicture(which, picture.bytes)) {
         // The printed documents use what is stored, so the window shows that.
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         reloadPictures();
     }
 }
@@ -463,7 +464,7 @@ void TXiTongGuiZeCanShuFrm::clearPicture(TRulePicture which)
 {
     pictureControl(which)->Clear();
     if (!MyDataModule->StoreRulePicture(which, QByteArray())) {
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         reloadPictures();
     }
 }
@@ -555,7 +556,7 @@ void TXiTongGuiZeCanShuFrm::changeMemberType(const std::optional<bool> &inUse, c
     const bool stored = MyDataModule->HuiYuanGuiZe_XiuGai(code, inUse, name, ratio);
     refreshMemberTypes(code);
     if (!stored)
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }
 
 void TXiTongGuiZeCanShuFrm::Button8Click()
@@ -659,5 +660,5 @@ void TXiTongGuiZeCanShuFrm::Button12Click()
     if (MyDataModule->YaoCaiKuCun_QingKong(m_pUSD))
         TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
     else
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
 }

@@ -8,6 +8,7 @@
 #include "UStyleDataModule.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -234,7 +235,7 @@ void TLoginFrm::JiaZaiCaoZuoYuanLieBiao()
     QString engine, databaseFile;
     bool rightsControl = false;
     {
-        ReadTransaction read(*MyDataModule);
+        TReadScope read(*MyDataModule);
         operators = MyDataModule->ReadLoginOperators();
         engine = MyDataModule->ReadEngineVersion();
         if (!_TAPPConfig_Rec::IfNetVersion)
@@ -347,7 +348,7 @@ void TLoginFrm::Button_LoginClick()
     // is shown: none stays open while a message waits for the operator.
     Outcome outcome;
     {
-        ReadTransaction read(*MyDataModule);
+        TReadScope read(*MyDataModule);
         outcome = [&] {
             version = MyDataModule->ReadDataVersion();
             if (!version.Equals(_TAPPConfig_Rec::APP_V1, _TAPPConfig_Rec::APP_V2))
@@ -385,7 +386,7 @@ void TLoginFrm::Button_LoginClick()
         refuseLogin();
         return;
     case Outcome::NotStored:
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     case Outcome::LoggedIn:
         done(mrOk);

@@ -171,7 +171,6 @@ void TMainFrm::buildActions()
     connect(add(QStringLiteral("Action_XiuGaiWoDeDengLuMiMa"), QStringLiteral("修改我的登录密码")), &QAction::triggered,
             this, &TMainFrm::Action_XiuGaiWoDeDengLuMiMaExecute);
     QAction *presets = add(QStringLiteral("Action_GeRenDingZhi"), QStringLiteral("我的病历内容预设"));
-    presets->setEnabled(false); // the record-content presets come with the picker subsystem
     connect(presets, &QAction::triggered, this, &TMainFrm::Action_GeRenDingZhiExecute);
     connect(add(QStringLiteral("Action_JinQiBingRen"), QStringLiteral("近期病人")), &QAction::triggered, this,
             &TMainFrm::Action_JinQiBingRenExecute);
@@ -513,6 +512,10 @@ void TMainFrm::DengLuXiaoXiChuLi()
         endAfterFailedStart();
         return;
     }
+    // The program's own client library could not be loaded: the loader's
+    // message says what is missing, whether the connect went on or not.
+    if (MyDataModule && !MyDataModule->ClientLibraryLoaderError().isEmpty())
+        TjzqFunPack::MessageBox_Error(MyDataModule->ClientLibraryLoaderError());
     if (!connected) {
         TjzqFunPack::MessageBox_Error(FormatText(_ucsvt_ConnectToFBdbError, {error}));
         if (_TAPPConfig_Rec::IfNetVersion)
@@ -606,6 +609,7 @@ void TMainFrm::ExecuteTableAction(const TMainActionEntry &entry)
                 // Owned by the application, but kept above the main window.
                 window->setParent(this, window->windowFlags() | Qt::Window);
             }
+            PlaceOverWorkArea(window);
         }
         window->show();
         window->raise();
@@ -647,8 +651,33 @@ QWidget *TMainFrm::OpenVisitWindow(qint64 patient)
         return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setParent(this, window->windowFlags() | Qt::Window);
+    PlaceOverWorkArea(window);
     window->show();
     return window;
+}
+
+void TMainFrm::PlaceOverWorkArea(QWidget *window) const
+{
+    QWidget *work = centralWidget();
+    if (!window || !work)
+        return;
+    const QRect area(work->mapToGlobal(QPoint(0, 0)), work->size());
+    if (area.isEmpty())
+        return;
+    // Room for the window's own frame and title bar, so that neither lies
+    // over the menu and tool bar.
+    constexpr int kFrameRoom = 8;
+    constexpr int kTitleRoom = 32;
+    window->ensurePolished();
+    QSize size = window->size();
+    if (!window->testAttribute(Qt::WA_Resized) && window->sizeHint().isValid())
+        size = window->sizeHint();
+    size = size.boundedTo(area.size() - QSize(2 * kFrameRoom, kTitleRoom + kFrameRoom))
+               .expandedTo(window->minimumSize());
+    window->resize(size);
+    const QPoint centred(area.left() + (area.width() - size.width() - 2 * kFrameRoom) / 2,
+                         area.top() + (area.height() - size.height() - kTitleRoom - kFrameRoom) / 2);
+    window->move(qMax(centred.x(), area.left()), qMax(centred.y(), area.top()));
 }
 
 #define PARDEXA_DEFINE_ACTION(n)                                          \

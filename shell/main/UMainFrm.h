@@ -126,6 +126,10 @@ public:
     void ExecuteTableAction(const TMainActionEntry &entry);
     // Opens a new visit window for a patient (-1: none).
     QWidget *OpenVisitWindow(qint64 patient);
+    // Sizes a window opened by an action to fit the work area (under the menu
+    // and tool bar) and centres it there, before it is first shown. Every
+    // window the actions open goes through here.
+    void PlaceOverWorkArea(QWidget *window) const;
     // The windows shown besides the main window (the "已开窗口" list).
     QList<QWidget *> OpenWindows() const;
     // Fills the status line, title and background after a login.

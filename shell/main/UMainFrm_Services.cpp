@@ -9,6 +9,7 @@
 #include "UStyleDataModule.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
+#include "UOperationFailed.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -52,7 +53,8 @@ void TMainFrm::ShowLoggedInOperator()
                     Image_BeiJing->SetPicture(picture);
             }
         }
-    } catch (...) {
+    } catch (const std::exception &) {
+        // A background picture that cannot be read leaves the plain one.
     }
 }
 
@@ -98,10 +100,15 @@ void TMainFrm::Action_XiuGaiWoDeDengLuMiMaExecute()
         TjzqFunPack::MessageBox_Error(_ucsvWorkManageFrm_ResetPasswordError);
         return;
     }
+    // A set password is never empty: the login would let anyone in.
+    if (password.isEmpty()) {
+        TjzqFunPack::MessageBox_Error(_ucsvWorkManageFrm_PasswordEmpty);
+        return;
+    }
     TOperatorValues values;
     values.mima = password;
     if (!MyDataModule->CaoZuoYuan_XiuGai(m_pUSD, m_pUSD->UserSN, values)) {
-        TjzqFunPack::MessageBox_Error(_ucsvT_CaoZuo_ShiBai);
+        ShowOperationFailed();
         return;
     }
     TjzqFunPack::MessageBox_Information(_ucsvWorkManageFrm_ResetPasswordSuccess);

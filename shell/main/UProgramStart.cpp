@@ -24,6 +24,10 @@
 #include "UDaYinMuBanGuanLiFrm.h"
 // Doctor's orders.
 #include "UYanFangHeQiTaYiZhuFrm.h"
+// The backlog.
+#include "UBacklogProcessDlg.h"
+
+#include "URotatingLog.h"
 
 #include <QTimer>
 
@@ -43,6 +47,8 @@ TProgramModules::TProgramModules() : m(std::make_unique<Modules>())
     // helpers are class-level and need no instance.
     m->settings = std::make_unique<TIniCfgDataModule>();
     IniCfgDataModule = m->settings.get();
+    // Why a write was refused or failed stays beside the settings file.
+    TRotatingLog::Install(ProgramFolder() + QStringLiteral("pardexa.log"));
     m->style = std::make_unique<TStyleDataModule>();
     StyleDataModule = m->style.get();
     m->media = std::make_unique<TMediaDataModule>();
@@ -73,6 +79,7 @@ TProgramModules::~TProgramModules()
     m->style.reset();
     IniCfgDataModule = nullptr;
     m->settings.reset();
+    TRotatingLog::Uninstall();
 }
 
 void TProgramModules::RegisterFeatureWindows()
@@ -121,5 +128,9 @@ void TProgramModules::RegisterFeatureWindows()
     // Doctor's orders.
     registry.Register(QStringLiteral("TYanFangHeQiTaYiZhuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TYanFangHeQiTaYiZhuFrm(owner, usd);
+    });
+    // The backlog: records and orders put aside, taken up in their editors.
+    registry.Register(QStringLiteral("TBacklogProcessDlg"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TBacklogProcessDlg(owner, usd);
     });
 }

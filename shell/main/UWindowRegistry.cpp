@@ -21,6 +21,11 @@ bool TWindowRegistry::Has(const QString &className) const
     return m_factories.contains(className);
 }
 
+QStringList TWindowRegistry::RegisteredClasses() const
+{
+    return m_factories.keys();
+}
+
 QWidget *TWindowRegistry::Create(const QString &className, QWidget *owner, TmyUserSecurityData *usd) const
 {
     const auto it = m_factories.constFind(className);

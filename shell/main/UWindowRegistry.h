@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -24,6 +25,8 @@ public:
     void Register(const QString &className, Factory factory);
     void RegisterVisit(VisitFactory factory);
     bool Has(const QString &className) const;
+    // The class names of the registered windows.
+    QStringList RegisteredClasses() const;
     bool HasVisit() const { return bool(m_visit); }
     QWidget *Create(const QString &className, QWidget *owner, TmyUserSecurityData *usd) const;
     QWidget *CreateVisit(QWidget *owner, TmyUserSecurityData *usd, qint64 patient) const;

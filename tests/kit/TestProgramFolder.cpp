@@ -77,7 +77,7 @@ void FreshDatabaseTest::TearDown()
 
 QVariant FreshDatabaseTest::scalar(const QString &sql)
 {
-    QSqlQuery q = dm().OpenQuery(sql);
+    QSqlQuery q = SqlKit(dm()).OpenQuery(sql);
     const QVariant v = q.next() ? q.value(0) : QVariant();
     q.finish();
     return v;
@@ -85,7 +85,7 @@ QVariant FreshDatabaseTest::scalar(const QString &sql)
 
 void FreshDatabaseTest::exec(const QString &sql)
 {
-    QSqlQuery q(dm().FDConnection_MainFireBird.Database());
+    QSqlQuery q(ConnectionDatabase(dm().FDConnection_MainFireBird));
     if (!q.exec(sql))
         throw EPardexaError(q.lastError().text());
 }

@@ -5,6 +5,7 @@
 
 #include "UIniCfgDataModule.h"
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include <gtest/gtest.h>
 

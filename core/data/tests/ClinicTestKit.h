@@ -51,7 +51,7 @@ inline qint64 NewPatient(TMyDataModule &dm, const QString &name)
 inline QStringList TableFingerprint(TMyDataModule &dm, const QString &table)
 {
     QStringList rows;
-    QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY 1, 2"));
+    QSqlQuery q = SqlKit(dm).OpenQuery(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY 1, 2"));
     while (q.next()) {
         QStringList cells;
         for (int i = 0; i < q.record().count(); ++i)

@@ -14,7 +14,7 @@ protected:
                    const QString &jsm = QString(), qint64 lbsn = -1)
     {
         _T3MLRec rec;
-        rec.MLSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+        rec.MLSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
         rec.LB_3MDLB = lb3mdlb;
         rec.LBSN = lbsn;
         rec.MC = name;
@@ -44,7 +44,7 @@ protected:
                               const char *price)
     {
         _YiZhuMingXiRec l;
-        l.MINGXIJILUSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        l.MINGXIJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         l.MLSN = mlsn;
         l.MC = scalar(QStringLiteral("SELECT MC FROM G_3MMX WHERE MLSN = %1").arg(mlsn)).toString();
         l.GG = QStringLiteral("10g");
@@ -66,7 +66,7 @@ protected:
     qint64 saveOrder(qint64 patient, const QVector<_YiZhuMingXiRec> &lines, bool pushed = false,
                      const QString &diagnosis = QStringLiteral("上呼吸道感染"))
     {
-        const qint64 id = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+        const qint64 id = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
         EXPECT_TRUE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(&usd, id, usd.UserSN, patient,
                                                        QDateTime(QDate(2024, 5, 6), QTime(10, 20)),
                                                        QStringLiteral("多饮水  "), diagnosis, QStringLiteral("J06.900"),
@@ -79,7 +79,7 @@ protected:
                      bool chinese = false)
     {
         _MenZhenRiZhiRec r;
-        r.MENZHENJILUSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
+        r.MENZHENJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
         r.SHUXIEZHESN = usd.UserSN;
         r.MENZHENSHIJIAN = at;
         r.BINGRENSN = patient;

@@ -29,7 +29,7 @@ protected:
 
     void write(const QString &sql, const TBinds &binds = {})
     {
-        ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) { tx.Execute(sql, binds); })) << sql.toStdString();
+        ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) { tx.Execute(sql, binds); })) << sql.toStdString();
     }
 
     struct Patient {

@@ -3,6 +3,7 @@
 // test can say which columns an operation changed and which it left alone.
 
 #include "UMainDataModule.h"
+#include "USqlKit.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 inline QMap<QString, QString> RowSnapshot(TMyDataModule &dm, const QString &sql)
 {
     QMap<QString, QString> values;
-    QSqlQuery q = dm.OpenQuery(sql);
+    QSqlQuery q = SqlKit(dm).OpenQuery(sql);
     EXPECT_TRUE(q.next()) << sql.toStdString();
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)

@@ -27,7 +27,7 @@ protected:
                    Money purchase = Money::fromInt(2), Money selling = Money::fromInt(3))
     {
         _T3MLRec rec;
-        rec.MLSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+        rec.MLSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
         rec.LB_3MDLB = lb3mdlb;
         rec.MC = name;
         rec.GG = QStringLiteral("10mg*20");
@@ -43,7 +43,7 @@ protected:
     _PinMuRuKuMingXiRec stockInLine(qint64 mlsn, int quantity, const QDate &expiry = QDate(2030, 1, 1))
     {
         _PinMuRuKuMingXiRec line;
-        line.MINGXIJILUSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        line.MINGXIJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         line.MLSN = mlsn;
         line.MC = itemText(mlsn, "MC");
         line.GG = itemText(mlsn, "GG");
@@ -60,7 +60,7 @@ protected:
     // Registers a stock-in document; its number (-1 when it failed).
     qint64 stockIn(const QVector<_PinMuRuKuMingXiRec> &lines)
     {
-        const qint64 djh = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
+        const qint64 djh = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
         const bool ok = dm().WuPinRuKu_DengJi(&usd, djh, 7, _dbFieldValue_RuKuDanLeiXing_PuTongRuKu,
                                               QDateTime(QDate(2024, 6, 1), QTime(9, 30)), lines);
         return ok ? djh : -1;
@@ -135,7 +135,7 @@ protected:
             "SELECT TIAOJIADANJUHAO FROM G_KC_T1 ORDER BY 1",
         };
         for (const char *sql : queries) {
-            QSqlQuery q = dm().OpenQuery(QString::fromLatin1(sql));
+            QSqlQuery q = SqlKit(dm()).OpenQuery(QString::fromLatin1(sql));
             while (q.next()) {
                 QStringList values;
                 for (int i = 0; i < 4; ++i)

@@ -77,7 +77,7 @@ TEST_F(AdminData, DepartmentsListEnabledFirstThenByKindAndNumber)
     // Kinds sort by their stored text: 临床 < 药房 < 财务 in the database's
     // collation, whatever it is; read the expected order from the database.
     QVector<int> expected;
-    QSqlQuery q = dm().OpenQuery(
+    QSqlQuery q = SqlKit(dm()).OpenQuery(
         QStringLiteral("SELECT DEPTSN FROM G_AE02_A1 WHERE NOT ISLOCKED ORDER BY DEPTKIND, DEPTSN"));
     while (q.next())
         expected << q.value(0).toInt();

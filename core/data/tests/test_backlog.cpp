@@ -7,7 +7,7 @@ protected:
     qint64 pendingRecord()
     {
         _MenZhenRiZhiRec r;
-        r.MENZHENJILUSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
+        r.MENZHENJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
         r.SHUXIEZHESN = usd.UserSN;
         r.BINGRENSN = addPatient();
         r.MENZHENLEIXING = _dbFieldValue_MenZhenRiZhiLeiXing_PuTong;

@@ -4,7 +4,9 @@
 #include "TestProgramFolder.h"
 #include "UBackupRestoreData.h"
 #include "UFirebirdServices.h"
+#include "UGloResourceString.h"
 #include "UPardexaError.h"
+#include "UTextFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -127,5 +130,36 @@ TEST_F(BackupRestoreData, DamagedOrForeignFilesFailTheRestoreChecks)
         EXPECT_FALSE(TBackupRestoreData::FileOpenInThisProcess(side)) << c.what;
     }
     // The clinic's own database was never touched.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT V2 FROM G_AC01")).toInt(), 978);
+}
+
+TEST_F(BackupRestoreData, WithoutTheCheckToolsARestoredFileIsRefusedNamingThem)
+{
+    TBackupRestoreData data(dm());
+    const QString side = sideCopy();
+    QTemporaryDir emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyPath.path()));
+    QString error;
+    const bool ok = data.CheckRestoredFile(side, 0, 978, error);
+    qputenv("PATH", path);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_QueShaoGongJu, {QStringLiteral("gfix")}));
+}
+
+TEST_F(BackupRestoreData, TheSideFilesOfARestoreThatWasCutOffGoAtTheNextStart)
+{
+    const QString leftover = folder().Path() + TBackupRestoreData::SideFilePrefix() + QStringLiteral("Xk3p9Q");
+    const QString unrelated = folder().Path() + QStringLiteral(".pardexa-restored-notes");
+    for (const QString &file : {leftover, unrelated}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half a database");
+    }
+    // The next start connects anew.
+    dm().FDConnection_MainFireBird.Close();
+    dm().FDConnection_MainFireBird.Open();
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_TRUE(QFile::exists(unrelated));
     EXPECT_EQ(scalar(QStringLiteral("SELECT V2 FROM G_AC01")).toInt(), 978);
 }

@@ -26,7 +26,7 @@ TEST_F(StockTest, SubCategoriesAreAddedAndRenamed)
 TEST_F(StockTest, SavingAnItemNeverTouchesItsStock)
 {
     _T3MLRec rec;
-    rec.MLSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
+    rec.MLSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_3MMXSN"));
     rec.LB_3MDLB = _dbFieldValue_3MDLB_ChengYao;
     rec.MC = QStringLiteral(" 六味地黄丸 ");
     rec.GG = QStringLiteral("200丸");

@@ -7,12 +7,13 @@
 #include "UChargePosting.h"
 #include "UGloResourceString.h"
 #include "UOrderCharging.h"
+#include "USqlKit.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <map>
-#include <mutex>
 #include <random>
 
 namespace {
@@ -164,7 +165,7 @@ protected:
 
     qint64 newOrder(const QVector<_YiZhuMingXiRec> &rows, bool pushed = false)
     {
-        const qint64 order = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+        const qint64 order = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
         EXPECT_TRUE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(&usd, order, usd.UserSN, patient, QDateTime::currentDateTime(),
                                                       QStringLiteral("口服"), QStringLiteral("  感冒  "),
                                                       QStringLiteral("J00"), _dbFieldValue_YiZhuYongYaoLeiXing_PuTong,
@@ -457,7 +458,7 @@ TEST_F(Posting, EveryFailureLeavesEverythingAsItWas)
         c.before();
         const ChargeRequest request = c.request();
         const auto before = TablesFingerprint(dm(), kEveryTable);
-        const qint64 drawn = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
+        const qint64 drawn = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
         const ChargeOutcome out = ChargePosting::Post(dm(), usd, request);
         EXPECT_FALSE(out.Succeeded()) << c.what;
         EXPECT_EQ(out.SHOUFEIDANJUHAO, -1) << c.what;
@@ -466,7 +467,7 @@ TEST_F(Posting, EveryFailureLeavesEverythingAsItWas)
         EXPECT_EQ(dm().TransactionDepth(), 0) << c.what;
         EXPECT_FALSE(dm().InTransaction()) << c.what;
         if (out.refusal == ChargeRefusal::None) {
-            EXPECT_GT(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")), drawn) << c.what;
+            EXPECT_GT(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")), drawn) << c.what;
         }
     }
 
@@ -510,32 +511,42 @@ TEST_F(Posting, AnOrderEditedAfterItsBillWasReadIsNotCharged)
 
 TEST_F(Posting, TwoWorkstationsChargingOneOrderMakeOneDocument)
 {
-    // The list on one workstation and the desk on the other, three times.
-    for (int round = 0; round < 3; ++round) {
-        const qint64 order = newOrder({row(drug, 1, 1, 1, "12.35"), row(service, 1, 1, 1, "15")});
-        const ChargeRequest request = orderBill(order, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou);
-        const Money balanceBefore = balance();
-        const int stockBefore = kcsl(drug);
-        std::atomic<int> documents{0};
-        QStringList reasons;
-        std::mutex guard;
-        auto charge = [&](TMyDataModule &station) {
+    // The list on one workstation and the desk on the other. This desk's
+    // transaction has begun when the other desk charges the same order and
+    // commits; only then does this desk post, so the two always overlap.
+    const qint64 order = newOrder({row(drug, 1, 1, 1, "12.35"), row(service, 1, 1, 1, "15")});
+    const ChargeRequest request = orderBill(order, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou);
+    const Money balanceBefore = balance();
+    const int stockBefore = kcsl(drug);
+    std::promise<void> begun, charged;
+    std::future<void> begunSignal = begun.get_future(), chargedSignal = charged.get_future();
+    ChargeOutcome there, here;
+    RunOnTwoWorkstations(
+        dm(),
+        [&](TMyDataModule &other) {
+            begunSignal.wait();
             TmyUserSecurityData who;
             who.UserSN = usd.UserSN;
-            const ChargeOutcome out = ChargePosting::Post(station, who, request);
-            if (out.Succeeded())
-                ++documents;
-            std::lock_guard<std::mutex> lock(guard);
-            reasons << out.reason;
-        };
-        RunOnTwoWorkstations(dm(), charge, [&] { charge(dm()); });
-        EXPECT_EQ(documents.load(), 1) << reasons.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(count(QStringLiteral("G_AE23_A1"), QStringLiteral("SHOUFEIDANJUHAO = %1").arg(dm().ReadOrderState(order).SHOUFEIDANJUHAO)), 1);
-        EXPECT_EQ(balance(), balanceBefore - Yuan("27.35"));
-        EXPECT_EQ(kcsl(drug), stockBefore - 1);
-        EXPECT_EQ(count(QStringLiteral("G_AE22_A3"), QStringLiteral("GUANLIANDANJUHAO = -1")), 0);
-        EXPECT_EQ(count(QStringLiteral("G_KC_C1"), QStringLiteral("SHOUFEIDANJUHAO = -1")), 0);
-    }
+            there = ChargePosting::Post(other, who, request);
+            charged.set_value();
+        },
+        [&] {
+            SqlKit(dm()).RunWriteOperation([&](WriteTransaction &) {
+                begun.set_value();
+                chargedSignal.wait();
+                here = ChargePosting::Post(dm(), usd, request);
+                if (!here.Succeeded())
+                    throw EGuardFailed();
+            });
+        });
+    EXPECT_TRUE(there.Succeeded()) << there.reason.toStdString();
+    EXPECT_FALSE(here.Succeeded()) << "the order was charged meanwhile";
+    EXPECT_EQ(dm().TransactionDepth(), 0);
+    EXPECT_EQ(count(QStringLiteral("G_AE23_A1"), QStringLiteral("SHOUFEIDANJUHAO = %1").arg(dm().ReadOrderState(order).SHOUFEIDANJUHAO)), 1);
+    EXPECT_EQ(balance(), balanceBefore - Yuan("27.35"));
+    EXPECT_EQ(kcsl(drug), stockBefore - 1);
+    EXPECT_EQ(count(QStringLiteral("G_AE22_A3"), QStringLiteral("GUANLIANDANJUHAO = -1")), 0);
+    EXPECT_EQ(count(QStringLiteral("G_KC_C1"), QStringLiteral("SHOUFEIDANJUHAO = -1")), 0);
 }
 
 TEST_F(Posting, ARevocationWithinItsDayLimitGivesEverythingBack)

@@ -69,8 +69,8 @@ protected:
         cashier.UserSN = 4;
         patient = int(NewPatient(dm(), QStringLiteral("黄敏")));
     }
-    int nextDocument() { return int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"))); }
-    int nextLine() { return int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"))); }
+    int nextDocument() { return int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"))); }
+    int nextLine() { return int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"))); }
     _TShouFeiDanJuMingXiTempRec line(int document, const char *listPrice, const char *price, int quantity)
     {
         _TShouFeiDanJuMingXiTempRec l;
@@ -364,7 +364,7 @@ TEST_F(ChargeDocuments, AMembersPointsNeverMissAChargeOrRevocationMadeOnAnotherD
                 charged.set_value();
             },
             [&] {
-                thisOk = dm().RunWriteOperation([&](WriteTransaction &) {
+                thisOk = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &) {
                     begun.set_value();
                     chargedSignal.wait();
                     const bool done = c.revoke
@@ -471,7 +471,7 @@ protected:
 
     qint64 newOrder()
     {
-        const qint64 order = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+        const qint64 order = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
         EXPECT_TRUE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(&cashier, order, 12, patient, QDateTime::currentDateTime(),
                                                       QStringLiteral("口服"), QStringLiteral("感冒"), QString(),
                                                       _dbFieldValue_YiZhuYongYaoLeiXing_PuTong, false, {}));
@@ -503,7 +503,7 @@ protected:
         Money percent;
         dm().HuiYuan_HuoQuGeRenXinXi(payer, typeName, typeCode, percent);
         int document = -1;
-        const bool ok = dm().RunWriteOperation([&](WriteTransaction &) {
+        const bool ok = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &) {
             // Prices first: list price and member price per line.
             TShouFeiDanMingXiDic lines;
             TWuPinChuKuDict stock;
@@ -582,7 +582,7 @@ protected:
                  "SELECT MINGXIJILUHAO, JINE_K2 FROM G_AE22_A3 ORDER BY 1",
                  "SELECT AAC001, DANGQIANJIFEN FROM G_JCXXB_A3 ORDER BY 1",
              }) {
-            QSqlQuery q = dm().OpenQuery(QString::fromLatin1(sql));
+            QSqlQuery q = SqlKit(dm()).OpenQuery(QString::fromLatin1(sql));
             while (q.next()) {
                 QStringList cells;
                 for (int i = 0; i < q.record().count(); ++i)

@@ -37,7 +37,7 @@ TEST(EmbeddedConnect, EmptiesTheLockFolderAndConnects)
     EXPECT_EQ(folder.Data().FDConnection_MainFireBird.Params.at(QStringLiteral("Database")), folder.DatabaseFile());
     EXPECT_EQ(folder.Data().FDConnection_MainFireBird.Params.at(QStringLiteral("User_Name")), QStringLiteral("sysdba"));
     EXPECT_EQ(folder.Data().FDConnection_MainFireBird.Params.at(QStringLiteral("Password")), QStringLiteral("804257"));
-    EXPECT_EQ(folder.Data().DBExecProc_LookupSingleton(QStringLiteral("SELECT V2 FROM G_AC01"), QStringLiteral("INTEGER")),
+    EXPECT_EQ(SqlKit(folder.Data()).DBExecProc_LookupSingleton(QStringLiteral("SELECT V2 FROM G_AC01"), QStringLiteral("INTEGER")),
               QVariant(978));
 
     // Reconnecting after a close goes through the whole configuration again.
@@ -84,7 +84,7 @@ TEST(EmbeddedConnect, SecondInstanceOnTheSameFolderIsRefusedAndDeletesNothing)
     EXPECT_TRUE(folder.Data().DBExecProc_GetDBServerDateTime().isValid());
 }
 
-TEST(EmbeddedConnect, UnloadableClientLibraryShowsTheLoaderMessageAndGoesOn)
+TEST(EmbeddedConnect, UnloadableClientLibraryReportsTheLoaderMessageAndGoesOn)
 {
     TestProgramFolder folder;
     QFile::remove(folder.Path() + QStringLiteral("lib/libfbclient.so"));
@@ -97,8 +97,10 @@ TEST(EmbeddedConnect, UnloadableClientLibraryShowsTheLoaderMessageAndGoesOn)
     // The driver has its own client already, so the connect itself succeeds.
     folder.Data().FDConnection_MainFireBird.Open();
     TjzqFunPack::SetDialogResponder(nullptr);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("libfbclient.so"))) << shown[0].toStdString();
+    // The data layer shows nothing: the program's start shows the message.
+    EXPECT_TRUE(shown.isEmpty());
+    const QString error = folder.Data().ClientLibraryLoaderError();
+    EXPECT_TRUE(error.contains(QStringLiteral("libfbclient.so"))) << error.toStdString();
     EXPECT_TRUE(folder.Data().FDConnection_MainFireBird.Connected());
 }
 

@@ -47,10 +47,11 @@ protected:
 
     // A charge document without lines of a walk-in's own share: due, paid
     // at the desk. Its number.
-    int chargeDocument(const char *due, const char *paid)
+    int chargeDocument(const char *due, const char *paid) { return chargeDocument(Yuan(due), Yuan(paid)); }
+    int chargeDocument(Money due, Money paid)
     {
         _TShouFeiDanJuTempRec d;
-        d.SHOUFEIDANJUHAO = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")));
+        d.SHOUFEIDANJUHAO = int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")));
         d.SHOUFEIDANPICIHAO = d.SHOUFEIDANJUHAO;
         d.SHOUFEIYUANSN = usd.UserSN;
         d.BINGRENSN = patient;
@@ -58,11 +59,12 @@ protected:
         d.XB = _dbFieldValue_SEX_Female;
         d.FUKUAN_A1 = _dbFieldValue_FuKuan_A1_WuDiSanFang;
         d.FUKUAN_A2 = _dbFieldValue_FuKuan_A2_XianJin;
-        d.XJ_A2K1 = d.XJ_A2K2 = Yuan(due);
-        d.XJ_A2K3 = Yuan(paid);
+        d.XJ_A2K1 = d.XJ_A2K2 = due;
+        d.XJ_A2K3 = paid;
         d.YAOPINCAILIAOCHUKU = _dbFieldValue_ShouFeiChuKu_BuChuKu;
         d.SHOUFEIFANGSHI = _dbFieldValue_ShouFeiFangShi_JiDongShouFei;
-        EXPECT_TRUE(dm().ShouFeiDan_XieShouFeiDan(d, {}, 0, 0, 0)) << due << " " << paid;
+        EXPECT_TRUE(dm().ShouFeiDan_XieShouFeiDan(d, {}, 0, 0, 0))
+            << due.toDecimalText().toStdString() << " " << paid.toDecimalText().toStdString();
         return d.SHOUFEIDANJUHAO;
     }
 
@@ -75,7 +77,7 @@ protected:
         r.JIUZHENYOUXIANJIBIE = QStringLiteral("A");
         r.JIUZHENSHIJIANDUAN = _dbFieldValue_GuaHaoJiuZhenShiJianDuan_ShangWu;
         r.YINGSHOUJINE = Yuan("8.00");
-        const int n = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO")));
+        const int n = int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO")));
         EXPECT_TRUE(dm().GuaHaoDan_DengJi(n, &usd, r));
         return n;
     }
@@ -129,7 +131,7 @@ TEST_F(ReminderCounts, EachCountTakesTheRowsOnItsSideOfTheLine)
     // Special prices: one running, one not begun, one over.
     const QDateTime now = dm().DBExecProc_GetDBServerDateTime();
     auto special = [&](qint64 mlsn, const QDateTime &from, const QDateTime &to) {
-        const qint64 id = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        const qint64 id = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         EXPECT_TRUE(dm().SanDaMulu_TeJiaZengJia(&usd, id, mlsn, from, to, Yuan("3"), Yuan("2"), QString()));
     };
     special(xiyao, now.addDays(-1), now.addDays(1));
@@ -180,7 +182,8 @@ TEST_F(ReminderCounts, ArrearsBeyondWhatADoubleHoldsSumToTheCent)
 {
     // Near 4.5 x 10^13 a double steps by 1/128: read through one, the sum
     // would come back as ...0.0312.
-    chargeDocument("45000000000000.01", "0");
+    // Beyond the amount range a clinic types (Money::parse refuses it).
+    chargeDocument(Money::fromRaw(450000000000000100LL), Money());
     chargeDocument("0.02", "0");
     const TReminderCounts counts = dm().ReadReminderCounts();
     EXPECT_EQ(counts.QianFei, 2);

@@ -108,7 +108,7 @@ TEST_F(Attachments, StreamAtItsEndIsStoredWholeWithItsSize)
     EXPECT_EQ(row[QStringLiteral("BYTESIZE")], QString::number(picture.size()));
     EXPECT_NE(row[QStringLiteral("DAORUSHIJIAN")], QStringLiteral("<null>"));
     QBuffer back;
-    ASSERT_TRUE(dm().BLOB_DuShuJu(QStringLiteral("SELECT FUJIANNEIRONG FROM G_FJ_A1 WHERE LIUSHUISN = %1").arg(id), back));
+    ASSERT_TRUE(SqlKit(dm()).BLOB_DuShuJu(QStringLiteral("SELECT FUJIANNEIRONG FROM G_FJ_A1 WHERE LIUSHUISN = %1").arg(id), back));
     EXPECT_EQ(back.data(), picture);
 
     // The summary is replaced as typed; delete takes it away once.

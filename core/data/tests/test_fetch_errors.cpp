@@ -49,10 +49,10 @@ class FetchErrors : public FreshDatabaseTest
 TEST_F(FetchErrors, ARowThatFailsToFetchFailsTheWholeReadInsteadOfEndingItEarly)
 {
     aloneAndInsideARead(dm(), [&] {
-        QSqlQuery q = dm().OpenQuery(kTenRows.arg(QStringLiteral("10 / (N - 5)")));
+        QSqlQuery q = SqlKit(dm()).OpenQuery(kTenRows.arg(QStringLiteral("10 / (N - 5)")));
         EXPECT_THROW(ReadQueryRows(q), EPardexaError) << "not the four rows before the fifth";
 
-        QSqlQuery again = dm().OpenQuery(kTenRows.arg(QStringLiteral("10 / (N - 5)")));
+        QSqlQuery again = SqlKit(dm()).OpenQuery(kTenRows.arg(QStringLiteral("10 / (N - 5)")));
         int taken = 0;
         try {
             while (FetchNext(again))
@@ -70,7 +70,7 @@ TEST_F(FetchErrors, ACleanEndOfRowsNeverRaisesAlsoForAKeptStatementRunAgainAfter
 {
     const QString sql = kTenRows.arg(QStringLiteral("10 / (N - CAST(:K AS INTEGER))"));
     auto read = [&](int k) {
-        QSqlQuery q = dm().OpenQuery(sql, {{QStringLiteral("K"), k}});
+        QSqlQuery q = SqlKit(dm()).OpenQuery(sql, {{QStringLiteral("K"), k}});
         return ReadQueryRows(q).Rows.size();
     };
     aloneAndInsideARead(dm(), [&] {
@@ -82,11 +82,11 @@ TEST_F(FetchErrors, ACleanEndOfRowsNeverRaisesAlsoForAKeptStatementRunAgainAfter
         // Single rows: a procedure's output row, a row read then left, no row.
         EXPECT_TRUE(dm().DBExecProc_GetDBServerDateTime().isValid());
         EXPECT_TRUE(dm().DBExecProc_GetDBServerDateTime().isValid());
-        QSqlQuery one = dm().OpenQuery(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        QSqlQuery one = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
         EXPECT_TRUE(FetchNext(one));
         EXPECT_FALSE(FetchNext(one));
         EXPECT_FALSE(one.lastError().isValid());
-        QSqlQuery none = dm().OpenQuery(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1 = 0"));
+        QSqlQuery none = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1 = 0"));
         EXPECT_FALSE(FetchNext(none));
         EXPECT_FALSE(FetchNext(none)) << "asked again past the end";
     });
@@ -96,7 +96,7 @@ TEST_F(FetchErrors, ASingleValueThatFailsToFetchIsAnErrorNotAnEmptyAnswer)
 {
     aloneAndInsideARead(dm(), [&] {
         try {
-            dm().DBExecProc_LookupSingleton(QStringLiteral("SELECT 10 / (N - 1) FROM (SELECT 1 AS N FROM RDB$DATABASE)"),
+            SqlKit(dm()).DBExecProc_LookupSingleton(QStringLiteral("SELECT 10 / (N - 1) FROM (SELECT 1 AS N FROM RDB$DATABASE)"),
                                             QStringLiteral("INTEGER"));
             ADD_FAILURE() << "read as no value";
         } catch (const EPardexaError &e) {
@@ -104,7 +104,7 @@ TEST_F(FetchErrors, ASingleValueThatFailsToFetchIsAnErrorNotAnEmptyAnswer)
             EXPECT_TRUE(isDivisionByZero(e)) << e.message().toStdString();
         }
         // A true "no row" stays an empty answer.
-        EXPECT_FALSE(dm().DBExecProc_LookupSingleton(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1 = 0"),
+        EXPECT_FALSE(SqlKit(dm()).DBExecProc_LookupSingleton(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1 = 0"),
                                                      QStringLiteral("INTEGER"))
                          .isValid());
     });

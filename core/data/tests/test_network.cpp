@@ -45,9 +45,9 @@ TEST_F(NetworkEdition, ConnectsWithTheTrimmedSettingsAndReads)
     EXPECT_EQ(conn.Params.at(QStringLiteral("User_Name")), QStringLiteral("SYSDBA"));
     EXPECT_EQ(conn.Params.at(QStringLiteral("OSAuthent")), QStringLiteral("No"));
     EXPECT_EQ(conn.Params.at(QStringLiteral("Protocol")), QStringLiteral("TCP/IP"));
-    EXPECT_EQ(folder.Data().DBExecProc_LookupSingleton(QStringLiteral("SELECT V2 FROM G_AC01"), QStringLiteral("integer")),
+    EXPECT_EQ(SqlKit(folder.Data()).DBExecProc_LookupSingleton(QStringLiteral("SELECT V2 FROM G_AC01"), QStringLiteral("integer")),
               QVariant(978));
-    EXPECT_GT(folder.Data().DBExecProc_GetSequenceValue(QStringLiteral("seq_kb02")), 0);
+    EXPECT_GT(SqlKit(folder.Data()).DBExecProc_GetSequenceValue(QStringLiteral("seq_kb02")), 0);
     // The embedded lock folder plays no part in the network edition.
     EXPECT_TRUE(folder.Data().FDConnection_MainFireBird.Params.at(QStringLiteral("Database"))
                     .startsWith(QStringLiteral("/")));

@@ -3,7 +3,6 @@
 // the patient's records and the common-item menu.
 #include "OrderSheetFixture.h"
 
-#include "URecordText.h"
 
 #include <algorithm>
 
@@ -213,37 +212,6 @@ TEST_F(OrderSheetTest, CommonItemMenuHoldsOwnAndSharedItemsOnly)
     EXPECT_EQ(menu[0].XIANSHIMC, QStringLiteral("布洛芬[6片]-- (口服 tid)"));
     EXPECT_EQ(menu[0].ZIDINGFENLEI, QStringLiteral("止痛"));
     EXPECT_EQ(menu[1].MINGCHENG, QStringLiteral("他人共享"));
-}
-
-TEST(EarlierRecordText, LaysOutWesternAndChineseRecords)
-{
-    _MenZhenRiZhiRec r;
-    r.MENZHENJILUSN = 42;
-    r.MENZHENLEIXING = QStringLiteral("普通门诊");
-    r.CHUZHENFUZHEN = QStringLiteral("复诊");
-    r.MENZHENSHIJIAN = QDateTime(QDate(2024, 5, 6), QTime(8, 5, 31));
-    r.TIWEN = 37.26;
-    r.XUEYA1 = 120;
-    r.XUEYA2 = 80;
-    r.TIZHONG = 61.5;
-    r.ZHUSHU = QStringLiteral("咳嗽");
-    r.MENZHENZHENDUAN = QStringLiteral("感冒");
-    EXPECT_EQ(EarlierRecordText(r, QStringLiteral("王医生")),
-              QStringLiteral("门诊流水ID:42    门诊类型:普通门诊    初/复诊:复诊\n"
-                             "门诊医师:王医生    就诊时间:2024-05-06 08:05\n"
-                             "【体温】:37.3℃  【血压】:120/80mmHg  【体重】:61.5Kg\n"
-                             "【主诉】:咳嗽\n【病史】:\n【体格检查】:\n【辅助检查】:\n【门诊诊断】:感冒\n"
-                             "【门诊处理】:\n【门诊医嘱】:"));
-    r.SHIFOUZHONGYI = true;
-    r.MENZHENSHIJIAN = QDateTime();
-    r.ZHILIAOXIAOGUO = QStringLiteral("好转");
-    r.TIWEN = r.XUEYA1 = r.TIZHONG = -1;
-    r.BIANZHENGFENXI = QStringLiteral("风热犯肺");
-    EXPECT_EQ(EarlierRecordText(r, QString()),
-              QStringLiteral("门诊流水ID:42    门诊类型:普通门诊    初/复诊:复诊\n"
-                             "门诊医师:    治疗效果:好转\n\n"
-                             "【主诉】:咳嗽\n【病史】:\n【望闻诊切】:\n【辅助检查】:\n【中医诊断】:感冒\n"
-                             "【辩证分析】:风热犯肺\n【中医治法】:\n【门诊医嘱】:"));
 }
 
 } // namespace

@@ -86,7 +86,7 @@ void expectSameLines(const QVector<_YiZhuMingXiRec> &stored, QVector<_YiZhuMingX
 class DoctorsOrders : public ClinicalTest
 {
 protected:
-    qint64 newNumber() { return dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN")); }
+    qint64 newNumber() { return SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN")); }
     bool save(qint64 number, qint64 patient, const QVector<_YiZhuMingXiRec> &lines, bool pending = false,
               const QString &advice = QStringLiteral("饭后服用"), const QString &kind = _dbFieldValue_YiZhuYongYaoLeiXing_PuTong)
     {

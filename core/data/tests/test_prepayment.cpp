@@ -219,7 +219,7 @@ TEST_F(Prepayment, DeductionInsideACallersTransactionGoesBackWithIt)
     ASSERT_TRUE(deposit("40.00"));
     const auto before = TablesFingerprint(dm(), kPrepaymentTables);
     qint64 inner = -1;
-    EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &) {
+    EXPECT_FALSE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &) {
         inner = deduct("25.00", false, _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei);
         EXPECT_GT(inner, 0);
         EXPECT_EQ(account().XJ_K2, Yuan("25")); // seen inside the caller's transaction
@@ -227,7 +227,7 @@ TEST_F(Prepayment, DeductionInsideACallersTransactionGoesBackWithIt)
     }));
     EXPECT_EQ(TablesFingerprint(dm(), kPrepaymentTables), before);
     // A short balance inside the caller's transaction leaves the caller's work.
-    EXPECT_TRUE(dm().RunWriteOperation([&](WriteTransaction &) {
+    EXPECT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &) {
         EXPECT_GT(deduct("30.00", false), 0);
         EXPECT_EQ(deduct("30.00", false), 0);
         EXPECT_EQ(dm().TransactionDepth(), 1);

@@ -30,7 +30,7 @@ protected:
     qint64 order(const QVector<_YiZhuMingXiRec> &lines, qint64 number = -1)
     {
         if (number < 0)
-            number = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+            number = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
         if (m_patient < 0)
             m_patient = addPatient();
         EXPECT_TRUE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(&usd, number, 1, m_patient, QDateTime(QDate(2024, 5, 6), QTime(10, 0)),
@@ -41,7 +41,7 @@ protected:
     QStringList herbs(qint64 prescription)
     {
         QStringList result;
-        QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT MLSN, YONGLIANG, CAOYAOPAOZHI FROM G_GERENDINGZHI_A2_B2 "
+        QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT MLSN, YONGLIANG, CAOYAOPAOZHI FROM G_GERENDINGZHI_A2_B2 "
                                                     "WHERE LIUSHUISN = %1 ORDER BY ZUNEIPAIXUHAO")
                                          .arg(prescription));
         while (q.next())
@@ -215,7 +215,7 @@ TEST_F(OrderTemplates, CollectedOrderIsACopyThatLaterEditsDoNotReach)
     order(changed.mid(0, 1) << orderLine(603, 23, _dbFieldValue_YiZhuMingXiFenLei_DanYao, QStringLiteral("新药"), 1), number);
 
     for (qint64 collection : {first, second}) {
-        QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT MINGXIJILUSN, YONGLIANG, DANJIA_K1, DANJIA_K2, FENZUDADANHAO "
+        QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT MINGXIJILUSN, YONGLIANG, DANJIA_K1, DANJIA_K2, FENZUDADANHAO "
                                                     "FROM G_GERENDINGZHI_A4_B2 WHERE YIZHUJILUSN = %1 ORDER BY MINGXIJILUSN")
                                          .arg(collection));
         for (const _YiZhuMingXiRec &l : lines) {

@@ -65,7 +65,7 @@ TEST_F(PrintStore, AFreshDatabaseHoldsOneValidPreferredTemplateForEveryCategory)
         _dbFieldValue_DaYinMuBanFenLei_TongYongTuPianDaYin};
     EXPECT_EQ(count(QStringLiteral("G_AC02")), categories.size());
     for (const QString &kind : categories) {
-        QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT MUBANNEIRONG, SHIFOUNEIZHI, ZHIDINGDAYINJI FROM G_AC02 "
+        QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT MUBANNEIRONG, SHIFOUNEIZHI, ZHIDINGDAYINJI FROM G_AC02 "
                                                     "WHERE MUBANFENLEI = :K AND SHIFOUSHOUXUAN"),
                                      {{QStringLiteral("K"), kind}});
         ASSERT_TRUE(q.next()) << kind.toStdString();

@@ -30,7 +30,7 @@ protected:
     {
         QSqlDatabase other = QSqlDatabase::contains(QStringLiteral("other_workstation"))
             ? QSqlDatabase::database(QStringLiteral("other_workstation"))
-            : QSqlDatabase::cloneDatabase(dm().FDConnection_MainFireBird.Database(), QStringLiteral("other_workstation"));
+            : QSqlDatabase::cloneDatabase(ConnectionDatabase(dm().FDConnection_MainFireBird), QStringLiteral("other_workstation"));
         if (!other.isOpen() && !other.open())
             throw EPardexaError(other.lastError().text());
         return other;
@@ -55,7 +55,7 @@ protected:
     }
     QVariant m_attachment;
 
-    QString clinicName() { return dm().DBExecProc_LookupSingleton(kClinicName, QStringLiteral("VARCHAR")).toString(); }
+    QString clinicName() { return SqlKit(dm()).DBExecProc_LookupSingleton(kClinicName, QStringLiteral("VARCHAR")).toString(); }
 };
 
 } // namespace
@@ -67,11 +67,11 @@ TEST_F(ReadTransactionTest, ValuesReadInsideOneReadAreConsistentWithEachOther)
         ReadTransaction read(dm());
         EXPECT_TRUE(read.OwnsTransaction());
         EXPECT_EQ(clinicName(), QStringLiteral("城东门诊"));
-        const int statements = dm().PreparedStatementCount();
+        const int statements = SqlKit(dm()).PreparedStatementCount();
         otherWorkstationRuns(QStringLiteral("UPDATE G_AC01 SET JIGOUMINGCHENG = '城西门诊' WHERE LIUSHUISN = 1"));
         // The same lookup again: the same statement, the same state.
         EXPECT_EQ(clinicName(), QStringLiteral("城东门诊"));
-        EXPECT_EQ(dm().PreparedStatementCount(), statements);
+        EXPECT_EQ(SqlKit(dm()).PreparedStatementCount(), statements);
         QSqlQuery q = read.Query(QStringLiteral("SELECT JIGOUMINGCHENG FROM G_AC01 WHERE LIUSHUISN = :SN"),
                                  {{QStringLiteral("SN"), 1}});
         ASSERT_TRUE(q.next());
@@ -88,17 +88,17 @@ TEST_F(ReadTransactionTest, AReadEndsItsTransactionOnEveryPathAlsoWhenAReadThrow
         ReadTransaction read(dm());
         EXPECT_TRUE(dm().InTransaction());
         clinicName();
-        dm().DBExecProc_LookupSingleton(QStringLiteral("SELECT NO_SUCH_COLUMN FROM G_AC01"), QStringLiteral("INTEGER"));
+        SqlKit(dm()).DBExecProc_LookupSingleton(QStringLiteral("SELECT NO_SUCH_COLUMN FROM G_AC01"), QStringLiteral("INTEGER"));
     } catch (const EPardexaError &) {
         raised = true;
     }
     EXPECT_TRUE(raised);
     EXPECT_FALSE(dm().InTransaction());
-    EXPECT_EQ(dm().PreparedStatementCount(), 0);
+    EXPECT_EQ(SqlKit(dm()).PreparedStatementCount(), 0);
     EXPECT_EQ(openTransactions(), 0);
 
     // A read opened inside a write joins it and ends nothing of it.
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("UPDATE G_AC01 SET JIGOUMINGCHENG = '北街门诊' WHERE LIUSHUISN = 1"));
         {
             ReadTransaction read(dm());
@@ -143,12 +143,12 @@ TEST_F(ReadTransactionTest, AWriteInsideAReadIsDurableAtItsOwnCommitAndAFailedOn
     {
         ReadTransaction read(dm());
         const QString name = clinicName();
-        ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
             EXPECT_EQ(tx.Level(), 1);
             tx.Execute(insertNote, {{QStringLiteral("SN"), 1}});
         }));
         EXPECT_TRUE(otherSees(1)); // committed while the read still runs
-        EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        EXPECT_FALSE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
             tx.Execute(insertNote, {{QStringLiteral("SN"), 2}});
             tx.Execute(insertNote, {{QStringLiteral("SN"), 1}}); // duplicate key
         }));

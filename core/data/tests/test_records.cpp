@@ -49,7 +49,7 @@ _MenZhenRiZhiRec chineseRecord(qint64 number, qint64 patient)
 class OutpatientRecords : public ClinicalTest
 {
 protected:
-    qint64 newNumber() { return dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN")); }
+    qint64 newNumber() { return SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN")); }
     QMap<QString, QString> row(qint64 number)
     {
         return RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_MR_A1 WHERE MENZHENJILUSN = %1").arg(number));
@@ -286,7 +286,7 @@ TEST_F(OutpatientRecords, BadInputStoresNothing)
 TEST_F(OutpatientRecords, TemplateStoresTheSectionsAsTyped)
 {
     _MenZhenRiZhiMuBanRec t;
-    t.LIUSHUISN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    t.LIUSHUISN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
     t.USERSN = 1;
     t.SHIFOUZHONGYI = true;
     t.ZHUSHU = QStringLiteral(" 咳嗽{天数}天 ");

@@ -1,12 +1,15 @@
 // Registration slips: queue numbers, accepting, handing back, returning and
 // print counts, as the registration desk and the consulting rooms use them.
 #include "ClinicTestKit.h"
+#include "DataLogCapture.h"
+#include "URegistrationData.h"
 #include "RowSnapshot.h"
 #include "UGloResourceString.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -38,7 +41,7 @@ protected:
         r.YINGSHOUJINE = Yuan("8.00");
         return r;
     }
-    int nextNumber() { return int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO"))); }
+    int nextNumber() { return int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO"))); }
     // Registers and answers the slip number (-1 when refused).
     int registerSlip(const _TGuaHaoDanDengJiRec &r)
     {
@@ -202,35 +205,113 @@ TEST_F(Registration, ReturnHandBackAndPrintCountMoveOnlyTheRightSlips)
     EXPECT_FALSE(dm().GuaHaoDan_CheXiaoJieZhen(accepted)); // "Record Is Empty!"
 }
 
-TEST_F(Registration, RefusedRegistrationsWriteNothing)
+TEST_F(Registration, RefusedRegistrationsWriteNothingAndLeaveTheirReasonOnce)
 {
     const int taken = registerSlip(slip(12, 3));
     ASSERT_GT(taken, 0);
+    using Kind = TDataFailure::TKind;
     struct Case {
         const char *what;
         _TGuaHaoDanDengJiRec rec;
         int number;
+        Kind kind;
+        QString reason; // the whole reason of a refusal, a part of the database's text
     } cases[] = {
-        {"an unknown patient", slip(12, 3), 0},
-        {"a class that does not exist", slip(12, 3, QStringLiteral("D")), 0},
-        {"a period that does not exist", slip(12, 3, QStringLiteral("A"), QStringLiteral("中午")), 0},
-        {"no day", slip(12, 3, QStringLiteral("A"), _dbFieldValue_GuaHaoJiuZhenShiJianDuan_ShangWu, QDate()), 0},
-        {"a remark longer than its column", slip(12, 3), 0},
-        {"a negative fee", slip(12, 3), 0},
-        {"a slip number already used", slip(12, 3), taken},
-        {"no slip number", slip(12, 3), -1},
+        {"an unknown patient", slip(12, 3), 0, Kind::Refused, kRegistrationRefused_NoPatient},
+        {"a class that does not exist", slip(12, 3, QStringLiteral("D")), 0, Kind::Refused,
+         kRegistrationRefused_SlipValues},
+        {"a period that does not exist", slip(12, 3, QStringLiteral("A"), QStringLiteral("中午")), 0, Kind::Refused,
+         kRegistrationRefused_SlipValues},
+        {"no day", slip(12, 3, QStringLiteral("A"), _dbFieldValue_GuaHaoJiuZhenShiJianDuan_ShangWu, QDate()), 0,
+         Kind::Refused, kRegistrationRefused_SlipValues},
+        {"a remark longer than its column", slip(12, 3), 0, Kind::Database, QStringLiteral("truncation")},
+        {"a negative fee", slip(12, 3), 0, Kind::Refused, kRegistrationRefused_SlipValues},
+        {"a slip number already used", slip(12, 3), taken, Kind::Database, QStringLiteral("PRIMARY or UNIQUE KEY")},
+        {"no slip number", slip(12, 3), -1, Kind::Refused, kRegistrationRefused_SlipValues},
     };
     cases[0].rec.BINGRENSN = 888888;
-    cases[4].rec.YUYUEBEIZHU = QString(51, QLatin1Char('x'));
+    // A remark is free text that may tell of the patient's complaint: it
+    // never reaches the log.
+    const QString remark = QStringLiteral("主诉胸痛三天伴气短") + QString(42, QChar(0x75DB));
+    cases[4].rec.YUYUEBEIZHU = remark;
     cases[5].rec.YINGSHOUJINE = Yuan("-8");
     const QStringList tables = kSlipTables + QStringList{QStringLiteral("G_GUAHAO_PAIDUISUO")};
     const auto before = TablesFingerprint(dm(), tables);
+    DataLogCapture log;
     for (const Case &c : cases) {
         const int n = c.number != 0 ? c.number : nextNumber();
         EXPECT_FALSE(dm().GuaHaoDan_DengJi(n, &desk, c.rec)) << c.what;
         EXPECT_EQ(dm().TransactionDepth(), 0) << c.what;
+        const TDataFailure failure = TMyDataModule::LastFailure();
+        EXPECT_EQ(failure.Kind, c.kind) << c.what;
+        EXPECT_EQ(failure.Operation, QStringLiteral("GuaHaoDan_DengJi")) << c.what;
+        if (c.kind == Kind::Refused) {
+            EXPECT_EQ(failure.Reason, c.reason) << c.what;
+        } else {
+            EXPECT_TRUE(failure.Reason.contains(c.reason)) << c.what << " " << failure.Reason.toStdString();
+        }
+        const QList<QPair<QString, qint64>> keys{{QStringLiteral("DANJUHAO"), n},
+                                                 {QStringLiteral("BINGRENSN"), c.rec.BINGRENSN}};
+        EXPECT_EQ(failure.Keys, keys) << c.what;
+
+        const QStringList lines = log.Taken();
+        ASSERT_EQ(lines.size(), 1) << c.what;
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("GuaHaoDan_DengJi DANJUHAO=%1 ").arg(n))) << lines[0].toStdString();
+        if (c.kind == Kind::Refused) {
+            EXPECT_TRUE(lines[0].endsWith(c.reason)) << lines[0].toStdString();
+        }
+        EXPECT_FALSE(lines[0].contains(QStringLiteral("胸痛"))) << c.what;
     }
     EXPECT_EQ(TablesFingerprint(dm(), tables), before);
+
+    // A write that succeeds clears the reason and logs nothing.
+    ASSERT_GT(registerSlip(slip(12, 3)), 0);
+    EXPECT_FALSE(TMyDataModule::LastFailure().Failed());
+    EXPECT_TRUE(log.Taken().isEmpty());
+}
+
+TEST_F(Registration, EachRefusedMoveOfASlipSaysWhy)
+{
+    const int waiting = registerSlip(slip(12, 3));
+    const int accepted = registerSlip(slip(12, 3));
+    ASSERT_GT(accepted, 0);
+    TmyUserSecurityData doctor, other;
+    doctor.UserSN = 12;
+    doctor.UserDeptSN = 3;
+    other.UserSN = 13;
+    other.UserDeptSN = 4;
+    ASSERT_TRUE(dm().GuaHaoDan_QueRenJieZhen(accepted, &doctor));
+
+    struct Case {
+        const char *what;
+        std::function<bool()> move;
+        const char *operation;
+        QString reason;
+    } cases[] = {
+        {"accepting another doctor's slip", [&] { return dm().GuaHaoDan_QueRenJieZhen(waiting, &other); },
+         "GuaHaoDan_QueRenJieZhen", kRegistrationRefused_NotAddressee},
+        {"accepting without an operator", [&] { return dm().GuaHaoDan_QueRenJieZhen(waiting, nullptr); },
+         "GuaHaoDan_QueRenJieZhen", kRegistrationRefused_NoOperator},
+        {"accepting an accepted slip", [&] { return dm().GuaHaoDan_QueRenJieZhen(accepted, &doctor); },
+         "GuaHaoDan_QueRenJieZhen", kRegistrationRefused_NotWaiting},
+        {"handing back a waiting slip", [&] { return dm().GuaHaoDan_CheXiaoJieZhen(waiting); },
+         "GuaHaoDan_CheXiaoJieZhen", kRegistrationRefused_NotAccepted},
+        {"returning an accepted slip", [&] { return dm().GuaHaoDan_TuiHaoTuiFei(accepted, &desk, QString()); },
+         "GuaHaoDan_TuiHaoTuiFei", kRegistrationRefused_NotWaiting},
+        {"counting a print of an accepted slip", [&] { return dm().GuaHaoDan_ZengJiaDaYinCiShu(accepted, &desk); },
+         "GuaHaoDan_ZengJiaDaYinCiShu", kRegistrationRefused_NotWaiting},
+    };
+    const auto before = TablesFingerprint(dm(), kSlipTables);
+    DataLogCapture log;
+    for (const Case &c : cases) {
+        EXPECT_FALSE(c.move()) << c.what;
+        const TDataFailure failure = TMyDataModule::LastFailure();
+        EXPECT_EQ(failure.Kind, TDataFailure::TKind::Refused) << c.what;
+        EXPECT_EQ(failure.Operation, QLatin1String(c.operation)) << c.what;
+        EXPECT_EQ(failure.Reason, c.reason) << c.what;
+        EXPECT_EQ(log.Taken().size(), 1) << c.what;
+    }
+    EXPECT_EQ(TablesFingerprint(dm(), kSlipTables), before);
 }
 
 TEST_F(Registration, TheShownNumberCarriesTheDepartmentsOrTheDoctorsPrefix)
@@ -269,7 +350,7 @@ TEST_F(Registration, TwentyRegistrationsFromTwoDesksAtOnceGetDistinctConsecutive
     std::atomic<int> refused{0};
     auto registerTen = [&](TMyDataModule &station) {
         for (int i = 0; i < 10; ++i) {
-            const int n = int(station.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO")));
+            const int n = int(SqlKit(station).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_GUAHAO_A1_DANJUHAO")));
             if (!station.GuaHaoDan_DengJi(n, &desk, slip(12, 3)))
                 ++refused;
         }
@@ -277,7 +358,7 @@ TEST_F(Registration, TwentyRegistrationsFromTwoDesksAtOnceGetDistinctConsecutive
     RunOnTwoWorkstations(dm(), registerTen, [&] { registerTen(dm()); });
     EXPECT_EQ(refused.load(), 0);
 
-    QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT JIUZHENSHUNXUHAO FROM G_GUAHAO_A1 ORDER BY JIUZHENSHUNXUHAO"));
+    QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT JIUZHENSHUNXUHAO FROM G_GUAHAO_A1 ORDER BY JIUZHENSHUNXUHAO"));
     QList<int> numbers;
     while (q.next())
         numbers << q.value(0).toInt();

@@ -17,7 +17,7 @@ protected:
     QMap<int, QString> catalogueTable()
     {
         QMap<int, QString> rows;
-        QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT QUANXIANSN, QUANXIANMINGCHENG, XIANSHISHUNXU FROM G_AC03_A1"));
+        QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT QUANXIANSN, QUANXIANMINGCHENG, XIANSHISHUNXU FROM G_AC03_A1"));
         while (q.next()) {
             EXPECT_EQ(q.value(0).toInt(), q.value(2).toInt());
             rows.insert(q.value(0).toInt(), q.value(1).toString());
@@ -28,7 +28,7 @@ protected:
     QMap<int, bool> grantsOf(qint64 usersn)
     {
         QMap<int, bool> rows;
-        QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT QUANXIANSN, SHIFOUSHOUQUAN FROM G_AC03_A2 WHERE USERSN = :U"),
+        QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT QUANXIANSN, SHIFOUSHOUQUAN FROM G_AC03_A2 WHERE USERSN = :U"),
                                      {{QStringLiteral("U"), usersn}});
         while (q.next())
             rows.insert(q.value(0).toInt(), q.value(1).toBool());

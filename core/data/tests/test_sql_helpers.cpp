@@ -48,11 +48,11 @@ TEST_F(SqlHelpers, LookupSingletonReadsEachTypeInAnyCase)
         {"SELECT ' 42 ' FROM RDB$DATABASE", "INTEGER", QVariant(42)},
     };
     for (const auto &c : cases) {
-        const QVariant v = dm().DBExecProc_LookupSingleton(QString::fromUtf8(c.sql), QString::fromUtf8(c.type));
+        const QVariant v = SqlKit(dm()).DBExecProc_LookupSingleton(QString::fromUtf8(c.sql), QString::fromUtf8(c.type));
         EXPECT_EQ(v, c.expected) << c.sql << " as " << c.type;
     }
     // Decimals arrive as double from the driver; money takes them at 1/10000.
-    const QVariant amount = dm().DBExecProc_LookupSingleton(QStringLiteral("SELECT AMT FROM T_LOOKUP WHERE ID = 1"),
+    const QVariant amount = SqlKit(dm()).DBExecProc_LookupSingleton(QStringLiteral("SELECT AMT FROM T_LOOKUP WHERE ID = 1"),
                                                             QStringLiteral("Decimal"));
     EXPECT_EQ(amount.typeId(), QMetaType::Double);
     EXPECT_EQ(Money::fromVariant(amount), Money::fromRaw(-2850));
@@ -61,12 +61,12 @@ TEST_F(SqlHelpers, LookupSingletonReadsEachTypeInAnyCase)
 TEST_F(SqlHelpers, LookupSingletonEmptyForNullNoRowAndUnknownType)
 {
     for (const char *type : {"INTEGER", "DECIMAL", "VARCHAR", "TIMESTAMP", "BOOLEAN"}) {
-        EXPECT_FALSE(dm().DBExecProc_LookupSingleton(QStringLiteral("SELECT ID FROM T_LOOKUP WHERE ID = 99"),
+        EXPECT_FALSE(SqlKit(dm()).DBExecProc_LookupSingleton(QStringLiteral("SELECT ID FROM T_LOOKUP WHERE ID = 99"),
                                                      QString::fromUtf8(type)).isValid()) << type;
     }
-    EXPECT_FALSE(dm().DBExecProc_LookupSingleton(QStringLiteral("SELECT TXT FROM T_LOOKUP WHERE ID = 2"),
+    EXPECT_FALSE(SqlKit(dm()).DBExecProc_LookupSingleton(QStringLiteral("SELECT TXT FROM T_LOOKUP WHERE ID = 2"),
                                                  QStringLiteral("VARCHAR")).isValid());
-    EXPECT_FALSE(dm().DBExecProc_LookupSingleton(QStringLiteral("SELECT ID FROM T_LOOKUP WHERE ID = 1"),
+    EXPECT_FALSE(SqlKit(dm()).DBExecProc_LookupSingleton(QStringLiteral("SELECT ID FROM T_LOOKUP WHERE ID = 1"),
                                                  QStringLiteral("BIGINT")).isValid());
 }
 
@@ -74,7 +74,7 @@ TEST_F(SqlHelpers, LookupSingletonErrorNamesTheStatement)
 {
     const QString sql = QStringLiteral("SELECT NOPE FROM T_LOOKUP");
     try {
-        dm().DBExecProc_LookupSingleton(sql, QStringLiteral("INTEGER"));
+        SqlKit(dm()).DBExecProc_LookupSingleton(sql, QStringLiteral("INTEGER"));
         FAIL();
     } catch (const EPardexaError &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("执行SQLLook Proc报错,报错SQL:\r\n") + sql + QStringLiteral("\r\n错误信息:\r\n")))
@@ -86,15 +86,15 @@ TEST_F(SqlHelpers, LookupSingletonErrorNamesTheStatement)
 TEST_F(SqlHelpers, QuotedTextReachesTheDatabaseUnchanged)
 {
     const QString tricky = QStringLiteral("O'Neil \"引号\" ';-- DROP TABLE T_LOOKUP; '");
-    EXPECT_EQ(dm().APPExeDelUpdSQLWithouParam(QStringLiteral("UPDATE T_LOOKUP SET TXT = %1 WHERE ID = 2")
+    EXPECT_EQ(SqlKit(dm()).APPExeDelUpdSQLWithouParam(QStringLiteral("UPDATE T_LOOKUP SET TXT = %1 WHERE ID = 2")
                                                   .arg(quotedSqlText(tricky))), 1);
-    EXPECT_EQ(dm().DBExecProc_LookupSingleton(
+    EXPECT_EQ(SqlKit(dm()).DBExecProc_LookupSingleton(
                   QStringLiteral("SELECT ID FROM T_LOOKUP WHERE TXT = %1").arg(quotedSqlText(tricky)),
                   QStringLiteral("INTEGER")), QVariant(2));
-    EXPECT_EQ(dm().DBExecProc_LookupSingleton(QStringLiteral("SELECT TXT FROM T_LOOKUP WHERE ID = 2"),
+    EXPECT_EQ(SqlKit(dm()).DBExecProc_LookupSingleton(QStringLiteral("SELECT TXT FROM T_LOOKUP WHERE ID = 2"),
                                               QStringLiteral("VARCHAR")).toString(), tricky.trimmed());
     // And through a bound parameter of a write operation.
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("UPDATE T_LOOKUP SET TXT = :TXT WHERE ID = 1"),
                    {{QStringLiteral("TXT"), Bind::Text(tricky)}}, TRowGuard::ExactlyOne);
     }));
@@ -107,18 +107,18 @@ TEST_F(SqlHelpers, LookupWithBoundValuesFindsTheRowWhateverTheText)
     const QString tricky = QStringLiteral("O'Neil ') OR (1=1 --");
     exec(QStringLiteral("UPDATE T_LOOKUP SET TXT = %1 WHERE ID = 2").arg(quotedSqlText(tricky)));
     const QString sql = QStringLiteral("SELECT ID FROM T_LOOKUP WHERE TXT = :TXT");
-    EXPECT_EQ(dm().DBExecProc_LookupSingleton(sql, {{QStringLiteral("TXT"), tricky}}, QStringLiteral("integer")),
+    EXPECT_EQ(SqlKit(dm()).DBExecProc_LookupSingleton(sql, {{QStringLiteral("TXT"), tricky}}, QStringLiteral("integer")),
               QVariant(2));
-    EXPECT_FALSE(dm().DBExecProc_LookupSingleton(sql, {{QStringLiteral("TXT"), QStringLiteral("O'Neil")}},
+    EXPECT_FALSE(SqlKit(dm()).DBExecProc_LookupSingleton(sql, {{QStringLiteral("TXT"), QStringLiteral("O'Neil")}},
                                                  QStringLiteral("INTEGER")).isValid());
-    EXPECT_EQ(Money::fromVariant(dm().DBExecProc_LookupSingleton(
+    EXPECT_EQ(Money::fromVariant(SqlKit(dm()).DBExecProc_LookupSingleton(
                   QStringLiteral("SELECT AMT FROM T_LOOKUP WHERE ID = :ID AND FLAG = :FLAG"),
                   {{QStringLiteral("ID"), 1}, {QStringLiteral("FLAG"), true}}, QStringLiteral("DECIMAL"))),
               Money::fromRaw(-2850));
     // A value bound to a name the statement does not have is refused (its
     // parameter would silently be NULL); the error names the statement.
     try {
-        dm().DBExecProc_LookupSingleton(sql, {{QStringLiteral("TEXT"), tricky}}, QStringLiteral("INTEGER"));
+        SqlKit(dm()).DBExecProc_LookupSingleton(sql, {{QStringLiteral("TEXT"), tricky}}, QStringLiteral("INTEGER"));
         FAIL() << "a misspelt parameter must fail";
     } catch (const EPardexaError &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("执行SQLLook Proc报错,报错SQL:\r\n") + sql)) << e.message().toStdString();
@@ -141,7 +141,7 @@ TEST_F(SqlHelpers, MoneyKeepsEveryTenThousandthThroughANumericColumn)
                              Money()};
     int id = 10;
     for (const Money &m : amounts) {
-        ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+        ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
             tx.Execute(QStringLiteral("INSERT INTO T_LOOKUP (ID, AMT) VALUES (:ID, :AMT)"),
                        {{QStringLiteral("ID"), id}, {QStringLiteral("AMT"), m.toVariant()}});
         }));
@@ -156,7 +156,7 @@ TEST_F(SqlHelpers, MoneyKeepsEveryTenThousandthThroughANumericColumn)
         ++id;
     }
     // Money in a guard and in arithmetic: exact as well.
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("UPDATE T_LOOKUP SET AMT = AMT - :TAKE WHERE ID = 13 AND AMT = :SEEN"),
                    {{QStringLiteral("TAKE"), Money::fromRaw(1).toVariant()},
                     {QStringLiteral("SEEN"), Money::fromRaw(8999999999999999).toVariant()}},
@@ -174,33 +174,33 @@ TEST_F(SqlHelpers, BlobReadAndWriteWithBoundKeys)
     in.setData(QByteArrayLiteral("\x89PNG portrait"));
     in.open(QIODevice::ReadOnly);
     const QString update = QStringLiteral("UPDATE T_LOOKUP SET PIC = :PIC WHERE ID = :ID");
-    EXPECT_TRUE(dm().BLOB_GengXinShuJu(update, QStringLiteral("PIC"), &in, {{QStringLiteral("ID"), 2}}));
+    EXPECT_TRUE(SqlKit(dm()).BLOB_GengXinShuJu(update, QStringLiteral("PIC"), &in, {{QStringLiteral("ID"), 2}}));
     QBuffer ms;
     const QString read = QStringLiteral("SELECT PIC FROM T_LOOKUP WHERE ID = :ID");
-    ASSERT_TRUE(dm().BLOB_DuShuJu(read, {{QStringLiteral("ID"), 2}}, ms));
+    ASSERT_TRUE(SqlKit(dm()).BLOB_DuShuJu(read, {{QStringLiteral("ID"), 2}}, ms));
     EXPECT_EQ(ms.data(), QByteArrayLiteral("\x89PNG portrait"));
     EXPECT_EQ(ms.pos(), 0);
-    EXPECT_FALSE(dm().BLOB_DuShuJu(read, {{QStringLiteral("ID"), 1}}, ms)) << "NULL";
+    EXPECT_FALSE(SqlKit(dm()).BLOB_DuShuJu(read, {{QStringLiteral("ID"), 1}}, ms)) << "NULL";
     EXPECT_EQ(ms.data(), QByteArrayLiteral("\x89PNG portrait")) << "left as it was";
-    EXPECT_TRUE(dm().BLOB_GengXinShuJu(update, QStringLiteral("PIC"), nullptr, {{QStringLiteral("ID"), 2}}));
+    EXPECT_TRUE(SqlKit(dm()).BLOB_GengXinShuJu(update, QStringLiteral("PIC"), nullptr, {{QStringLiteral("ID"), 2}}));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT PIC FROM T_LOOKUP WHERE ID = 2")).isNull());
-    EXPECT_FALSE(dm().BLOB_GengXinShuJu(update, QStringLiteral("NO_SUCH"), &in, {{QStringLiteral("ID"), 2}}));
+    EXPECT_FALSE(SqlKit(dm()).BLOB_GengXinShuJu(update, QStringLiteral("NO_SUCH"), &in, {{QStringLiteral("ID"), 2}}));
     EXPECT_EQ(dm().TransactionDepth(), 0);
 }
 
 TEST_F(SqlHelpers, SequenceValuesByAnyCaseAndRefusedNames)
 {
-    const qint64 a = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
-    const qint64 b = dm().DBExecProc_GetSequenceValue(QStringLiteral("seq_kb01"));
+    const qint64 a = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
+    const qint64 b = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("seq_kb01"));
     EXPECT_EQ(b, a + 1);
     for (const char *name : {"SEQ_G_AE01_A1_USERSN", "SEQ_G_AE02_A1_DEPTSN", "SEQ_G_JCXXBAAC001", "SEQ_G_3MLBSN",
                              "SEQ_G_3MMXSN", "SEQ_G_MZRZ_SN", "SEQ_G_MZYZ_SN", "SEQ_G_GUAHAO_A1_DANJUHAO",
                              "SEQ_G_AE23_DANJUHAO", "SEQ_G_KC_P1_PANDIANDANJUHAO", "SEQ_G_YIXUEZHENGMINGWENSHU_SN",
                              "SEQ_KB02"})
-        EXPECT_GT(dm().DBExecProc_GetSequenceValue(QString::fromUtf8(name)), 0) << name;
+        EXPECT_GT(SqlKit(dm()).DBExecProc_GetSequenceValue(QString::fromUtf8(name)), 0) << name;
 
     try {
-        dm().DBExecProc_GetSequenceValue(QStringLiteral("seq_unknown"));
+        SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("seq_unknown"));
         FAIL();
     } catch (const EPardexaError &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("执行SQL Next Value For报错,报错SEQ:\r\nseq_unknown\r\n错误信息:\r\n")))
@@ -209,9 +209,9 @@ TEST_F(SqlHelpers, SequenceValuesByAnyCaseAndRefusedNames)
     // Not an identifier: refused before any statement runs, so the sequence
     // named in it does not move.
     for (const char *bad : {"SEQ_KB01\" FROM RDB$DATABASE; --", "SEQ KB01", "", "SEQ_KB01;", "序列"}) {
-        EXPECT_THROW(dm().DBExecProc_GetSequenceValue(QString::fromUtf8(bad)), EPardexaError) << bad;
+        EXPECT_THROW(SqlKit(dm()).DBExecProc_GetSequenceValue(QString::fromUtf8(bad)), EPardexaError) << bad;
     }
-    EXPECT_EQ(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01")), b + 1);
+    EXPECT_EQ(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01")), b + 1);
 }
 
 TEST_F(SqlHelpers, ServerTimeComesFromTheDatabase)
@@ -229,7 +229,7 @@ TEST_F(SqlHelpers, BlobReadAndWrite)
     // NULL, two rows, no row, a broken statement: False, stream untouched.
     for (const char *sql : {"SELECT PIC FROM T_LOOKUP WHERE ID = 1", "SELECT PIC FROM T_LOOKUP",
                             "SELECT PIC FROM T_LOOKUP WHERE ID = 9", "SELECT FROM"}) {
-        EXPECT_FALSE(dm().BLOB_DuShuJu(QString::fromUtf8(sql), ms)) << sql;
+        EXPECT_FALSE(SqlKit(dm()).BLOB_DuShuJu(QString::fromUtf8(sql), ms)) << sql;
         EXPECT_EQ(ms.data(), QByteArray("previous"));
     }
 
@@ -240,32 +240,32 @@ TEST_F(SqlHelpers, BlobReadAndWrite)
     in.setData(picture);
     in.open(QIODevice::ReadOnly);
     in.seek(100); // written whole, from the start
-    EXPECT_TRUE(dm().BLOB_GengXinShuJu(QStringLiteral("UPDATE T_LOOKUP SET PIC = :PIC WHERE ID = 1"), &in));
-    ASSERT_TRUE(dm().BLOB_DuShuJu(QStringLiteral("SELECT PIC FROM T_LOOKUP WHERE ID = 1"), ms));
+    EXPECT_TRUE(SqlKit(dm()).BLOB_GengXinShuJu(QStringLiteral("UPDATE T_LOOKUP SET PIC = :PIC WHERE ID = 1"), &in));
+    ASSERT_TRUE(SqlKit(dm()).BLOB_DuShuJu(QStringLiteral("SELECT PIC FROM T_LOOKUP WHERE ID = 1"), ms));
     EXPECT_EQ(ms.pos(), 0);
     EXPECT_EQ(ms.data(), picture);
 
     // An empty stream and no stream both write NULL.
     QBuffer empty;
     empty.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(dm().BLOB_GengXinShuJu(QStringLiteral("UPDATE T_LOOKUP SET PIC = :PIC WHERE ID = 1"), &empty));
+    EXPECT_TRUE(SqlKit(dm()).BLOB_GengXinShuJu(QStringLiteral("UPDATE T_LOOKUP SET PIC = :PIC WHERE ID = 1"), &empty));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT PIC FROM T_LOOKUP WHERE ID = 1")).isNull());
     in.seek(0);
-    EXPECT_TRUE(dm().BLOB_GengXinShuJu(QStringLiteral("UPDATE T_LOOKUP SET PIC = :PIC WHERE ID = 2"), &in));
-    EXPECT_TRUE(dm().BLOB_GengXinShuJu(QStringLiteral("UPDATE T_LOOKUP SET PIC = :PIC WHERE ID = 2"), nullptr));
+    EXPECT_TRUE(SqlKit(dm()).BLOB_GengXinShuJu(QStringLiteral("UPDATE T_LOOKUP SET PIC = :PIC WHERE ID = 2"), &in));
+    EXPECT_TRUE(SqlKit(dm()).BLOB_GengXinShuJu(QStringLiteral("UPDATE T_LOOKUP SET PIC = :PIC WHERE ID = 2"), nullptr));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT PIC FROM T_LOOKUP WHERE ID = 2")).isNull());
 
-    EXPECT_FALSE(dm().BLOB_GengXinShuJu(QStringLiteral("UPDATE NO_SUCH_TABLE SET PIC = :PIC"), &in));
+    EXPECT_FALSE(SqlKit(dm()).BLOB_GengXinShuJu(QStringLiteral("UPDATE NO_SUCH_TABLE SET PIC = :PIC"), &in));
 }
 
 TEST_F(SqlHelpers, ExeDelUpdCountsRowsAndNamesTheStatementOnError)
 {
-    EXPECT_EQ(dm().APPExeDelUpdSQLWithouParam(QStringLiteral("UPDATE T_LOOKUP SET TXT = 'x' WHERE ID = 77")), 0);
-    EXPECT_EQ(dm().APPExeDelUpdSQLWithouParam(QStringLiteral("UPDATE T_LOOKUP SET TXT = 'x'")), 2);
+    EXPECT_EQ(SqlKit(dm()).APPExeDelUpdSQLWithouParam(QStringLiteral("UPDATE T_LOOKUP SET TXT = 'x' WHERE ID = 77")), 0);
+    EXPECT_EQ(SqlKit(dm()).APPExeDelUpdSQLWithouParam(QStringLiteral("UPDATE T_LOOKUP SET TXT = 'x'")), 2);
     EXPECT_EQ(dm().TransactionDepth(), 0);
     const QString bad = QStringLiteral("UPDATE T_LOOKUP SET ID = NULL");
     try {
-        dm().APPExeDelUpdSQLWithouParam(bad);
+        SqlKit(dm()).APPExeDelUpdSQLWithouParam(bad);
         FAIL();
     } catch (const EPardexaError &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("执行SQL Update/Delete Command 报错,语句:") + bad + QStringLiteral("\r\r错误信息:")))

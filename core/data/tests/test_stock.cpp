@@ -568,13 +568,13 @@ TEST_F(StockTest, SellingPriceAdjustmentSetsTheCatalogueOnly)
     const qint64 mlsn = newItem(QStringLiteral("健胃消食片"));
     const qint64 b = batch(mlsn, 5);
     _PinMuShouJiaTiaoZhengRec line;
-    line.MINGXIJILUSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    line.MINGXIJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
     line.MLSN = mlsn;
     line.MC = QStringLiteral(" 健胃消食片 ");
     line.DJ1 = Money::fromInt(3);
     line.DJ2 = Money::fromRaw(45600);
     line.BZXX = QStringLiteral(" 供货价上涨 ");
-    const qint64 djh = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
+    const qint64 djh = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
     ASSERT_TRUE(dm().WuPinShouJiaTiaoZheng_DengJi(&usd, djh, QStringLiteral(" 季度调价 "), {line}));
     EXPECT_EQ(Money::fromVariant(item(mlsn, "DJ_SJ")), Money::fromRaw(45600));
     EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT SJ FROM G_KC_R2 WHERE MINGXIJILUSN = %1").arg(b))),
@@ -587,7 +587,7 @@ TEST_F(StockTest, SellingPriceAdjustmentSetsTheCatalogueOnly)
 
     const QStringList before = stockState();
     _PinMuShouJiaTiaoZhengRec unknown = line;
-    unknown.MINGXIJILUSN = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    unknown.MINGXIJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
     unknown.MLSN = 424242;
     EXPECT_FALSE(dm().WuPinShouJiaTiaoZheng_DengJi(&usd, djh + 100000, QString(), {unknown}));
     _PinMuShouJiaTiaoZhengRec negative = line;
@@ -662,7 +662,7 @@ TEST_F(StockTest, InvariantsHoldAfterALongRandomSequence)
             const qint64 document = documents.takeAt(pick(documents.size()));
             const QVector<QPair<qint64, int>> lines = [&] {
                 QVector<QPair<qint64, int>> l;
-                QSqlQuery q = dm().OpenQuery(QStringLiteral("SELECT MLSN, SL FROM G_KC_C2 WHERE CHUKUDANJUHAO = %1").arg(document));
+                QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT MLSN, SL FROM G_KC_C2 WHERE CHUKUDANJUHAO = %1").arg(document));
                 while (q.next())
                     l << qMakePair(q.value(0).toLongLong(), q.value(1).toInt());
                 q.finish();
@@ -731,7 +731,7 @@ TEST_F(StockTest, MaintenanceLinesGoOneByOneWithTheirDocument)
     const qint64 mlsn = newItem(QStringLiteral("藿香正气水"));
     auto maintenanceLine = [&](double wendu, double shidu) {
         _YaoPinYangHuMingXiRec l;
-        l.MINGXIJILUHAO = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+        l.MINGXIJILUHAO = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
         l.MLSN = mlsn;
         l.MC = QStringLiteral(" 藿香正气水 ");
         l.CUNFANGWEIZHI = QStringLiteral("阴凉库 A-3 ");
@@ -740,11 +740,11 @@ TEST_F(StockTest, MaintenanceLinesGoOneByOneWithTheirDocument)
         l.SHIDU = shidu;
         return l;
     };
-    const qint64 first = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
+    const qint64 first = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
     const _YaoPinYangHuMingXiRec cold = maintenanceLine(-5.5, 60);
     const _YaoPinYangHuMingXiRec warm = maintenanceLine(22.3, 45.5);
     ASSERT_TRUE(dm().YaoPinYangHu_DengJi(&usd, first, {cold, warm}));
-    const qint64 second = dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
+    const qint64 second = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
     const _YaoPinYangHuMingXiRec only = maintenanceLine(18, 50);
     ASSERT_TRUE(dm().YaoPinYangHu_DengJi(&usd, second, {only}));
     EXPECT_FALSE(dm().YaoPinYangHu_DengJi(&usd, second + 1000000, {}));
@@ -774,14 +774,14 @@ namespace {
 QMap<QString, int> rowCounts(TMyDataModule &dm)
 {
     QStringList tables;
-    QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+    QSqlQuery q = SqlKit(dm).OpenQuery(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
     while (q.next())
         tables << q.value(0).toString();
     q.finish();
     QMap<QString, int> counts;
     for (const QString &table : tables) {
-        QSqlQuery c = dm.OpenQuery(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        QSqlQuery c = SqlKit(dm).OpenQuery(QStringLiteral("SELECT COUNT(*) FROM ") + table);
         c.next();
         counts.insert(table, c.value(0).toInt());
         c.finish();

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(WriteConvention, GuardThatMatchesNoRowStoresNothingOfTheOperation)
 {
-    const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+    const bool ok = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         insert(tx, 1, QStringLiteral("first"));
         insert(tx, 2, QStringLiteral("second"));
         tx.Execute(QStringLiteral("UPDATE T_DOC SET QTY = 1 WHERE SN = 99"), {}, TRowGuard::AtLeastOne);
@@ -39,15 +39,15 @@ TEST_F(WriteConvention, GuardThatMatchesNoRowStoresNothingOfTheOperation)
 
 TEST_F(WriteConvention, ExactlyOneGuardRefusesTwoRows)
 {
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         insert(tx, 1, QStringLiteral("a"));
         insert(tx, 2, QStringLiteral("a"));
     }));
-    EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    EXPECT_FALSE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("UPDATE T_DOC SET QTY = 5 WHERE MC = 'a'"), {}, TRowGuard::ExactlyOne);
     }));
     EXPECT_EQ(count(QStringLiteral("QTY = 5")), 0);
-    EXPECT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    EXPECT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("UPDATE T_DOC SET QTY = 5 WHERE SN = 1"), {}, TRowGuard::ExactlyOne);
     }));
     EXPECT_EQ(count(QStringLiteral("QTY = 5")), 1);
@@ -57,10 +57,10 @@ TEST_F(WriteConvention, FailingHelperInsideAnOperationUndoesOnlyItsSavepointThen
 {
     bool sawOwnRowAfterHelperFailed = false;
     bool helperRaised = false;
-    const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+    const bool ok = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         insert(tx, 1, QStringLiteral("kept until the end"));
         try {
-            dm().APPExeDelUpdSQLWithouParam(QStringLiteral("INSERT INTO T_DOC (SN) VALUES (1)")); // duplicate key
+            SqlKit(dm()).APPExeDelUpdSQLWithouParam(QStringLiteral("INSERT INTO T_DOC (SN) VALUES (1)")); // duplicate key
         } catch (const EPardexaError &) {
             helperRaised = true;
             // Only the helper's own level was undone: the row above is still here.
@@ -80,14 +80,14 @@ TEST_F(WriteConvention, FailingHelperInsideAnOperationUndoesOnlyItsSavepointThen
 TEST_F(WriteConvention, NestedOperationFailureLeavesTheOuterWorkAndOnlyTheOuterCommitIsDurable)
 {
     bool innerResult = true;
-    const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+    const bool ok = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         insert(tx, 1, QStringLiteral("outer"));
-        innerResult = dm().RunWriteOperation([&](WriteTransaction &inner) {
+        innerResult = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &inner) {
             EXPECT_EQ(inner.Level(), 2);
             insert(inner, 2, QStringLiteral("inner"));
             inner.Execute(QStringLiteral("DELETE FROM T_DOC WHERE SN = 42"), {}, TRowGuard::AtLeastOne);
         });
-        EXPECT_TRUE(dm().RunWriteOperation([&](WriteTransaction &inner) { insert(inner, 3, QStringLiteral("inner ok")); }));
+        EXPECT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &inner) { insert(inner, 3, QStringLiteral("inner ok")); }));
     });
     EXPECT_FALSE(innerResult);
     EXPECT_TRUE(ok);
@@ -96,8 +96,8 @@ TEST_F(WriteConvention, NestedOperationFailureLeavesTheOuterWorkAndOnlyTheOuterC
     EXPECT_EQ(count(QStringLiteral("SN = 3")), 1);
 
     // An outer failure takes the committed inner level with it.
-    EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) {
-        EXPECT_TRUE(dm().RunWriteOperation([&](WriteTransaction &inner) { insert(inner, 4, QStringLiteral("x")); }));
+    EXPECT_FALSE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
+        EXPECT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &inner) { insert(inner, 4, QStringLiteral("x")); }));
         insert(tx, 1, QStringLiteral("duplicate"));
     }));
     EXPECT_EQ(count(QStringLiteral("SN = 4")), 0);
@@ -105,15 +105,15 @@ TEST_F(WriteConvention, NestedOperationFailureLeavesTheOuterWorkAndOnlyTheOuterC
 
 TEST_F(WriteConvention, KeyOperationAnswersMinusOneOnFailure)
 {
-    EXPECT_EQ(dm().RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    EXPECT_EQ(SqlKit(dm()).RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
         insert(tx, 7, QStringLiteral("ok"));
         return 7;
     }), 7);
-    EXPECT_EQ(dm().RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
+    EXPECT_EQ(SqlKit(dm()).RunKeyOperation([&](WriteTransaction &tx) -> qint64 {
         insert(tx, 7, QStringLiteral("again"));
         return 7;
     }), -1);
-    EXPECT_EQ(dm().RunKeyOperation([&](WriteTransaction &) -> qint64 { throw std::runtime_error("anything"); }), -1);
+    EXPECT_EQ(SqlKit(dm()).RunKeyOperation([&](WriteTransaction &) -> qint64 { throw std::runtime_error("anything"); }), -1);
     EXPECT_EQ(count(), 1);
 }
 
@@ -132,13 +132,13 @@ TEST_F(WriteConvention, TransactionsMustEndInReverseOrder)
 TEST_F(WriteConvention, NotConnectedOperationsFail)
 {
     dm().FDConnection_MainFireBird.Close();
-    EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 1, QStringLiteral("x")); }));
+    EXPECT_FALSE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 1, QStringLiteral("x")); }));
     EXPECT_EQ(dm().TransactionDepth(), 0);
 }
 
 TEST_F(WriteConvention, UpdateBuilderSetsOnlyGivenValues)
 {
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(QStringLiteral("INSERT INTO T_DOC (SN, MC, NOTE, QTY, R_LASTMODIFYTIME) "
                                   "VALUES (1, 'name', 'note', 3, TIMESTAMP '2000-01-01 00:00:00')"));
     }));
@@ -154,7 +154,7 @@ TEST_F(WriteConvention, UpdateBuilderSetsOnlyGivenValues)
         .Value(QStringLiteral("QTY"), std::optional<int>());
     EXPECT_EQ(change.Sql(QStringLiteral("SN = :SN")),
               QStringLiteral("UPDATE T_DOC SET R_LASTMODIFYTIME = LOCALTIMESTAMP, MC = :MC, NOTE = :NOTE WHERE SN = :SN"));
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(change.Sql(QStringLiteral("SN = :SN")), change.Binds({{QStringLiteral("SN"), 1}}), TRowGuard::AtLeastOne);
     }));
     EXPECT_EQ(scalar(QStringLiteral("SELECT MC FROM T_DOC")).toString(), QStringLiteral("new name"));
@@ -166,7 +166,7 @@ TEST_F(WriteConvention, UpdateBuilderSetsOnlyGivenValues)
     TUpdateBuilder emptyText(QStringLiteral("T_DOC"), /*stampModifyTime=*/false);
     emptyText.Text(QStringLiteral("MC"), std::optional<QString>(QString()));
     EXPECT_EQ(emptyText.Sql(QStringLiteral("SN = 1")), QStringLiteral("UPDATE T_DOC SET MC = :MC WHERE SN = 1"));
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) { tx.Execute(emptyText.Sql(QStringLiteral("SN = 1")), emptyText.Binds({})); }));
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) { tx.Execute(emptyText.Sql(QStringLiteral("SN = 1")), emptyText.Binds({})); }));
     EXPECT_EQ(scalar(QStringLiteral("SELECT MC FROM T_DOC")), QVariant(QString()));
 
     EXPECT_THROW(TUpdateBuilder(QStringLiteral("T_DOC; DROP")), EPardexaError);
@@ -205,9 +205,9 @@ TEST_F(WriteConvention, AStatementAfterTheCommitIsRefused)
 
 TEST_F(WriteConvention, AnInnerLevelThatCannotBeUndoneKeepsTheOuterFromCommitting)
 {
-    const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+    const bool ok = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         insert(tx, 1, QStringLiteral("outer"));
-        const bool inner = dm().RunWriteOperation([&](WriteTransaction &level2) {
+        const bool inner = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &level2) {
             insert(level2, 2, QStringLiteral("inner"));
             // The savepoint is gone, so the inner failure cannot be undone.
             level2.Execute(QStringLiteral("RELEASE SAVEPOINT SP1"));
@@ -215,13 +215,13 @@ TEST_F(WriteConvention, AnInnerLevelThatCannotBeUndoneKeepsTheOuterFromCommittin
         });
         EXPECT_FALSE(inner);
         // Whatever the caller does, the half-done inner work is not committed.
-        EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &other) { insert(other, 3, QStringLiteral("x")); }));
+        EXPECT_FALSE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &other) { insert(other, 3, QStringLiteral("x")); }));
     });
     EXPECT_FALSE(ok);
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(dm().TransactionDepth(), 0);
     // The next operation starts clean.
-    EXPECT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 4, QStringLiteral("later")); }));
+    EXPECT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 4, QStringLiteral("later")); }));
     EXPECT_EQ(count(), 1);
 }
 
@@ -234,14 +234,14 @@ TEST_F(WriteConvention, TwoWorkstationsRacingForOneGuardedUpdateLoseNothing)
     other.Params = dm().FDConnection_MainFireBird.Params;
     other.Open();
 
-    const bool ok = dm().RunWriteOperation([&](WriteTransaction &tx) {
+    const bool ok = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         QSqlQuery read = tx.Query(QStringLiteral("SELECT QTY FROM T_DOC WHERE SN = 1"));
         ASSERT_TRUE(read.next());
         const int seen = read.value(0).toInt();
         read.finish();
         tx.Execute(QStringLiteral("INSERT INTO T_LOG (SN, NOTE) VALUES (1, 'taken')"));
         // Meanwhile the other workstation takes one and commits.
-        QSqlQuery theirs(other.Database());
+        QSqlQuery theirs(ConnectionDatabase(other));
         ASSERT_TRUE(theirs.exec(QStringLiteral("UPDATE T_DOC SET QTY = QTY - 1 WHERE SN = 1")));
         // Ours holds only while the quantity is still what we read: either no
         // row matches or the database reports the conflict.
@@ -260,10 +260,10 @@ TEST_F(WriteConvention, AStatementReusedInOneTransactionGivesTheSameResultsAndLe
 {
     const QString insertWithNote = QStringLiteral("INSERT INTO T_DOC (SN, MC, NOTE) VALUES (:SN, :MC, :NOTE)");
     const QString byNumber = QStringLiteral("SELECT MC, NOTE FROM T_DOC WHERE SN = :SN");
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         for (int sn = 1; sn <= 3; ++sn)
             insert(tx, sn, QStringLiteral("line %1").arg(sn));
-        EXPECT_EQ(dm().PreparedStatementCount(), 1); // one text, prepared once
+        EXPECT_EQ(SqlKit(dm()).PreparedStatementCount(), 1); // one text, prepared once
         tx.Execute(insertWithNote, {{QStringLiteral("SN"), 4}, {QStringLiteral("MC"), QStringLiteral("four")},
                                     {QStringLiteral("NOTE"), QStringLiteral("urgent")}});
         // The same statement again without the note: NULL, not "urgent".
@@ -275,7 +275,7 @@ TEST_F(WriteConvention, AStatementReusedInOneTransactionGivesTheSameResultsAndLe
             EXPECT_EQ(q.value(1).isNull(), sn != 4);
             EXPECT_FALSE(q.next());
         }
-        EXPECT_EQ(dm().PreparedStatementCount(), 3);
+        EXPECT_EQ(SqlKit(dm()).PreparedStatementCount(), 3);
     }));
     EXPECT_EQ(count(), 5);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT NOTE FROM T_DOC WHERE SN = 5")).isNull());
@@ -287,7 +287,7 @@ TEST_F(WriteConvention, AKeptStatementBindsMoneyExactlyWhicheverWayItsTextRanBef
     const QString insertAmount = QStringLiteral("INSERT INTO T_AMT (SN, AMT) VALUES (:SN, :AMT)");
     const QVariant amounts[] = {QVariant(2.5), Money::fromRaw(-2850).toVariant(), QVariant(1.25),
                                 Money::fromRaw(8999999999999999).toVariant()};
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         for (int sn = 0; sn < 4; ++sn)
             tx.Execute(insertAmount, {{QStringLiteral("SN"), sn}, {QStringLiteral("AMT"), amounts[sn]}});
     }));
@@ -296,7 +296,7 @@ TEST_F(WriteConvention, AKeptStatementBindsMoneyExactlyWhicheverWayItsTextRanBef
         EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(AMT AS VARCHAR(32)) FROM T_AMT WHERE SN = %1").arg(sn)).toString(),
                   QString::fromLatin1(stored[sn]));
     // A misspelt name is refused on a kept statement as on a new one.
-    EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    EXPECT_FALSE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         tx.Execute(insertAmount, {{QStringLiteral("SN"), 9}, {QStringLiteral("AMT"), 1.0}});
         tx.Execute(insertAmount, {{QStringLiteral("SN"), 10}, {QStringLiteral("AMOUNT"), 1.0}});
     }));
@@ -305,25 +305,25 @@ TEST_F(WriteConvention, AKeptStatementBindsMoneyExactlyWhicheverWayItsTextRanBef
 
 TEST_F(WriteConvention, ATransactionThatEndsDropsItsStatementsAndTheNextOnePreparesAfresh)
 {
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 1, QStringLiteral("a")); }));
-    EXPECT_EQ(dm().PreparedStatementCount(), 0);
-    EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 1, QStringLiteral("a")); }));
+    EXPECT_EQ(SqlKit(dm()).PreparedStatementCount(), 0);
+    EXPECT_FALSE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         insert(tx, 2, QStringLiteral("b"));
         insert(tx, 1, QStringLiteral("duplicate"));
     }));
-    EXPECT_EQ(dm().PreparedStatementCount(), 0);
+    EXPECT_EQ(SqlKit(dm()).PreparedStatementCount(), 0);
     // A statement kept from an ended transaction would fail here: the driver
     // would run it in a transaction that no longer exists.
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 3, QStringLiteral("c")); }));
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) { insert(tx, 3, QStringLiteral("c")); }));
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(count(QStringLiteral("SN = 2")), 0);
 }
 
 TEST_F(WriteConvention, ASavepointThatRollsBackLeavesTheKeptStatementsUsable)
 {
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         insert(tx, 1, QStringLiteral("outer"));
-        EXPECT_FALSE(dm().RunWriteOperation([&](WriteTransaction &inner) {
+        EXPECT_FALSE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &inner) {
             insert(inner, 2, QStringLiteral("inner")); // the outer's statement, reused
             inner.Execute(QStringLiteral("UPDATE T_DOC SET QTY = 1 WHERE SN = 99"), {}, TRowGuard::AtLeastOne);
         }));
@@ -337,7 +337,7 @@ TEST_F(WriteConvention, ASavepointThatRollsBackLeavesTheKeptStatementsUsable)
 
 TEST_F(WriteConvention, AResultStillBeingReadIsNotRunAgainUnderItsReader)
 {
-    ASSERT_TRUE(dm().RunWriteOperation([&](WriteTransaction &tx) {
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
         for (int sn = 1; sn <= 3; ++sn)
             insert(tx, sn, QStringLiteral("x"));
         const QString all = QStringLiteral("SELECT SN FROM T_DOC WHERE SN >= :SN ORDER BY SN");

@@ -111,3 +111,77 @@ TEST(Money, ArithmeticBeyondTheRangeRaisesTheRangeErrorInsteadOfWrapping)
     EXPECT_EQ((big + (-big)).raw(), 0);
     EXPECT_EQ((Money::fromInt(-3) * -3).raw(), 90000);
 }
+
+// An amount the formats print is an amount parse reads back: both keep to
+// the amount range, the largest amount the database driver returns exactly.
+// "99999999999999.9999" used to parse and then print as "100000000000000.00",
+// which parse refused.
+TEST(Money, FormatAndParseAgreeOnTheAmountRangeAtItsBoundaries)
+{
+    const int64_t limit = Money::maxAmount().raw();
+    EXPECT_EQ(Money::maxAmount().toDecimalText(), QStringLiteral("100000000000.0000"));
+    const QString formats[] = {QStringLiteral("#0"), QStringLiteral("#0.00"), QStringLiteral("#0.000"),
+                               QStringLiteral("0.0000"), QStringLiteral("#,##0.00")};
+    struct Case {
+        int64_t raw;
+        bool inRange;
+    };
+    const Case cases[] = {
+        {0, true},           {1, true},           {-1, true},          {limit, true},  {-limit, true},
+        {limit - 1, true},   {-(limit - 1), true}, {limit - 50, true}, {limit + 1, false},
+        {-(limit + 1), false}, {limit * 10, false}, {std::numeric_limits<int64_t>::max(), false},
+        {std::numeric_limits<int64_t>::min(), false}, {999999999999999999, false},
+    };
+    for (const Case &c : cases) {
+        const Money m = Money::fromRaw(c.raw);
+        EXPECT_EQ(m.isWithinAmountRange(), c.inRange) << c.raw;
+        // The exact text parses exactly when the amount is in range.
+        const auto exact = Money::parse(m.toDecimalText());
+        EXPECT_EQ(exact.has_value(), c.inRange) << m.toDecimalText().toStdString();
+        if (exact && c.inRange) {
+            EXPECT_EQ(*exact, m);
+        }
+        for (const QString &format : formats) {
+            if (!c.inRange) {
+                EXPECT_THROW(FormatMoney(m, format), EPardexaError) << c.raw << " " << format.toStdString();
+                continue;
+            }
+            const QString shown = FormatMoney(m, format);
+            const auto back = Money::parse(QString(shown).remove(QLatin1Char(',')));
+            ASSERT_TRUE(back.has_value()) << shown.toStdString() << " printed with " << format.toStdString();
+            const int decimals = format.size() - format.indexOf(QLatin1Char('.')) - 1;
+            EXPECT_EQ(*back, m.roundedTo(format.contains(QLatin1Char('.')) ? decimals : 0)) << shown.toStdString();
+        }
+    }
+    // Texts at the edge, however many digits they are written with.
+    struct Text {
+        const char *text;
+        bool ok;
+    };
+    const Text texts[] = {
+        {"100000000000", true},         {"-100000000000.0000", true}, {"100000000000.0001", false},
+        {"99999999999.9999", true},     {"00000000000000000012.5", true}, {"100000000001", false},
+        {"99999999999999.9999", false}, {"123456789012345", false},   {"922337203685477.5807", false},
+        {"99999999999999999999999999999999999999999", false},
+    };
+    for (const Text &t : texts)
+        EXPECT_EQ(Money::parse(QString::fromLatin1(t.text)).has_value(), t.ok) << t.text;
+    // The largest amount rounds to itself whatever the decimals.
+    EXPECT_EQ(FormatMoney(Money::fromRaw(limit - 1), QStringLiteral("#0.00")), QStringLiteral("100000000000.00"));
+}
+
+// A stored decimal is read as it is, whatever its size: the driver's exact
+// text of a column holds what the database holds.
+TEST(Money, TheDriversTextOfAStoredDecimalReadsBeyondTheAmountRange)
+{
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("899999999999.9999"))).raw(), 8999999999999999LL);
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("-922337203685477.5808"))).raw(),
+              std::numeric_limits<int64_t>::min());
+    try {
+        Money::fromVariant(QVariant(QStringLiteral("922337203685477.5808")));
+        ADD_FAILURE() << "beyond 64 bits";
+    } catch (const EPardexaError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("金额超出范围"));
+    }
+    EXPECT_THROW(Money::fromVariant(QVariant(QStringLiteral("12,5"))), EPardexaError);
+}

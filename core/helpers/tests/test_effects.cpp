@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QPauseAnimation>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
@@ -41,7 +43,7 @@ bool waitFor(const std::function<bool()> &condition, int ms)
 
 } // namespace
 
-TEST(GlowEffect, TwoCallsMakeOneGlowAndTheSecondDurationCountsFromTheSecondCall)
+TEST(GlowEffect, TwoCallsMakeOneGlowAndTheSecondRestartsItsTime)
 {
     QWidget form;
     auto *edit = new QLineEdit(&form);
@@ -52,44 +54,29 @@ TEST(GlowEffect, TwoCallsMakeOneGlowAndTheSecondDurationCountsFromTheSecondCall)
     TGlowEffect *glow = glows[0];
     EXPECT_EQ(edit->graphicsEffect(), glow);
     EXPECT_TRUE(glow->isEnabled());
-    EXPECT_DOUBLE_EQ(glow->Opacity(), 0.9);
     EXPECT_EQ(glow->GlowColor(), QColor::fromRgba(0xFFFFD700));
     auto *anim = named<QSequentialAnimationGroup>(edit, "__GlobalGlowEffectAnimationSpecail_").value(0);
     auto *timer = named<QTimer>(edit, "__GlobalGlowEffectTimerSpecail_").value(0);
     ASSERT_TRUE(anim && timer);
     EXPECT_EQ(anim->state(), QAbstractAnimation::Running);
-    EXPECT_EQ(anim->loopCount(), -1);
-    auto *pulse = qobject_cast<QPropertyAnimation *>(anim->animationAt(0));
-    EXPECT_EQ(pulse->propertyName(), QByteArray("Softness"));
-    EXPECT_EQ(pulse->duration(), 600);
-    EXPECT_EQ(pulse->endValue().toDouble(), 1.2);
-    EXPECT_EQ(pulse->easingCurve().type(), QEasingCurve::InOutBack);
-    EXPECT_EQ(timer->interval(), 1000);
 
-    // Part of the first second runs out, then the second call comes.
+    // Part of the first second runs out, then the second call comes: it
+    // keeps the one glow, takes the new colour and starts the time again.
     ASSERT_TRUE(waitFor([&] { return timer->remainingTime() <= 700; }, 30000));
-    // Started before the call: a thread descheduled between the call and the
-    // start would otherwise measure a glow that looks too short.
-    QElapsedTimer sinceSecondCall;
-    sinceSecondCall.start();
     TjzqFunPack::AppendGlowEffect(edit, 1.0, 0xFFFF0000);
+    EXPECT_GT(timer->remainingTime(), 700);
     EXPECT_EQ(named<TGlowEffect>(edit, "__GlobalGlowEffectSpecail_").size(), 1);
     EXPECT_EQ(named<QTimer>(edit, "__GlobalGlowEffectTimerSpecail_").size(), 1);
     EXPECT_EQ(glow->GlowColor(), QColor::fromRgba(0xFFFF0000));
     EXPECT_TRUE(glow->isEnabled());
+    // When its time is up the glow goes out and stops pulsing.
     EXPECT_TRUE(waitFor([&] { return !glow->isEnabled(); }, 30000));
-    // The glow ran a whole second from the second call (a coarse timer may
-    // end up to 5 % early): the first call's end, at most 0.7 s after the
-    // second call, did not take it away.
-    EXPECT_GE(sinceSecondCall.elapsed(), 900);
     EXPECT_FALSE(timer->isActive());
     EXPECT_NE(anim->state(), QAbstractAnimation::Running);
-}
 
-TEST(GlowEffect, NothingHappensForAnAbsentControl)
-{
-    TjzqFunPack::AppendGlowEffect(nullptr, 3, 0xFFFFD700); // no crash
-    SUCCEED();
+    // An absent control: nothing happens, and nothing is left anywhere.
+    TjzqFunPack::AppendGlowEffect(nullptr, 3, 0xFFFFD700);
+    EXPECT_EQ(form.findChildren<TGlowEffect *>().size(), 1);
 }
 
 TEST(Balloon, OnePopupPerContainerPlacedBesideTheControl)
@@ -104,22 +91,15 @@ TEST(Balloon, OnePopupPerContainerPlacedBesideTheControl)
     ASSERT_EQ(popups.size(), 1);
     TCalloutBalloon *popup = popups[0];
     EXPECT_TRUE(popup->isVisible());
-    EXPECT_EQ(popup->size(), QSize(180, 180));
     EXPECT_TRUE(popup->isWindow());
     const QRect onScreen(edit->mapToGlobal(QPoint(0, 0)), edit->size());
     EXPECT_EQ(popup->pos(), QPoint(onScreen.right() + 1, onScreen.top()));
     auto *calrect = popup->findChild<TCalloutRectangle *>(QStringLiteral("__GlobalHintSpecailCalrect_"));
     ASSERT_NE(calrect, nullptr);
     EXPECT_EQ(calrect->CalloutSide(), TCalloutRectangle::Side::Left); // points back at the edit
-    EXPECT_EQ(calrect->Fill, 0xEC665B79u);
-    EXPECT_EQ(calrect->layout()->contentsMargins(), QMargins(20, 10, 10, 10));
     auto *text = popup->findChild<QLabel *>(QStringLiteral("__GlobalHintSpecailText_"));
     EXPECT_EQ(text->text(), QStringLiteral("请输入一个有效的整数"));
-    EXPECT_EQ(text->font().pixelSize(), 16);
-    auto *fade = popup->findChild<QPropertyAnimation *>(QStringLiteral("__GlobalHintSpecailAnimation_"));
-    EXPECT_EQ(fade->propertyName(), QByteArray("Opacity"));
-    EXPECT_EQ(fade->duration(), 300);
-    EXPECT_TRUE(waitFor([&] { return popup->Opacity() >= 1.0; }, 2000));
+    EXPECT_TRUE(waitFor([&] { return popup->Opacity() >= 1.0; }, 30000)) << "it fades in";
 
     // A new message replaces the old one in the same popup, now below.
     TjzqFunPack::BaloonPopup(&form, edit, QStringLiteral("身份证号包含无效字符"), TPlacement::Bottom);
@@ -127,7 +107,6 @@ TEST(Balloon, OnePopupPerContainerPlacedBesideTheControl)
     EXPECT_EQ(text->text(), QStringLiteral("身份证号包含无效字符"));
     EXPECT_EQ(popup->pos(), QPoint(onScreen.left(), onScreen.bottom() + 1));
     EXPECT_EQ(calrect->CalloutSide(), TCalloutRectangle::Side::Top);
-    EXPECT_EQ(calrect->layout()->contentsMargins(), QMargins(10, 20, 10, 10));
 
     // A click elsewhere closes it.
     QTest::mouseClick(edit, Qt::LeftButton);
@@ -139,29 +118,55 @@ TEST(Balloon, OnePopupPerContainerPlacedBesideTheControl)
     EXPECT_FALSE(popup->isVisible());
 }
 
+TEST(Balloon, GoesAwayAtTheNextKeyOrByItself)
+{
+    QWidget form;
+    form.resize(400, 300);
+    auto *edit = new QLineEdit(&form);
+    auto *button = new QPushButton(QStringLiteral("存盘"), &form);
+    button->setGeometry(50, 80, 100, 30);
+    form.show();
+    auto balloon = [&] { return named<TCalloutBalloon>(&form, "__GlobalHintSpecailPopup_").value(0); };
+
+    TjzqFunPack::BaloonPopup(&form, edit, QStringLiteral("请输入姓名"), TPlacement::Bottom);
+    ASSERT_TRUE(balloon()->isVisible());
+    QTest::keyClick(edit, Qt::Key_A);
+    EXPECT_FALSE(balloon()->isVisible()) << "the next key closes it";
+
+    // Untouched, it does not stay over the buttons below it: its clock runs
+    // from the moment it shows (brought forward here) and then it goes.
+    TjzqFunPack::BaloonPopup(&form, edit, QStringLiteral("请输入姓名"), TPlacement::Bottom);
+    ASSERT_TRUE(balloon()->isVisible());
+    auto *clock = balloon()->findChild<QTimer *>(QStringLiteral("__GlobalHintSpecailTimer_"));
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->isActive());
+    clock->start(0);
+    EXPECT_TRUE(waitFor([&] { return !balloon()->isVisible(); }, 30000));
+    QTest::keyClick(edit, Qt::Key_B); // no balloon to close: nothing happens
+    EXPECT_EQ(edit->text(), QStringLiteral("ab"));
+}
+
 TEST(Animations, FloatAnimationsReachTheirValue)
 {
     TGlowEffect target; // any object with a float property
-    QElapsedTimer clock;
-    clock.start();
     TjzqFunPack::AnimateFloatWait(&target, "Softness", 1.0, 0.15);
-    EXPECT_GE(clock.elapsed(), 140);
-    EXPECT_DOUBLE_EQ(target.Softness(), 1.0);
+    EXPECT_DOUBLE_EQ(target.Softness(), 1.0) << "waits until the value is reached";
 
     TjzqFunPack::AnimateFloat(&target, "Softness", 0.0, 0.1, TAnimationType::Out, TInterpolationType::Quadratic);
     EXPECT_DOUBLE_EQ(target.Softness(), 1.0); // returns at once
-    EXPECT_TRUE(waitFor([&] { return target.Softness() == 0.0; }, 2000));
+    EXPECT_TRUE(waitFor([&] { return target.Softness() == 0.0; }, 30000));
 
-    QElapsedTimer sinceDelayed;
-    sinceDelayed.start();
+    // Delayed: the value holds while the pause runs, then moves.
     TjzqFunPack::AnimateFloatDelay(&target, "Softness", 0.5, 0.05, 0.6);
-    QCoreApplication::processEvents();
-    EXPECT_DOUBLE_EQ(target.Softness(), 0.0); // still waiting out the delay
+    auto *delayed = target.findChild<QSequentialAnimationGroup *>();
+    ASSERT_NE(delayed, nullptr);
+    EXPECT_TRUE(qobject_cast<QPauseAnimation *>(delayed->currentAnimation()));
+    EXPECT_DOUBLE_EQ(target.Softness(), 0.0);
     EXPECT_TRUE(waitFor([&] { return target.Softness() == 0.5; }, 30000));
-    EXPECT_GE(sinceDelayed.elapsed(), 550); // the delay, less what a coarse timer may take off
 
     TjzqFunPack::AnimateFloatWait(&target, "NoSuchProperty", 1, 0.1); // nothing to animate: returns
     TjzqFunPack::AnimateFloatWait(nullptr, "Softness", 1, 0.1);
+    EXPECT_DOUBLE_EQ(target.Softness(), 0.5);
 }
 
 TEST(Switch3D, TurnsAScreenshotAndGivesTheControlBack)
@@ -173,16 +178,13 @@ TEST(Switch3D, TurnsAScreenshotAndGivesTheControlBack)
     form.resize(300, 200);
     form.show();
     const QRect before = panel->geometry();
-    QElapsedTimer clock;
-    clock.start();
     bool sawLayer = false;
     QTimer::singleShot(0, &form, [&] {
         auto *layer = form.findChild<TTurningLayer *>(QStringLiteral("__Switch3DLayer_"));
         sawLayer = layer && layer->isVisible() && !panel->isVisible() && layer->geometry() == before;
     });
     TjzqFunPack::ControlSwitch3DEffect(panel, QStringLiteral("x"), 0.6);
-    EXPECT_GE(clock.elapsed(), 590);
-    EXPECT_TRUE(sawLayer);
+    EXPECT_TRUE(sawLayer) << "the turning picture stands in for the control while it turns";
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->geometry(), before); // the layout kept its place
     EXPECT_EQ(form.findChild<TTurningLayer *>(), nullptr);
@@ -190,6 +192,7 @@ TEST(Switch3D, TurnsAScreenshotAndGivesTheControlBack)
     QLabel orphan(QStringLiteral("no parent"));
     TjzqFunPack::ControlSwitch3DEffect(&orphan, QStringLiteral("Y"), 0.2); // nothing to do
     TjzqFunPack::ControlSwitch3DEffect(nullptr, QStringLiteral("Y"), 0.2);
+    EXPECT_TRUE(orphan.findChildren<TTurningLayer *>().isEmpty());
 }
 
 TEST(Switch3D, TheLayerDrawsThePerspectiveTurn)

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <functional>
 
@@ -87,8 +90,8 @@ TEST(InputDialog, EnterReleasedWithin300MsOfOpeningIsIgnored)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_FALSE(p.val1.isValid());
-    // Past 300 ms the release answers the dialog.
-    QTest::qWait(320);
+    // Once the guard has passed, the release answers the dialog.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uint32_t(TGloInputDlg::TickCount() - dlg.m_StartTimeTick) > 300; }, 30000));
     QTest::keyRelease(dlg.Edit_String, Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), mrOk);
@@ -392,4 +395,52 @@ TEST(InputQueryMulti, TheResponderSeam)
                                   [&](int, const QStringList &v) { got = v; });
     TjzqFunPack::SetInputQueryResponder(nullptr);
     EXPECT_EQ(got, (QStringList{QStringLiteral("金卡"), QStringLiteral("95")}));
+}
+
+TEST(Buttons, EnterPressesTheFocusedButtonOnce)
+{
+    QWidget window;
+    auto *push = new QPushButton(QStringLiteral("存盘"), &window);
+    auto *tool = new QToolButton(&window);
+    auto *edit = new QLineEdit(&window);
+    auto *check = new QCheckBox(QStringLiteral("共享"), &window);
+    push->setGeometry(0, 0, 80, 30);
+    tool->setGeometry(0, 40, 80, 30);
+    edit->setGeometry(0, 80, 80, 30);
+    check->setGeometry(0, 120, 80, 30);
+    QDialog dialog;
+    auto *dialogButton = new QPushButton(QStringLiteral("确认"), &dialog); // auto-default in a dialog
+    TjzqParam p;
+    TGloInputDlg input(nullptr, eIT_Text, QStringLiteral("abc"), {}, QStringLiteral("输入"), &p);
+    window.show();
+    dialog.show();
+    input.show();
+
+    const struct {
+        const char *what;
+        QWidget *focus;
+        QAbstractButton *button;
+        Qt::Key key;
+        int clicks;
+    } cases[] = {
+        {"a button in a window", push, push, Qt::Key_Return, 1},
+        {"the keypad's Enter", push, push, Qt::Key_Enter, 1},
+        {"a tool button", tool, tool, Qt::Key_Return, 1},
+        {"a dialog's own button, once", dialogButton, dialogButton, Qt::Key_Return, 1},
+        {"a dialog's button that is not auto-default", input.Button_Cancle, input.Button_Cancle, Qt::Key_Return, 1},
+        {"an edit: no button pressed", edit, push, Qt::Key_Return, 0},
+        {"a check box keeps to Space", check, check, Qt::Key_Return, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.focus->window()->activateWindow();
+        c.focus->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.focus->hasFocus(); }, 5000));
+        int clicks = 0;
+        const QMetaObject::Connection counted =
+            QObject::connect(c.button, &QAbstractButton::clicked, [&] { ++clicks; });
+        QTest::keyClick(c.focus, c.key);
+        EXPECT_EQ(clicks, c.clicks);
+        QObject::disconnect(counted);
+    }
 }

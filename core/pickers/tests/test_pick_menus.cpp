@@ -4,12 +4,14 @@
 #include "PickerWindowTest.h"
 
 #include "UBingLiNeiRongYuSheFrm.h"
+#include "UMain3DScene.h"
 #include "UPickMenus.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QSequentialAnimationGroup>
 #include <QTableView>
 #include <QTest>
 #include <QWidgetAction>
@@ -133,6 +135,70 @@ TEST_F(PickMenus, ItemsCarryTheirKeyAndClicksReachTheCaller)
     EXPECT_EQ(TPickMenus::TitleItemOf(&empty)->Caption(), QStringLiteral("快捷选择"));
     EXPECT_EQ(TPickMenus::TitleItemOf(&empty)->ConfigButton(), nullptr);
     EXPECT_EQ(empty.actions().at(1)->data().toInt(), 0); // no key field
+}
+
+// The raised title is a 3D text seen by a camera that sways: from one side
+// the letters' left edge is nearer and looks taller, from the other side the
+// right edge; the painted view (no OpenGL on this platform) draws it.
+TEST(MenuTitle, TheRaisedTitleIsA3DTextSeenFromTheSwayingCamera)
+{
+    TMenuTitleItem title(QStringLiteral("病史主诉"), true);
+    title.resize(title.sizeHint());
+    title.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&title));
+    title.Animation()->stop();
+    ASSERT_NE(title.Scene(), nullptr);
+    ASSERT_NE(title.Text3D(), nullptr);
+    ASSERT_NE(title.Viewport3D(), nullptr);
+    EXPECT_FALSE(title.UsesOpenGL());
+    EXPECT_TRUE(title.Viewport3D()->inherits("TMain3DPaintedView"));
+    EXPECT_TRUE(title.Viewport3D()->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    TMain3DObject *front = title.Text3D()->findChild<TMain3DObject *>(QStringLiteral("Text3D1_Front"));
+    ASSERT_NE(front, nullptr);
+    const QSize view = title.Viewport3D()->size();
+    // The heights of the text's left and right edges on the screen.
+    auto edges = [&] {
+        QPointF corners[4];
+        const QVector3D half = front->Size() / 2;
+        const QVector3D at[4] = {{-half.x(), -half.y(), 0}, {-half.x(), half.y(), 0}, {half.x(), -half.y(), 0}, {half.x(), half.y(), 0}};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(title.Scene()->Project(front->WorldMatrix().map(at[i]), view, corners[i]));
+        return std::pair{corners[0].y() - corners[1].y(), corners[2].y() - corners[3].y()};
+    };
+    title.SetSwayX(-6);
+    const auto [leftFromLeft, rightFromLeft] = edges();
+    title.SetSwayX(6);
+    const auto [leftFromRight, rightFromRight] = edges();
+    EXPECT_GT(leftFromLeft, rightFromLeft) << "seen from the left, the left edge is nearer";
+    EXPECT_GT(rightFromRight, leftFromRight) << "seen from the right, the right edge is nearer";
+    EXPECT_DOUBLE_EQ(title.Scene()->CameraPosition_X(), 6);
+    // What the view draws: the text's green on the band, and none of it cut
+    // at the view's edges, from either side.
+    for (double sway : {-6.0, 6.0}) {
+        title.SetSwayX(sway);
+        const QImage picture = title.Viewport3D()->grab().toImage();
+        auto green = [&](const QRect &area) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    count += c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+                }
+            return count;
+        };
+        EXPECT_GT(green(picture.rect()), picture.width() * picture.height() / 20) << sway;
+        const int w = picture.width(), h = picture.height();
+        EXPECT_EQ(green(QRect(0, 0, w, 1)) + green(QRect(0, h - 1, w, 1)) + green(QRect(0, 0, 1, h))
+                      + green(QRect(w - 1, 0, 1, h)),
+                  0)
+            << "letters cut at the edge, sway " << sway;
+    }
+
+    // The flat title has no scene.
+    TMenuTitleItem flat(QStringLiteral("快捷选择"), false);
+    EXPECT_EQ(flat.Scene(), nullptr);
+    EXPECT_EQ(flat.Viewport3D(), nullptr);
 }
 
 TEST_F(PickMenus, ConfigureButtonOpensThePresetWindowOnTheMenusSubjectForTheLoggedInOperator)

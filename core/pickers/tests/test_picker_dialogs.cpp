@@ -1,5 +1,6 @@
 // The search pickers as the staff use them: what they list when they open,
 // how typing narrows the list, the keys, and what a pick hands back.
+#include "ColourContrast.h"
 #include "PickerWindowTest.h"
 
 #include "UBingRenXuanZeDlg.h"
@@ -8,11 +9,15 @@
 #include "UICDBianMaXuanZeDlg.h"
 #include "UMenZhenRiZhiMuBanXuanZeDlg.h"
 #include "UMenZhenRiZhiXuanZeDlg.h"
+#include "UPickerDlg.h"
+#include "UStyleDataModule.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVariantAnimation>
 
 class PickerDialogs : public PickerWindowTest
 {
@@ -224,4 +229,23 @@ TEST_F(PickerDialogs, AFailedRequeryClosesTheListSaysWhyAndPicksNothing)
     dlg.Button_OK->click();
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_FALSE(block.val1.isValid());
+}
+
+TEST(PickerTitle, TheHeadingReadsOnTheBandInEverySkin)
+{
+    TStyleDataModule styles;
+    for (int skin = 0; skin <= 5; ++skin) {
+        SCOPED_TRACE(skin);
+        styles.QieHuanPiFu(skin);
+        TPickerTitleBand band(QStringLiteral("选择病人"));
+        band.resize(400, 46);
+        band.Animation()->stop();
+        band.ensurePolished();
+        const QImage picture = band.grab().toImage();
+        const QRect label = band.Heading()->geometry();
+        const QColor background = picture.pixelColor(label.topLeft() + QPoint(1, 1));
+        const QColor text = TextColour(picture, label);
+        EXPECT_GE(Contrast(text, background), 4.5) << text.name().toStdString() << " on " << background.name().toStdString();
+    }
+    qApp->setStyleSheet(QString());
 }

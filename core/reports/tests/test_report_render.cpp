@@ -80,6 +80,36 @@ protected:
                  text(130, 0, 60, 6, QStringLiteral("金额[F_B.金额]"), QStringLiteral("align=\"right\"")),
                  text(0, 1, 190, 6, QStringLiteral("合计 [SUM(F_B.金额)] 元 共[SUM(F_B.数量)|#0.0]件")));
     }
+
+    // A template printed through a report module as a print frame prints
+    // it, F_A and (unless left unbound) F_B bound, into printedPdf().
+    struct ModulePrint {
+        bool result = false;
+        QStringList shown; // the messages the print showed
+        bool prepared = false;
+    };
+    ModulePrint printThroughModule(const QString &xml, bool bindB = true)
+    {
+        ModulePrint out;
+        TFRDataModule module;
+        module.F_A.SetDataSet(&A);
+        module.F_A.FieldAliases = F_A.FieldAliases;
+        if (bindB) {
+            module.F_B.SetDataSet(&B);
+            module.F_B.FieldAliases = F_B.FieldAliases;
+        }
+        TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) { out.shown << msg; return mrOk; });
+        TReport::SetPrintCaptureFile(printedPdf());
+        QByteArray bytes = xml.toUtf8();
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::ReadOnly);
+        out.result = module.ShowOrPrintReport(stream, QString(), false, false);
+        TReport::SetPrintCaptureFile(QString());
+        TjzqFunPack::SetDialogResponder(nullptr);
+        out.prepared = !module.frxReport1.PreparedPages().IsEmpty();
+        return out;
+    }
+    QString printedPdf() const { return path(QStringLiteral("printed.pdf")); }
 };
 
 } // namespace
@@ -213,40 +243,15 @@ TEST_F(StockDocument, TemplateFaultsShowTheEngineErrorAndPrintNothing)
          FormatText(_ucsvFR_ShuJu_BieMingWuXiao, {QStringLiteral("F_A"), QStringLiteral("病人姓名")}), false},
         {"an unbound dataset", ReportXml(lineTable()), FormatText(_ucsvFR_ShuJu_WeiBangDing, {QStringLiteral("F_B")}), true},
         {"malformed XML", QStringLiteral("<report><title height=\"9\"></report>"), QStringLiteral("不是有效的 XML 文档"), false},
-        // Found by fuzzing: two amounts of 9.19e14 summed to a wrapped-around
-        // negative total.
-        {"a sum beyond the range of amounts",
-         ReportXml(QStringLiteral("<dataset name=\"F_B\"><footer height=\"8\">%1</footer></dataset>")
-                       .arg(text(0, 1, 190, 6, QStringLiteral("合计 [SUM(F_B.金额)] 元")))),
-         QStringLiteral("\r\n金额超出范围"), false},
     };
-    for (int i = 0; i < 2; ++i) {
-        B.Append();
-        B.SetValue(QStringLiteral("JE"), 9.19e14);
-    }
     for (const Case &c : cases) {
-        TFRDataModule module;
-        module.F_A.SetDataSet(&A);
-        module.F_A.FieldAliases = F_A.FieldAliases;
-        if (!c.unbindB) {
-            module.F_B.SetDataSet(&B);
-            module.F_B.FieldAliases = F_B.FieldAliases;
-        }
-        QStringList shown;
-        TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) { shown << msg; return mrOk; });
-        const QString capture = path(QStringLiteral("printed.pdf"));
-        TReport::SetPrintCaptureFile(capture);
-        QByteArray bytes = c.xml.toUtf8();
-        QBuffer stream(&bytes);
-        stream.open(QIODevice::ReadOnly);
-        EXPECT_FALSE(module.ShowOrPrintReport(stream, QString(), false, false)) << c.what;
-        TReport::SetPrintCaptureFile(QString());
-        TjzqFunPack::SetDialogResponder(nullptr);
-        ASSERT_EQ(shown.size(), 1) << c.what;
-        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("打印引擎出现错误,错误信息是:\r\n\r\n"))) << c.what;
-        EXPECT_TRUE(shown[0].contains(c.reason)) << c.what << ": " << shown[0].toStdString();
-        EXPECT_FALSE(QFile::exists(capture)) << c.what;
-        EXPECT_TRUE(module.frxReport1.PreparedPages().IsEmpty()) << c.what;
+        const ModulePrint printed = printThroughModule(c.xml, !c.unbindB);
+        EXPECT_FALSE(printed.result) << c.what;
+        ASSERT_EQ(printed.shown.size(), 1) << c.what;
+        EXPECT_TRUE(printed.shown[0].startsWith(QStringLiteral("打印引擎出现错误,错误信息是:\r\n\r\n"))) << c.what;
+        EXPECT_TRUE(printed.shown[0].contains(c.reason)) << c.what << ": " << printed.shown[0].toStdString();
+        EXPECT_FALSE(QFile::exists(printedPdf())) << c.what;
+        EXPECT_FALSE(printed.prepared) << c.what;
     }
 }
 
@@ -301,30 +306,106 @@ TEST(ReportValues, AValueThatIsNoNumberPrintsAsItIsAndARealOverflowRaisesTheRang
 // no detour through double.
 TEST(ReportValues, AMoneyPrintsExactlyInEveryKindOfField)
 {
-    const QVariant big = QVariant::fromValue(Money::fromRaw(4503599627370497)); // 450359962737.0497: beyond double's 1/10000
-    EXPECT_EQ(FormatReportValue(big, TReportFieldKind::Currency, QString()), QStringLiteral("450359962737.05"));
-    EXPECT_EQ(FormatReportValue(big, TReportFieldKind::Decimal, QStringLiteral("#0.0000")), QStringLiteral("450359962737.0497"));
+    const QVariant largest = QVariant::fromValue(Money::fromRaw(Money::maxAmount().raw() - 3)); // 99999999999.9997
+    EXPECT_EQ(FormatReportValue(largest, TReportFieldKind::Currency, QString()), QStringLiteral("100000000000.00"));
+    EXPECT_EQ(FormatReportValue(largest, TReportFieldKind::Decimal, QStringLiteral("#0.0000")),
+              QStringLiteral("99999999999.9997"));
+    EXPECT_EQ(FormatReportValue(largest, TReportFieldKind::Decimal, QString()), QStringLiteral("99999999999.9997"));
     EXPECT_EQ(FormatReportValue(QVariant::fromValue(Money::fromRaw(-28500)), TReportFieldKind::String, QStringLiteral("#0.00")),
               QStringLiteral("-2.85"));
-    EXPECT_EQ(ReportAmount(big), Money::fromRaw(4503599627370497));
+    EXPECT_EQ(ReportAmount(largest), Money::fromRaw(Money::maxAmount().raw() - 3));
+    // Beyond the amount range a Money is no amount to print.
+    EXPECT_THROW(FormatReportValue(QVariant::fromValue(Money::fromRaw(4503599627370497)), TReportFieldKind::Currency,
+                                   QString()),
+                 EPardexaError);
 }
 
-TEST_F(StockDocument, ASumAddsTheNumbersAndNothingForValuesThatAreNone)
+// A value a total cannot read used to add nothing: a text of fifteen
+// digits or NaN dropped out of the sum, and two of them printed 0.00. Such
+// a total now prints the mark in its place and the report says which field,
+// which row and what it holds. Found by fuzzing, too: two amounts of 9.19e14
+// summed to a wrapped-around negative total.
+TEST_F(StockDocument, ATotalOverAValueThatIsNoAmountPrintsTheMarkAndNamesTheField)
 {
-    const QVariant amounts[] = {1.5, QStringLiteral("1e3"), QStringLiteral("nan"), QStringLiteral("inf"),
-                                QStringLiteral("1.23456"), std::nan(""), QStringLiteral("2.25"), QVariant()};
-    for (const QVariant &v : amounts) {
+    const QString mark = ReportSumErrorMark();
+    const Money largest = Money::maxAmount();
+    struct Case {
+        const char *what;
+        QVector<QVariant> values;
+        const char *total; // empty: the mark
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"numbers, NULL and blanks", {1.5, QStringLiteral(" 2.25 "), QVariant(), QStringLiteral("  "), 0}, "3.75", ""},
+        {"the largest amount", {QVariant::fromValue(largest)}, "100000000000.00", ""},
+        {"fifteen integer digits", {1.5, QStringLiteral("123456789012345")}, "",
+         "第 2 行的值 \"123456789012345\" 不是金额"},
+        {"two NaN", {std::nan(""), std::nan("")}, "", "第 1 行的值 \"nan\" 不是金额"},
+        {"a text", {2.0, 3.0, QStringLiteral("1e3")}, "", "第 3 行的值 \"1e3\" 不是金额"},
+        {"five decimals", {QStringLiteral("1.23456")}, "", "第 1 行的值 \"1.23456\" 不是金额"},
+        {"a total beyond the range", {QVariant::fromValue(largest), QVariant::fromValue(Money::fromRaw(1))}, "",
+         "超出金额范围"},
+        {"amounts beyond the range", {9.19e14, 9.19e14}, "", "超出金额范围"},
+    };
+    const QString total = text(0, 1, 190, 6, QStringLiteral("合计 [SUM(F_B.金额)] 元"));
+    const QString xml = ReportXml(QStringLiteral("<dataset name=\"F_B\">\n<footer height=\"8\">%1</footer></dataset>").arg(total));
+    const int footerLine = xml.left(xml.indexOf(QStringLiteral("合计 [SUM"))).count(QLatin1Char('\n')) + 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        B.EmptyDataSet();
+        for (const QVariant &v : c.values) {
+            B.Append();
+            B.SetValue(QStringLiteral("JE"), v);
+        }
+        prepare(xml);
+        const QString t = PreparedText(report.PreparedPages());
+        const QStringList problems = report.PreparedPages().Problems;
+        if (*c.total) {
+            EXPECT_TRUE(t.contains(QStringLiteral("合计 %1 元").arg(QString::fromUtf8(c.total)))) << t.toStdString();
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        EXPECT_TRUE(t.contains(QStringLiteral("合计 %1 元").arg(mark))) << t.toStdString();
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems[0].startsWith(QStringLiteral("样式模板第 %1 行: 合计 [SUM(F_B.金额)] ").arg(footerLine)))
+            << problems[0].toStdString();
+        EXPECT_TRUE(problems[0].contains(QString::fromUtf8(c.reason))) << problems[0].toStdString();
+    }
+    // A value that is no amount still prints as it is in its own cell.
+    B.EmptyDataSet();
+    for (const QVariant &v : {QVariant(QStringLiteral("1e3")), QVariant(std::nan("")), QVariant(1.5)}) {
         B.Append();
-        B.SetValue(QStringLiteral("MC"), QStringLiteral("药品"));
         B.SetValue(QStringLiteral("JE"), v);
     }
-    prepare(ReportXml(QStringLiteral("<dataset name=\"F_B\"><data height=\"6\">%1</data><footer height=\"8\">%2</footer></dataset>")
-                          .arg(text(0, 0, 190, 6, QStringLiteral("金额[F_B.金额]")),
-                               text(0, 1, 190, 6, QStringLiteral("合计 [SUM(F_B.金额)] 元")))));
+    prepare(ReportXml(QStringLiteral("<dataset name=\"F_B\"><data height=\"6\">%1</data><footer height=\"8\">%2</footer>"
+                                     "</dataset>")
+                          .arg(text(0, 0, 190, 6, QStringLiteral("金额[F_B.金额]")), total)));
     const QString t = PreparedText(report.PreparedPages());
-    EXPECT_TRUE(t.contains(QStringLiteral("合计 3.75 元"))) << t.toStdString();
-    for (const char *shown : {"金额1.50", "金额1e3", "金额nan", "金额inf", "金额1.23456", "金额2.25"})
+    EXPECT_TRUE(t.contains(QStringLiteral("合计 %1 元").arg(mark))) << t.toStdString();
+    for (const char *shown : {"金额1e3", "金额nan", "金额1.50"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(shown))) << shown << "\n" << t.toStdString();
+}
+
+// What a frame prints: the message of the engine names the field, and the
+// document still goes out, the mark in the total's place.
+TEST_F(StockDocument, ThePrintOfATotalItCannotWorkOutSaysWhichFieldAndShowsTheMark)
+{
+    for (const QVariant &v : {QVariant(12.5), QVariant(QStringLiteral("123456789012345"))}) {
+        B.Append();
+        B.SetValue(QStringLiteral("MC"), QStringLiteral("阿莫西林胶囊"));
+        B.SetValue(QStringLiteral("JE"), v);
+    }
+    const ModulePrint print = printThroughModule(ReportXml(lineTable()));
+    EXPECT_TRUE(print.result);
+    const QStringList &shown = print.shown;
+    ASSERT_EQ(shown.size(), 1) << "one message for the one total";
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("打印引擎出现错误,错误信息是:\r\n\r\n样式模板第 "))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("[SUM(F_B.金额)]"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("\"123456789012345\""))) << shown[0].toStdString();
+    const QString printed = PdfText(printedPdf());
+    EXPECT_TRUE(printed.contains(QStringLiteral("合计 %1 元").arg(ReportSumErrorMark()))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("阿莫西林胶囊"))) << "the rest of the document prints";
+    EXPECT_FALSE(printed.contains(QStringLiteral("合计 12.50"))) << "never a smaller total";
 }
 
 // Every printed document is set in the clinic's two fonts; without them the

@@ -4,6 +4,7 @@
 // backup copies whatever file it is given.
 #include "UBackupFileHeadBlock.h"
 #include "UBackupFileOperations.h"
+#include "UGloResourceString.h"
 #include "UMainDataModule.h"
 
 #include <gtest/gtest.h>
@@ -384,15 +385,21 @@ TEST_F(BackupFiles, AnExistingBackupOfTheSameNameIsReplacedOnlyWhenTheNewOneIsCo
     EXPECT_FALSE(backup(dir.filePath(QStringLiteral("missing/x.ovbak")), QString()));
 }
 
-TEST_F(BackupFiles, TheListShowsReadableBackupsNewestFirst)
+TEST_F(BackupFiles, TheListShowsReadableBackupsNewestFirstThenTheUnreadableOnes)
 {
+    // What the list takes for a whole database: a Firebird header page and a
+    // whole number of pages (two of 1024 bytes).
+    QByteArray database(2048, '\0');
+    database[0] = 1;                   // the header page
+    database[16] = 0x00, database[17] = 0x04; // its page size, 1024
+    database[18] = 0x0C, database[19] = char(0x80); // ODS 12 of Firebird
     auto headerFile = [&](const QString &name, const QDateTime &when) {
         TBackupFileHeadBlock head;
         head.m_dDateTime = when;
         head.m_nVersion2 = 978;
         head.m_strUserName = name;
         ASSERT_TRUE(head.PutObjectToBuffer());
-        writeFile(dir.filePath(name), head.MsgGlobalBuffer + QByteArrayLiteral("db"));
+        writeFile(dir.filePath(name), head.MsgGlobalBuffer + database);
     };
     headerFile(QStringLiteral("older.ovbak"), QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
     headerFile(QStringLiteral("newest.ovbak"), QDateTime(QDate(2024, 6, 1), QTime(8, 0)));
@@ -411,12 +418,21 @@ TEST_F(BackupFiles, TheListShowsReadableBackupsNewestFirst)
     QStringList names;
     for (const TBackupListRow &r : rows)
         names << QFileInfo(r.FULLPATHNAME).fileName();
-    EXPECT_EQ(names, QStringList({QStringLiteral("newest.ovbak"), QStringLiteral("fixture.ovbak"),
-                                  QStringLiteral("middle.ovbak"), QStringLiteral("older.ovbak")}));
-    EXPECT_EQ(rows[1].VERSTRING, QStringLiteral("0.978"));
-    EXPECT_EQ(rows[1].USERSN, 7);
-    EXPECT_TRUE(rows[1].NEEDPASSWORD);
-    EXPECT_EQ(rows[1].FULLPATHNAME, dir.filePath(QStringLiteral("fixture.ovbak")));
+    // A foreign or damaged header, and a header whose database copy is cut
+    // short (the fixture holds a header only), are listed after the others,
+    // by name, marked with the reason.
+    EXPECT_EQ(names, QStringList({QStringLiteral("newest.ovbak"), QStringLiteral("middle.ovbak"),
+                                  QStringLiteral("older.ovbak"), QStringLiteral("damaged.ovbak"),
+                                  QStringLiteral("fixture.ovbak"), QStringLiteral("short.ovbak")}));
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].READABLE, i < 3) << names[i].toStdString();
+    EXPECT_EQ(rows[3].PROBLEM, _ucsvShuJuBeiFenYuHuiFu_WenJianTouCuoWu);
+    EXPECT_EQ(rows[5].PROBLEM, _ucsvShuJuBeiFenYuHuiFu_WenJianTouCuoWu);
+    EXPECT_EQ(rows[4].PROBLEM, _ucsvShuJuBeiFenYuHuiFu_HuanYuan_BuWanZheng);
+    EXPECT_EQ(rows[4].VERSTRING, QStringLiteral("0.978"));
+    EXPECT_EQ(rows[4].USERSN, 7);
+    EXPECT_TRUE(rows[4].NEEDPASSWORD);
+    EXPECT_EQ(rows[4].FULLPATHNAME, dir.filePath(QStringLiteral("fixture.ovbak")));
 }
 
 TEST_F(BackupFiles, TheFolderProbeNeedsAFolderItCanWriteIn)

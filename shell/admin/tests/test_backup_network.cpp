@@ -138,7 +138,7 @@ protected:
     }
     QVariant scalar(const QString &sql)
     {
-        QSqlQuery q = folder->Data().OpenQuery(sql);
+        QSqlQuery q = SqlKit(folder->Data()).OpenQuery(sql);
         const QVariant v = q.next() ? q.value(0) : QVariant();
         q.finish();
         return v;

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 
@@ -43,16 +44,20 @@ protected:
         });
         TjzqFunPack::SetInputQueryResponder([this](const QString &, const QStringList &prompts, QStringList &values) {
             ++nameDialogs;
-            EXPECT_EQ(prompts.size(), 2);
+            // The name, then the protection password twice, hidden (a prompt
+            // starting with a control character).
+            EXPECT_EQ(prompts, QStringList({_ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenWenJianMingCheng,
+                                            QStringLiteral("\x01") + _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa,
+                                            QStringLiteral("\x01") + _ucsvShuJuBeiFenYuHuiFu_ZaiCiShuRuBeiFenMiMa}));
             EXPECT_TRUE(dm().FDConnection_MainFireBird.Connected()) << "the name is asked before anyone is disconnected";
             if (!typedName)
                 return mrCancel;
-            values = {*typedName, typedPassword};
+            values = {*typedName, typedPassword, typedConfirmation.value_or(typedPassword)};
             return mrOk;
         });
         TjzqFunPack::SetInputBoxResponder([this](const TInputBoxRequest &request, QVariant &value) {
             ++passwordPrompts;
-            EXPECT_EQ(request.prompt, _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa);
+            EXPECT_EQ(request.prompt, QStringLiteral("\x01") + _ucsvShuJuBeiFenYuHuiFu_ShuRuBeiFenMiMa);
             value = restorePassword;
             return mrOk;
         });
@@ -65,6 +70,7 @@ protected:
         TjzqFunPack::SetInputQueryResponder(nullptr);
         TjzqFunPack::SetInputBoxResponder(nullptr);
         TShuJuBeiFenYuHuiFuFrm::SetProcessEnder(nullptr);
+        TBackupRestoreData::SetCheckTimeLimit(0);
         SetOpenFileResponder(nullptr);
         FreshDatabaseTest::TearDown();
     }
@@ -113,6 +119,7 @@ protected:
     int confirmAnswer = mrYes;
     std::optional<QString> typedName;
     QString typedPassword;
+    std::optional<QString> typedConfirmation; // the password typed again; by default the same
     QString restorePassword;
     int nameDialogs = 0;
     int passwordPrompts = 0;
@@ -177,6 +184,47 @@ TEST_F(BackupWindow, ATenCharacterPasswordNeedsItsFirstEightAtRestore)
     EXPECT_EQ(endedWith, -1);
 }
 
+TEST_F(BackupWindow, TheProtectionPasswordMustBeTypedTheSameTwice)
+{
+    TShuJuBeiFenYuHuiFuFrm &w = open();
+    typedConfirmation = QStringLiteral("abcdefgX");
+    const QString file = backup(QStringLiteral("slip"), QStringLiteral("abcdefgh"));
+    EXPECT_EQ(messages, QStringList({_ucsvShuJuBeiFenYuHuiFu_MiMaBuYiZhi}));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(dm().FDConnection_MainFireBird.Connected()) << "nobody is disconnected for a refused backup";
+
+    typedConfirmation.reset();
+    backup(QStringLiteral("slip"), QStringLiteral("abcdefgh"));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    ASSERT_EQ(w.StringGrid1->rowCount(), 1);
+    EXPECT_EQ(w.StringGrid1->item(0, 4)->checkState(), Qt::Checked);
+}
+
+TEST_F(BackupWindow, AForeignFileIsListedAsUnreadableAndItsRestoreSaysWhy)
+{
+    open();
+    backup(QStringLiteral("good"));
+    QFile foreign(backupDir.filePath(QStringLiteral("holiday photos.ovbak")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write(QByteArray(20000, 'p'));
+    foreign.close();
+
+    TShuJuBeiFenYuHuiFuFrm &w = open();
+    ASSERT_EQ(w.StringGrid1->rowCount(), 2);
+    EXPECT_TRUE(w.FDMemTable1[0].READABLE);
+    EXPECT_FALSE(w.FDMemTable1[1].READABLE);
+    EXPECT_EQ(w.StringGrid1->item(1, 0)->text(), _ucsvShuJuBeiFenYuHuiFu_WuFaDuQu);
+    EXPECT_EQ(w.StringGrid1->item(1, 1)->text(), _ucsvShuJuBeiFenYuHuiFu_WenJianTouCuoWu);
+    EXPECT_EQ(w.StringGrid1->item(1, 5)->text(), foreign.fileName());
+
+    restoreRow(1);
+    EXPECT_EQ(messages, QStringList({_ucsvShuJuBeiFenYuHuiFu_HuanYuan_WenJianCuoWu + QStringLiteral("\r\n\r\n")
+                                     + _ucsvShuJuBeiFenYuHuiFu_WenJianTouCuoWu}))
+        << "refused before the question, nobody disconnected";
+    EXPECT_TRUE(dm().FDConnection_MainFireBird.Connected());
+    EXPECT_FALSE(endedWith);
+}
+
 TEST_F(BackupWindow, ABackupOfAnotherDataVersionIsRefusedNamingBothVersions)
 {
     TShuJuBeiFenYuHuiFuFrm &w = open();
@@ -224,15 +272,29 @@ TEST_F(BackupWindow, ADamagedPayloadIsRefusedAndTheDatabaseStaysByteIdentical)
         return path;
     };
     const int page = 16384;
+    const QString damaged = _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShuJuKuSunHuai.section(QLatin1Char(':'), 0, 0);
+    const QString incomplete = _ucsvShuJuBeiFenYuHuiFu_HuanYuan_BuWanZheng;
+    // The engine never returns from a file with this page changed: only the
+    // time limit ends its check (kept short for that case alone).
+    const int checkLimit = 1500;
+    const QString timedOut = FormatText(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_JianChaChaoShi, {(checkLimit + 999) / 1000});
     const struct {
         const char *what;
         QString file;
+        QStringList reasons; // what the refusal may start with
+        bool listedAsReadable;
+        int checkLimit = 0;  // 0: the default limit
     } cases[] = {
-        {"cut at a page boundary", variant(QStringLiteral("cut.ovbak"), [&](QByteArray &b) { b.truncate(8192 + (b.size() - 8192) / 2 / page * page); })},
-        {"cut inside a page", variant(QStringLiteral("cut2.ovbak"), [&](QByteArray &b) { b.truncate(b.size() / 2 + 77); })},
-        {"pages zeroed", variant(QStringLiteral("zero.ovbak"), [&](QByteArray &b) { b.replace(8192 + 260 * page, 5 * page, QByteArray(5 * page, '\0')); })},
-        {"no database at all", variant(QStringLiteral("header.ovbak"), [&](QByteArray &b) { b.truncate(8192); })},
-        {"garbage after the header", variant(QStringLiteral("junk.ovbak"), [&](QByteArray &b) { b.replace(8192, 4096, QByteArray(4096, 'j')); })},
+        {"cut at a page boundary", variant(QStringLiteral("cut.ovbak"), [&](QByteArray &b) { b.truncate(8192 + (b.size() - 8192) / 2 / page * page); }), {damaged}, true},
+        {"cut inside a page", variant(QStringLiteral("cut2.ovbak"), [&](QByteArray &b) { b.truncate(b.size() / 2 + 77); }), {incomplete}, false},
+        {"pages zeroed", variant(QStringLiteral("zero.ovbak"), [&](QByteArray &b) { b.replace(8192 + 260 * page, 5 * page, QByteArray(5 * page, '\0')); }), {damaged}, true},
+        {"no database at all", variant(QStringLiteral("header.ovbak"), [&](QByteArray &b) { b.truncate(8192); }), {incomplete}, false},
+        {"garbage after the header", variant(QStringLiteral("junk.ovbak"), [&](QByteArray &b) { b.replace(8192, 4096, QByteArray(4096, 'j')); }), {incomplete}, false},
+        {"three bytes of a pointer page changed", variant(QStringLiteral("pointer.ovbak"), [&](QByteArray &b) {
+             const int at = 8192 + 16 * page;
+             EXPECT_EQ(b.at(at), 4) << "page 16 of the template is a pointer page";
+             b.replace(at + 16, 3, QByteArray(3, '\xff'));
+         }), {timedOut, damaged}, true, checkLimit},
     };
 
     TBackupRestoreData data(dm());
@@ -240,28 +302,46 @@ TEST_F(BackupWindow, ADamagedPayloadIsRefusedAndTheDatabaseStaysByteIdentical)
     ASSERT_TRUE(data.CloseConnection(folder().DatabaseFile(), error)) << error.toStdString();
     const QByteArray before = databaseBytes();
     for (const auto &c : cases) {
+        TBackupRestoreData::SetCheckTimeLimit(c.checkLimit);
         QString reason;
         EXPECT_FALSE(TBackupFileOperations::RestoreDiskFileToDB(folder().DatabaseFile(), c.file, QString(), 0, 978, &reason))
             << c.what;
-        EXPECT_FALSE(reason.isEmpty()) << c.what;
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const QString &r) { return reason.startsWith(r); }))
+            << c.what << ": " << reason.toStdString();
         EXPECT_EQ(databaseBytes(), before) << c.what;
         EXPECT_TRUE(restoreLeftovers().isEmpty()) << c.what;
     }
     data.ReopenConnection();
     EXPECT_EQ(marker(), QStringLiteral("原样"));
 
-    // Through the window: the failure is reported and the program goes on.
+    // The list marks what cannot be a whole backup, and keeps the good one
+    // first.
     open();
-    const int row = [&] {
+    auto rowOf = [&](const QString &name) {
         for (int r = 0; r < window->FDMemTable1.size(); ++r)
-            if (window->FDMemTable1[r].FULLPATHNAME.endsWith(QStringLiteral("/cut.ovbak")))
+            if (window->FDMemTable1[r].FULLPATHNAME.endsWith(QLatin1Char('/') + name))
                 return r;
         return -1;
-    }();
-    ASSERT_GE(row, 0);
-    restoreRow(row);
-    EXPECT_EQ(messages.last(), _ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShiBai);
+    };
+    EXPECT_TRUE(window->FDMemTable1[rowOf(QStringLiteral("good.ovbak"))].READABLE);
+    for (const auto &c : cases) {
+        const int row = rowOf(QFileInfo(c.file).fileName());
+        ASSERT_GE(row, 0) << c.what;
+        EXPECT_EQ(window->FDMemTable1[row].READABLE, c.listedAsReadable) << c.what;
+        EXPECT_EQ(window->StringGrid1->item(row, 0)->text() == _ucsvShuJuBeiFenYuHuiFu_WuFaDuQu, !c.listedAsReadable)
+            << c.what;
+    }
+
+    // Through the window: the failure names its reason and the program goes
+    // on, on its own database.
+    TBackupRestoreData::SetCheckTimeLimit(checkLimit);
+    restoreRow(rowOf(QStringLiteral("pointer.ovbak")));
+    ASSERT_EQ(messages.size(), 2); // the confirmation, then the failure
+    EXPECT_TRUE(messages.last().startsWith(_ucsvShuJuBeiFenYuHuiFu_HuanYuan_ShiBai + QStringLiteral("\r\n\r\n")))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(timedOut) || messages.last().contains(damaged)) << messages.last().toStdString();
     EXPECT_FALSE(endedWith);
+    EXPECT_TRUE(restoreLeftovers().isEmpty());
     EXPECT_TRUE(dm().FDConnection_MainFireBird.Connected());
     EXPECT_EQ(marker(), QStringLiteral("原样"));
 }
@@ -317,9 +397,16 @@ TEST_F(BackupWindow, TheFolderIsChosenThroughAFileInItAndMustPassTheProbe)
     EXPECT_EQ(w.Edit_BeiFen_WenJianJia->text(), folder().Path());
     EXPECT_EQ(settings().ReadParamEntryString(_TSQLite_IniRec::BackupFolder).toString(), folder().Path());
 
+    // The stored header of an older backup, before a whole database.
     QTemporaryDir other;
-    QFile::copy(QStringLiteral(PARDEXA_ADMIN_FIXTURES) + QStringLiteral("/backup_0978_protected.ovbak"),
-                other.filePath(QStringLiteral("fixture.ovbak")));
+    {
+        QFile header(QStringLiteral(PARDEXA_ADMIN_FIXTURES) + QStringLiteral("/backup_0978_protected.ovbak"));
+        QFile database(TestProgramFolder::TemplateDatabase());
+        QFile fixture(other.filePath(QStringLiteral("fixture.ovbak")));
+        ASSERT_TRUE(header.open(QIODevice::ReadOnly) && database.open(QIODevice::ReadOnly)
+                    && fixture.open(QIODevice::WriteOnly));
+        fixture.write(header.read(8192) + database.readAll());
+    }
     QString answer;
     SetOpenFileResponder([&](const QString &, const QString &) { return answer; });
     w.CornerButton_XuanZeBeiFenWenJianJia->click(); // cancelled

@@ -142,7 +142,9 @@ TEST_F(DepartmentWindow, AFailedChangeIsReportedAndTheListShowsWhatIsStored)
     w.Edit_Name->setText(QStringLiteral("内一科"));
     answer = mrYes;
     w.CornerButton_Save->click();
-    EXPECT_EQ(shown.value(1), QStringLiteral("error: 操作失败!"));
+    // "操作失败!" with the database's reason beneath it.
+    EXPECT_EQ(shown.value(1).section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("error: 操作失败!"));
+    EXPECT_TRUE(shown.value(1).contains(QStringLiteral("\r\n"))) << shown.value(1).toStdString();
     EXPECT_EQ(w.CurrentDept()->DEPTNAME, QStringLiteral("内科"));
     EXPECT_EQ(nameOf(clinic), QStringLiteral("内科"));
 }

@@ -227,12 +227,14 @@ TEST_F(RuleWindow, AFailedPictureWriteIsReportedAndTheWindowShowsWhatIsStored)
 
     chosenFile = pictureFile(QStringLiteral("fuwu.png"), "PNG");
     w.Button_FuWuErWeiMa->click();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("error: 操作失败!")}));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("error: 操作失败!"));
     EXPECT_TRUE(w.ImageControl_FuWuErWeiMa->IsEmpty()) << "nothing was stored";
 
     shown.clear();
     w.Button7->click();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("error: 操作失败!")}));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("error: 操作失败!"));
     EXPECT_FALSE(w.ImageControl_QiTa->IsEmpty()) << "the stored picture is still there";
     EXPECT_EQ(dm().ReadRulePictures()[TRulePicture::QiTa], stored);
 }

@@ -269,15 +269,28 @@ TEST_F(StaffWindow, APhotoIsStoredAsJpegAndAnEmptyControlKeepsTheStoredOne)
     EXPECT_EQ(column(doctor, "USERPICTURE").toByteArray(), stored);
 }
 
-TEST_F(StaffWindow, WithoutANameNothingIsSaved)
+TEST_F(StaffWindow, WithoutANameOrANewOperatorsPasswordNothingIsSaved)
 {
     TUserManageFrm &w = open();
     const QVariant before = scalar(QStringLiteral("SELECT COUNT(*) FROM G_AE01_A1"));
-    w.Button1->click();
-    w.Edit_Name->setText(QStringLiteral("  "));
-    w.CornerButton_Save->click();
-    EXPECT_TRUE(shown.isEmpty());
-    EXPECT_EQ(balloonText(&w), QStringLiteral("必须输入员工的姓名,科室,才能存盘新录入的员工资料！"));
-    EXPECT_TRUE(w.MultiView1->IsShowed());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM G_AE01_A1")), before);
+    const struct {
+        const char *name;
+        const char *password;
+        QString balloon;
+    } cases[] = {
+        {"  ", "abc123", QStringLiteral("必须输入员工的姓名,科室,才能存盘新录入的员工资料！")},
+        // Blanks are no password: the login would let anyone in as him.
+        {"林晓梅", "   ", _ucsvWorkManageFrm_PasswordEmpty},
+        {"林晓梅", "", _ucsvWorkManageFrm_PasswordEmpty},
+    };
+    for (const auto &c : cases) {
+        w.Button1->click();
+        w.Edit_Name->setText(QString::fromUtf8(c.name));
+        w.Edit_Password->setText(QString::fromUtf8(c.password));
+        w.CornerButton_Save->click();
+        EXPECT_TRUE(shown.isEmpty()) << c.name << "/" << c.password;
+        EXPECT_EQ(balloonText(&w), c.balloon) << c.name << "/" << c.password;
+        EXPECT_TRUE(w.MultiView1->IsShowed());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM G_AE01_A1")), before);
+    }
 }

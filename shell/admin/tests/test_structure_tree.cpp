@@ -68,14 +68,14 @@ TEST(StructureTree, TablesWithTheirIndicesTriggersAndColumnsThenTheOtherRoots)
     s.Functions = {{QStringLiteral("FUN_GENUUID_D"), 0}, {QStringLiteral("OLD_UDF"), 1}};
 
     const QVector<TStructTreeNode> roots = BuildDbStructureTree(s);
-    EXPECT_EQ(texts(roots), QStringList({QStringLiteral("Table/View-UserDefine ( 2 )"), QStringLiteral("Sequencs(s) ( 2 )"),
+    EXPECT_EQ(texts(roots), QStringList({QStringLiteral("Table/View-UserDefine ( 2 )"), QStringLiteral("Sequence(s) ( 2 )"),
                                          QStringLiteral("Procedure(s)-UserDefine ( 2 )"),
                                          QStringLiteral("Stored Function(s) ( 2 )")}));
     const TStructTreeNode &a = roots[0].Children[0];
     EXPECT_EQ(a.Text, QStringLiteral("G_A"));
     EXPECT_EQ(a.Name, QStringLiteral("G_A"));
     EXPECT_EQ(texts(a.Children), QStringList({QStringLiteral("Index(s)-UserDefine ( 3 )"),
-                                              QStringLiteral("Tirgger(s)-UserDefine ( 3 )"),
+                                              QStringLiteral("Trigger(s)-UserDefine ( 3 )"),
                                               QStringLiteral("SN ( INTEGER - NotNULL )  4 byte(s)"),
                                               QStringLiteral("MC ( VARCHAR - Null )  50 char(s) occupy 200 bytes")}));
     // A new index's flag is NULL: it is an active index.
@@ -92,7 +92,7 @@ TEST(StructureTree, TablesWithTheirIndicesTriggersAndColumnsThenTheOtherRoots)
 
     const TStructTreeNode &b = roots[0].Children[1];
     EXPECT_EQ(texts(b.Children), QStringList({QStringLiteral("Index(s)-UserDefine ( 0 )"),
-                                              QStringLiteral("Tirgger(s)-UserDefine ( 0 )"),
+                                              QStringLiteral("Trigger(s)-UserDefine ( 0 )"),
                                               QStringLiteral("ID ( BIGINT - Null )  8 byte(s)")}));
 
     EXPECT_EQ(texts(roots[1].Children), QStringList({QStringLiteral("SEQ_KB01  ( Start With 0 Step 1 )"),
@@ -109,6 +109,6 @@ TEST(StructureTree, TablesWithTheirIndicesTriggersAndColumnsThenTheOtherRoots)
 TEST(StructureTree, AnEmptyDatabaseStillHasItsFourRoots)
 {
     EXPECT_EQ(texts(BuildDbStructureTree(TDbStructure())),
-              QStringList({QStringLiteral("Table/View-UserDefine ( 0 )"), QStringLiteral("Sequencs(s) ( 0 )"),
+              QStringList({QStringLiteral("Table/View-UserDefine ( 0 )"), QStringLiteral("Sequence(s) ( 0 )"),
                            QStringLiteral("Procedure(s)-UserDefine ( 0 )"), QStringLiteral("Stored Function(s) ( 0 )")}));
 }

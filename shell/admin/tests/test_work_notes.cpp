@@ -1,10 +1,12 @@
 // The work notes window on a fresh clinic database, driven through its controls.
 #include "TestProgramFolder.h"
 
+#include "UControlEffects.h"
 #include "UGloResourceString.h"
 #include "UWoDeGongZuoBiJiFrm.h"
 #include "UjzqFunPack.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -85,6 +87,33 @@ TEST_F(WorkNotesWindow, SavingTrimsTheSummaryAndOnlyTheEndOfTheText)
     EXPECT_EQ(w.Edit_ZhaiYao->text(), QStringLiteral("交班事项")) << "back on the same note";
 }
 
+TEST_F(WorkNotesWindow, ANoteWithNothingInItIsRefusedWithABalloon)
+{
+    dm().GeRenBiJi_ZengJia(&usd, QStringLiteral("交班"), QStringLiteral("内容"));
+    TWoDeGongZuoBiJiFrm &w = open();
+    w.show();
+    for (const auto &[summary, text] : {std::pair{"", ""}, std::pair{"   ", " \n\t "}}) {
+        w.Edit_ZhaiYao->setText(QString::fromUtf8(summary));
+        w.Memo_NeiRong->setPlainText(QString::fromUtf8(text));
+        w.Button_CunPan->click();
+        auto *balloon = w.findChild<TCalloutBalloon *>(QStringLiteral("__GlobalHintSpecailPopup_"), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_TRUE(balloon->isVisible());
+        EXPECT_EQ(balloon->findChild<QLabel *>(QStringLiteral("__GlobalHintSpecailText_"))->text(),
+                  _ucsvWoDeGongZuoBiJi_KongBiJi);
+        EXPECT_EQ(balloon->PlacementTarget(), w.Edit_ZhaiYao);
+        EXPECT_TRUE(asked.isEmpty());
+        const TWorkNoteRow stored = dm().ReadWorkNotes(1).first();
+        EXPECT_EQ(stored.ZHAIYAO, QStringLiteral("交班"));
+        EXPECT_EQ(stored.NEIRONG, QStringLiteral("内容"));
+        balloon->hide();
+    }
+    // A text alone is a note.
+    w.Memo_NeiRong->setPlainText(QStringLiteral("只有内容"));
+    w.Button_CunPan->click();
+    EXPECT_EQ(dm().ReadWorkNotes(1).first().NEIRONG, QStringLiteral("只有内容"));
+}
+
 TEST_F(WorkNotesWindow, MovingToAnotherNoteDiscardsAnUnsavedEdit)
 {
     dm().GeRenBiJi_ZengJia(&usd, QStringLiteral("第一条"), QString());
@@ -133,14 +162,15 @@ TEST_F(WorkNotesWindow, ChangesAndDeletionsThatStoreNothingAreShown)
     exec(QStringLiteral("DELETE FROM G_GERENDINGZHI_BIJI WHERE LIUSHUISN = %1").arg(id));
     w.Edit_ZhaiYao->setText(QStringLiteral("改过的摘要"));
     w.Button_CunPan->click();
-    EXPECT_EQ(asked, QStringList{_ucsvT_CaoZuo_ShiBai});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].section(QStringLiteral("\r\n"), 0, 0), _ucsvT_CaoZuo_ShiBai);
     EXPECT_EQ(w.Edit_ZhaiYao->text(), QStringLiteral("改过的摘要")) << "the unsaved edit is not thrown away";
 
     asked.clear();
     answer = mrYes;
     w.Button_ShanChu->click();
     ASSERT_EQ(asked.size(), 2) << asked.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(asked[1], _ucsvT_CaoZuo_ShiBai);
+    EXPECT_EQ(asked[1].section(QStringLiteral("\r\n"), 0, 0), _ucsvT_CaoZuo_ShiBai);
     EXPECT_EQ(rows(), 0);
 }
 

@@ -39,7 +39,7 @@ void fillClinic(TMyDataModule &dm)
         QStringLiteral("INSERT INTO G_SF_A1 (SUIFANGJILUHAO, BINGRENSN, YUYUERIQI) VALUES (900001, 1, CURRENT_DATE)"),
     };
     for (const QString &sql : statements)
-        dm.APPExeDelUpdSQLWithouParam(sql);
+        SqlKit(dm).APPExeDelUpdSQLWithouParam(sql);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The administration windows as the program registers them: their actions
 // are enabled and open them the way the action table says.
 #include "TestProgramFolder.h"
+#include "UBingLiNeiRongYuSheFrm.h"
 #include "UDaYinMuBanGuanLiFrm.h"
 #include "UMainFrm.h"
+#include "UMainFrm_ActionTable.h"
 #include "UProgramStart.h"
 #include "UWindowRegistry.h"
 #include "UXueXiYuanDiFrm.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -47,6 +50,36 @@ protected:
 };
 
 } // namespace
+
+TEST_F(AdminActions, EveryActionWhoseWindowTheProgramHasIsEnabled)
+{
+    const TWindowRegistry &registry = TWindowRegistry::Instance();
+    QStringList inTable;
+    for (const TMainActionEntry &entry : MainActionTable()) {
+        const QString cls = QString::fromLatin1(entry.windowClass);
+        inTable << cls;
+        const bool exists = entry.kind == TActionKind::Visit ? registry.HasVisit() : registry.Has(cls);
+        EXPECT_EQ(frm->Action(QString::fromLatin1(entry.action))->isEnabled(), exists) << entry.action;
+    }
+    // Every window the program registers is reached from the table.
+    for (const QString &cls : registry.RegisteredClasses())
+        EXPECT_TRUE(inTable.contains(cls)) << cls.toStdString();
+
+    // The record-content presets open on the address subject.
+    QAction *presets = frm->Action(QStringLiteral("Action_GeRenDingZhi"));
+    ASSERT_TRUE(presets->isEnabled());
+    QString opened, subject;
+    QTimer::singleShot(0, [&] {
+        if (auto *w = qobject_cast<TBingLiNeiRongYuSheFrm *>(QApplication::activeModalWidget())) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            subject = w->ComboBox_KeMu->currentText();
+            w->close();
+        }
+    });
+    presets->trigger();
+    EXPECT_EQ(opened, QStringLiteral("TBingLiNeiRongYuSheFrm"));
+    EXPECT_EQ(subject, QStringLiteral("人员地址"));
+}
 
 TEST_F(AdminActions, EachActionOpensItsAdministrationWindow)
 {
@@ -132,4 +165,21 @@ TEST_F(AdminActions, TheOrderTemplatesWindowOpensOnceWithoutARightsCheck)
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TYanFangHeQiTaYiZhuFrm")), first);
     first->close();
     EXPECT_TRUE(QTest::qWaitFor([] { return YanFangHeQiTaYiZhuFrm == nullptr; }, 5000));
+}
+
+TEST_F(AdminActions, TheBacklogWindowOpensOnceWithoutARightsCheck)
+{
+    jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true; // and no right granted
+    QAction *backlog = frm->Action(QStringLiteral("Action_ChuLiDaiBan"));
+    ASSERT_NE(backlog, nullptr);
+    ASSERT_TRUE(backlog->isEnabled());
+    backlog->trigger();
+    QPointer<QWidget> first = TWindowRegistry::Instance().OpenInstance(QStringLiteral("TBacklogProcessDlg"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isModal());
+    backlog->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TBacklogProcessDlg")), first.data());
+    first->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000));
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TBacklogProcessDlg")), nullptr);
 }

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -97,10 +98,13 @@ TEST_F(MainWindowDashboard, TheFourObjectsOpenTheirMenusOfActions)
         QTest::mouseRelease(frame->Viewport3D1, Qt::LeftButton, Qt::NoModifier, at);
     }
 
-    // Elsewhere in the room no menu opens.
+    // Elsewhere in the room no menu opens: once the press has reached the
+    // reminder board (the menus open from the same handlers, at once), no
+    // popup is there.
+    QSignalSpy boardPressed(frame->Layer3D_TiShi, &TMain3DObject::MouseDown);
     QTest::mousePress(frame->Viewport3D1, Qt::LeftButton, Qt::NoModifier,
                       frame->Scene->ScreenRect(frame->Layer3D_TiShi, frame->Viewport3D1->size()).center().toPoint());
-    QTest::qWait(50);
+    ASSERT_TRUE(boardPressed.count() == 1 || boardPressed.wait(5000));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 

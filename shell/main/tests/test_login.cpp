@@ -71,7 +71,7 @@ protected:
     }
     int addOperator(const QString &name, const QString &storedPassword, bool nullPassword = false, bool locked = false)
     {
-        const int usersn = int(dm().DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE01_A1_USERSN")));
+        const int usersn = int(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE01_A1_USERSN")));
         exec(QStringLiteral("INSERT INTO G_AE01_A1 (USERSN, USERNAME, USERPASSWORD, DEPTSN, USERSEX, ISNURSEROLE, "
                             "ISDOCTORROLE, ISLOCKED, ISOPERATORROLE) VALUES (%1, '%2', %3, 1, '男', FALSE, TRUE, %4, TRUE)")
                  .arg(usersn)
@@ -337,7 +337,8 @@ TEST_F(LoginTest, ARehashThatCannotBeStoredIsShownAndKeepsTheWindowOpen)
     exec(QStringLiteral("CREATE TRIGGER T_TEST_REFUSE FOR G_AE01_A1 BEFORE UPDATE AS BEGIN EXCEPTION E_TEST_REFUSED; END"));
     open();
     EXPECT_FALSE(loginAs(usersn, QStringLiteral("old1")));
-    EXPECT_EQ(shown, QStringList{_ucsvT_CaoZuo_ShiBai});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].section(QStringLiteral("\r\n"), 0, 0), _ucsvT_CaoZuo_ShiBai);
     EXPECT_EQ(jzqCurrentUserUSD->UserSN, -1);
     EXPECT_TRUE(login->isVisible());
     EXPECT_EQ(scalar(QStringLiteral("SELECT USERPASSWORD FROM G_AE01_A1 WHERE USERSN = %1").arg(usersn)).toString(),
@@ -426,7 +427,7 @@ TEST_F(LoginTest, NoTransactionStaysOpenWhileTheLoginWaitsOrAfterIt)
     // A legacy password re-stored during the login, then the session filled.
     EXPECT_TRUE(loginAs(usersn, QStringLiteral("old1")));
     EXPECT_FALSE(dm().InTransaction());
-    EXPECT_EQ(dm().PreparedStatementCount(), 0);
+    EXPECT_EQ(SqlKit(dm()).PreparedStatementCount(), 0);
     EXPECT_EQ(jzqCurrentUserUSD->UserSN, usersn);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT USERPASSWORD FROM G_AE01_A1 WHERE USERSN = %1").arg(usersn))
                     .toString()

@@ -232,6 +232,58 @@ TEST_F(MainWindowTest, ActionsOfWindowsNotInTheProgramAreDisabled)
     EXPECT_TRUE(frm->Action(QStringLiteral("Action_TuiChuRuanJian"))->isEnabled());
 }
 
+TEST_F(MainWindowTest, WindowsOpenCentredOverTheWorkAreaBelowTheMenuAndToolBar)
+{
+    QSize wanted;
+    TWindowRegistry::Instance().Register(QStringLiteral("TWoDeGongZuoBiJiFrm"), [&](QWidget *owner, TmyUserSecurityData *) {
+        auto *w = new QWidget(owner, Qt::Window);
+        w->setObjectName(QStringLiteral("Test_Notes"));
+        w->resize(wanted);
+        return w;
+    });
+    TWindowRegistry::Instance().RegisterVisit([&](QWidget *owner, TmyUserSecurityData *, qint64) {
+        auto *w = new QWidget(owner);
+        w->setObjectName(QStringLiteral("Test_Visit"));
+        w->resize(wanted);
+        return w;
+    });
+    createMainWindow(false);
+    frm->setGeometry(0, 0, 1280, 800);
+    frm->show();
+    QWidget *work = frm->centralWidget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frm));
+    const QRect area(work->mapToGlobal(QPoint(0, 0)), work->size());
+    ASSERT_GT(area.top(), frm->geometry().top()) << "the menu and tool bar lie above the work area";
+
+    const struct {
+        const char *action;
+        QSize size;
+    } cases[] = {
+        {"Action_WoDeGongZuoBiJi", QSize(500, 300)},
+        {"Action_MenZhenJiuZhen", QSize(700, 400)},
+        {"Action_WoDeGongZuoBiJi", QSize(3000, 2000)}, // larger than the screen: made to fit
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        wanted = c.size;
+        frm->Action(QString::fromLatin1(c.action))->trigger();
+        QWidget *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName().startsWith(QStringLiteral("Test_")) && top->isVisible())
+                w = top;
+        ASSERT_NE(w, nullptr);
+        const QRect frame = w->frameGeometry();
+        EXPECT_TRUE(area.contains(frame.topLeft())) << "not over the menu or tool bar";
+        EXPECT_LE(w->height(), area.height());
+        EXPECT_LE(w->width(), area.width());
+        EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 20);
+        if (c.size.height() < area.height() - 100) {
+            EXPECT_LE(std::abs(w->geometry().center().y() - area.center().y()), 30);
+        }
+        delete w;
+    }
+}
+
 TEST_F(MainWindowTest, LogOffAndBackupOnlyWhileNoOtherWindowIsOpen)
 {
     registerEveryWindow();
@@ -350,7 +402,7 @@ TEST_F(MainWindowTest, StartsFromTheStoredSkinAndThumbnailSettings)
     EXPECT_TRUE(frm->Action(QStringLiteral("Action_PiFu_BaiSe"))->isChecked());
 }
 
-TEST_F(MainWindowTest, OwnPasswordChangeAcceptsEightCharactersTrimmedAndRefusesNine)
+TEST_F(MainWindowTest, OwnPasswordChangeAcceptsEightCharactersTrimmedAndRefusesNineOrNone)
 {
     createMainWindow(false);
     jzqCurrentUserUSD->UserSN = 1;
@@ -375,6 +427,16 @@ TEST_F(MainWindowTest, OwnPasswordChangeAcceptsEightCharactersTrimmedAndRefusesN
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].msg, QStringLiteral("密码不能超过8位,空格无效!"));
     EXPECT_EQ(stored(), before);
+
+    // Nothing, or blanks only, is no password: refused, the old one stays.
+    for (const QString &empty : {QString(), QStringLiteral("    ")}) {
+        typed = empty;
+        shown.clear();
+        frm->Action(QStringLiteral("Action_XiuGaiWoDeDengLuMiMa"))->trigger();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].msg, _ucsvWorkManageFrm_PasswordEmpty);
+        EXPECT_EQ(stored(), before);
+    }
 
     answer = mrCancel;
     typed = QStringLiteral("x");

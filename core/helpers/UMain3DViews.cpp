@@ -213,6 +213,26 @@ void PaintMain3DScene(QPainter &painter, const TMain3DScene &scene, const QSize 
     ScenePainter(painter, scene, viewport).paint();
 }
 
+QWidget *ReplaceMain3DView(QWidget *old, TMain3DScene *scene, QWidget *parent, bool openGL,
+                           const std::function<void()> &failed)
+{
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+    QWidget *view = nullptr;
+    if (openGL) {
+        auto *gl = new TMain3DOpenGLView(scene, parent);
+        if (failed)
+            QObject::connect(gl, &TMain3DOpenGLView::Failed, parent, failed);
+        view = gl;
+    } else {
+        view = new TMain3DPaintedView(scene, parent);
+    }
+    view->setObjectName(QStringLiteral("Viewport3D1"));
+    return view;
+}
+
 TMain3DPaintedView::TMain3DPaintedView(TMain3DScene *scene, QWidget *parent) : QWidget(parent), m_scene(scene)
 {
     setMouseTracking(true);

@@ -1,9 +1,9 @@
 #pragma once
-// The two views of the dashboard's model: one draws it through OpenGL, the
+// The two views of a 3D scene: one draws it through OpenGL, the
 // other paints the same faces with QPainter where no OpenGL is to be had (a
 // plain X server without GLX, a remote desktop, the offscreen platform).
 // Both show the model over a backdrop: the picture of the widget the
-// dashboard lies on, so that the view looks transparent.
+// view lies on, so that the view looks transparent.
 
 #include "UMain3DScene.h"
 
@@ -13,6 +13,7 @@
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QOpenGLTexture;
@@ -22,6 +23,14 @@ class QPainter;
 // from inside the room is behind everything in the room, one it looks at from
 // outside is in front of it; the furniture between is sorted by distance.
 void PaintMain3DScene(QPainter &painter, const TMain3DScene &scene, const QSize &viewport);
+
+// Puts a view of the scene, named Viewport3D1, in place of the old one: one
+// drawn through OpenGL or a painted one. The old view goes once control is
+// back in the event loop (it may be the sender of the signal being handled).
+// An OpenGL view whose context fails after all calls `failed`, where the
+// owner changes to the painted view.
+QWidget *ReplaceMain3DView(QWidget *old, TMain3DScene *scene, QWidget *parent, bool openGL,
+                           const std::function<void()> &failed);
 
 // The painted view.
 class TMain3DPaintedView : public QWidget

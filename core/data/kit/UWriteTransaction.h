@@ -10,6 +10,8 @@
 // The statements a transaction runs are prepared once and reused for the
 // rest of it, so a document of dozens of rows prepares each statement once.
 
+#include "UKitSeal.h"
+
 #include <QPair>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -22,6 +24,7 @@
 
 class QIODevice;
 class TMyDataModule;
+class TSqlKit;
 
 // Named parameters of one statement: {"DEPTNAME", value} binds :DEPTNAME.
 using TBinds = QVector<QPair<QString, QVariant>>;
@@ -76,6 +79,7 @@ private:
     void control(const QString &sql);
 
     TMyDataModule &m_dm;
+    TSqlKit &m_kit;
     QSqlDatabase m_db;
     int m_level;
     bool m_joinsRead = false; // the first write level inside a ReadTransaction

@@ -1,5 +1,8 @@
 #include "UReadTransaction.h"
 
+#include "UReadScope.h"
+#include "USqlKit.h"
+
 #include "UMainDataModule.h"
 #include "UPardexaError.h"
 #include "UStatementCache.h"
@@ -8,12 +11,13 @@
 
 ReadTransaction::ReadTransaction(TMyDataModule &dm) : m_dm(dm)
 {
-    if (m_dm.InTransaction())
+    TSqlKit &kit = SqlKit(m_dm);
+    if (kit.InTransaction())
         return; // joins the open write or read
-    QSqlDatabase db = m_dm.FDConnection_MainFireBird.Database();
+    QSqlDatabase db = kit.Database();
     if (!db.transaction())
         throw EPardexaError(DatabaseErrorText(db.lastError()));
-    m_dm.m_ReadTransactionOpen = true;
+    kit.m_ReadTransactionOpen = true;
     m_owner = true;
 }
 
@@ -21,20 +25,28 @@ ReadTransaction::~ReadTransaction()
 {
     if (!m_owner)
         return;
-    m_dm.m_Statements.Clear();
-    m_dm.m_ReadTransactionOpen = false;
+    TSqlKit &kit = SqlKit(m_dm);
+    kit.m_Statements.Clear();
+    kit.m_ReadTransactionOpen = false;
     try {
         // Nothing of a read is left to keep: the writes made inside it were
         // committed at their own commit. A commit that fails (a lost
         // connection) still must not leave the transaction open.
-        QSqlDatabase db = m_dm.FDConnection_MainFireBird.Database();
+        QSqlDatabase db = kit.Database();
         if (!db.commit())
             db.rollback();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // A destructor must not throw: the connection is gone, and with it
+        // the transaction.
+        qCWarning(lcData).noquote() << QStringLiteral("read end failed: %1").arg(QString::fromLocal8Bit(e.what()));
     }
 }
 
 QSqlQuery ReadTransaction::Query(const QString &sql, const TBinds &binds)
 {
-    return m_dm.OpenQuery(sql, binds);
+    return SqlKit(m_dm).OpenQuery(sql, binds);
 }
+
+TReadScope::TReadScope(TMyDataModule &dm) : m_read(std::make_unique<ReadTransaction>(dm)) {}
+
+TReadScope::~TReadScope() = default;

@@ -2,6 +2,7 @@
 // Reads that write operations use to refuse bad input inside their own
 // transaction (they see the transaction's own changes).
 
+#include "UKitSeal.h"
 #include "UWriteTransaction.h"
 
 // The first column of the first row of a COUNT query (0 when there is none).

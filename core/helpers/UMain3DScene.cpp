@@ -355,9 +355,9 @@ bool insideFace(const TMain3DFace &face, const QVector3D &p)
 
 } // namespace
 
-TMain3DScene::TMain3DScene(QObject *parent) : QObject(parent)
+TMain3DScene::TMain3DScene(QObject *parent, const QString &rootName) : QObject(parent), m_light(kLight)
 {
-    m_root = new TMain3DObject(QStringLiteral("Dummy_House"), this);
+    m_root = new TMain3DObject(rootName, this);
 }
 
 void TMain3DScene::SetTexture(const QString &key, const QImage &image)
@@ -367,33 +367,52 @@ void TMain3DScene::SetTexture(const QString &key, const QImage &image)
     emit Changed();
 }
 
-QVector3D TMain3DScene::Eye() const
+void TMain3DScene::SetCamera(const QVector3D &eye, const QVector3D &target, double angleOfView)
 {
-    return {0.0f, 3.2f, 19.0f};
+    m_eye = eye;
+    m_target = target;
+    m_angleOfView = angleOfView;
+    emit Changed();
+}
+
+void TMain3DScene::SetCameraPosition_X(double x)
+{
+    m_eye.setX(float(x));
+    emit Changed();
 }
 
 QMatrix4x4 TMain3DScene::ViewMatrix() const
 {
     QMatrix4x4 v;
-    v.lookAt(Eye(), QVector3D(0.0f, -0.4f, 0.0f), QVector3D(0, 1, 0));
+    v.lookAt(m_eye, m_target, QVector3D(0, 1, 0));
     return v;
 }
 
 QMatrix4x4 TMain3DScene::ProjectionMatrix(const QSize &viewport) const
 {
     const float aspect = viewport.height() > 0 ? float(viewport.width()) / float(viewport.height()) : 1.6f;
+    QMatrix4x4 p;
+    if (m_angleOfView > 0) {
+        p.perspective(float(m_angleOfView), aspect, kNearPlane, kFarPlane);
+        return p;
+    }
     // Wide enough for the whole room: on a narrow view the angle opens up.
     const float needed = float(qRadiansToDegrees(2.0 * std::atan(9.6 / (19.0 * aspect))));
-    QMatrix4x4 p;
     p.perspective(qBound(34.0f, needed, 80.0f), aspect, kNearPlane, kFarPlane);
     return p;
 }
 
-double TMain3DScene::Brightness(const QVector3D &normal, bool lit)
+void TMain3DScene::SetLightDirection(const QVector3D &towardsLight)
+{
+    m_light = towardsLight.normalized();
+    emit Changed();
+}
+
+double TMain3DScene::Brightness(const QVector3D &normal, bool lit) const
 {
     if (!lit)
         return 1.0;
-    return 0.6 + 0.4 * qMax(0.0f, QVector3D::dotProduct(normal, kLight));
+    return 0.6 + 0.4 * qMax(0.0f, QVector3D::dotProduct(normal, m_light));
 }
 
 void TMain3DScene::collectFaces(const TMain3DObject *object, QVector<TMain3DFace> &faces, bool withChildren) const

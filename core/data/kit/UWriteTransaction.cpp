@@ -4,6 +4,7 @@
 #include "UMoney.h"
 #include "UPardexaError.h"
 #include "UStatementCache.h"
+#include "USqlKit.h"
 
 #include <QIODevice>
 #include <QRegularExpression>
@@ -38,13 +39,13 @@ QList<qsizetype> placeholderPositions(const QString &sql, const QString &name)
 } // namespace
 
 WriteTransaction::WriteTransaction(TMyDataModule &dm)
-    : m_dm(dm), m_db(dm.FDConnection_MainFireBird.Database()), m_level(dm.m_TransactionDepth + 1)
+    : m_dm(dm), m_kit(SqlKit(dm)), m_db(m_kit.Database()), m_level(m_kit.m_TransactionDepth + 1)
 {
-    if (m_level > 1 && m_dm.m_TransactionBroken)
+    if (m_level > 1 && m_kit.m_TransactionBroken)
         throw EPardexaError(QStringLiteral("the enclosing transaction could not undo an inner level"));
     if (m_level == 1)
-        m_dm.m_TransactionBroken = false;
-    if (m_level == 1 && !m_dm.m_ReadTransactionOpen) {
+        m_kit.m_TransactionBroken = false;
+    if (m_level == 1 && !m_kit.m_ReadTransactionOpen) {
         if (!m_db.transaction())
             throw EPardexaError(DatabaseErrorText(m_db.lastError()));
     } else {
@@ -53,7 +54,7 @@ WriteTransaction::WriteTransaction(TMyDataModule &dm)
         m_joinsRead = m_level == 1;
         control(QStringLiteral("SAVEPOINT ") + savepointName(m_level));
     }
-    m_dm.m_TransactionDepth = m_level;
+    m_kit.m_TransactionDepth = m_level;
 }
 
 WriteTransaction::~WriteTransaction()
@@ -108,13 +109,13 @@ QSqlQuery PrepareStatement(const QSqlDatabase &db, const QString &sql, const TBi
 
 void WriteTransaction::control(const QString &sql)
 {
-    m_dm.m_Statements.Run(m_db, sql, {}).finish();
+    m_kit.m_Statements.Run(m_db, sql, {}).finish();
 }
 
 int WriteTransaction::Execute(const QString &sql, const TBinds &binds, TRowGuard guard)
 {
     refuseWhenEnded();
-    QSqlQuery &q = m_dm.m_Statements.Run(m_db, sql, binds);
+    QSqlQuery &q = m_kit.m_Statements.Run(m_db, sql, binds);
     const int rows = q.numRowsAffected();
     q.finish();
     if ((guard == TRowGuard::AtLeastOne && rows < 1) || (guard == TRowGuard::ExactlyOne && rows != 1))
@@ -125,21 +126,21 @@ int WriteTransaction::Execute(const QString &sql, const TBinds &binds, TRowGuard
 QSqlQuery WriteTransaction::Query(const QString &sql, const TBinds &binds)
 {
     refuseWhenEnded();
-    return m_dm.OpenQuery(sql, binds);
+    return m_kit.OpenQuery(sql, binds);
 }
 
 void WriteTransaction::Commit()
 {
     refuseWhenEnded();
-    if (m_dm.m_TransactionDepth != m_level)
+    if (m_kit.m_TransactionDepth != m_level)
         throw EPardexaError(QStringLiteral("transactions must end in the reverse order of their start"));
     // An inner level whose work could not be undone is still in the
     // transaction: committing now would store half an operation.
-    if (m_dm.m_TransactionBroken)
+    if (m_kit.m_TransactionBroken)
         throw EPardexaError(QStringLiteral("an inner level of this transaction could not be undone"));
     if (m_level == 1 && !m_joinsRead) {
         // The kept statements cannot outlive the transaction.
-        m_dm.m_Statements.Clear();
+        m_kit.m_Statements.Clear();
         if (!m_db.commit())
             throw EPardexaError(DatabaseErrorText(m_db.lastError())); // destructor rolls back
     } else {
@@ -151,18 +152,18 @@ void WriteTransaction::Commit()
             control(QStringLiteral("COMMIT RETAIN"));
     }
     m_done = true;
-    m_dm.m_TransactionDepth = m_level - 1;
+    m_kit.m_TransactionDepth = m_level - 1;
 }
 
 void WriteTransaction::rollback() noexcept
 {
     m_done = true;
-    m_dm.m_TransactionDepth = m_level - 1;
+    m_kit.m_TransactionDepth = m_level - 1;
     try {
         if (m_level == 1 && !m_joinsRead) {
-            m_dm.m_Statements.Clear();
+            m_kit.m_Statements.Clear();
             m_db.rollback();
-            m_dm.m_TransactionBroken = false;
+            m_kit.m_TransactionBroken = false;
             return;
         }
         bool undone = false;
@@ -172,6 +173,8 @@ void WriteTransaction::rollback() noexcept
                 undone = true;
                 control(QStringLiteral("RELEASE SAVEPOINT ") + savepointName(m_level));
             } catch (...) {
+                // Whatever stopped the savepoint's undo, the level is handled
+                // below as one that could not be undone.
             }
         }
         if (undone)
@@ -180,19 +183,19 @@ void WriteTransaction::rollback() noexcept
             // The write's work could not be taken back alone: the read's
             // transaction would commit it at its end. Throw the whole
             // transaction away and let the read go on in a new one.
-            m_dm.m_Statements.Clear();
+            m_kit.m_Statements.Clear();
             m_db.rollback();
-            m_dm.m_TransactionBroken = false;
+            m_kit.m_TransactionBroken = false;
             m_db.transaction();
         } else {
-            m_dm.m_TransactionBroken = true; // the outermost commit must refuse
+            m_kit.m_TransactionBroken = true; // the outermost commit must refuse
         }
     } catch (...) {
-        // A rollback that fails (a lost connection) leaves nothing committed
+        // The rollback runs from a destructor and must not throw. A rollback that fails (a lost connection) leaves nothing committed
         // at the outermost level; an inner level keeps the outer one from
         // committing.
         if (m_level > 1)
-            m_dm.m_TransactionBroken = true;
+            m_kit.m_TransactionBroken = true;
     }
 }
 

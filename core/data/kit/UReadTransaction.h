@@ -11,6 +11,7 @@
 // nothing. A write operation started inside it commits on its own, at its own
 // commit, and keeps the read's statements and view.
 
+#include "UKitSeal.h"
 #include "UWriteTransaction.h"
 
 #include <QSqlQuery>

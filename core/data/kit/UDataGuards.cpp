@@ -3,7 +3,7 @@
 #include "UGloResourceString.h"
 #include "UMainDataModule.h"
 #include "UPardexaError.h"
-#include "UQueryRows.h"
+#include "USqlKit.h"
 #include "UTextFormat.h"
 
 #include <QSqlQuery>
@@ -34,7 +34,7 @@ qint64 ReserveSequenceValues(TMyDataModule &dm, const QString &sequence, int cou
         throw EPardexaError(FormatText(_ucsvSQLGetSeqNextValueException, {sequence, QStringLiteral("invalid request")}));
     qint64 last = 0;
     try {
-        QSqlQuery q = dm.OpenQuery(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(sequence).arg(count));
+        QSqlQuery q = SqlKit(dm).OpenQuery(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(sequence).arg(count));
         if (!FetchNext(q))
             throw EPardexaError(QStringLiteral("no value"));
         last = q.value(0).toLongLong();

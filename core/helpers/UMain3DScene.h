@@ -1,10 +1,11 @@
 #pragma once
-// The dashboard's model of the clinic: a tree of objects (boxes, cylinders
-// and flat layers carrying a text or a picture) under one group whose pose
-// the operator changes, the camera that looks at it, and what both views
-// need of it: the faces to draw, the object under the mouse, and where an
-// object lies on the screen. The OpenGL view and the painted view draw the
-// same faces with the same light, so the two look alike and pick alike.
+// A small 3D scene: a tree of objects (boxes, cylinders and flat layers
+// carrying a text or a picture) under one group whose pose may change, the
+// camera that looks at it, and what both views need of it: the faces to
+// draw, the object under the mouse, and where an object lies on the screen.
+// The OpenGL view and the painted view draw the same faces with the same
+// light, so the two look alike and pick alike. The dashboard's clinic is one
+// such scene, the raised title of a pick menu another.
 //
 // No widget lives here: the model, its pose rules and its picking are
 // plain data and arithmetic, tested without a screen.
@@ -193,10 +194,12 @@ struct TMain3DFace {
 class TMain3DScene : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(double CameraPosition_X READ CameraPosition_X WRITE SetCameraPosition_X)
 public:
-    explicit TMain3DScene(QObject *parent = nullptr);
+    explicit TMain3DScene(QObject *parent = nullptr, const QString &rootName = QStringLiteral("Dummy_House"));
 
-    // The group every object hangs under; its pose is the operator's.
+    // The group every object hangs under; in the dashboard its pose is the
+    // operator's.
     TMain3DObject *Root() const { return m_root; }
 
     // Textures by key. The version grows with every change, so that a view
@@ -206,15 +209,25 @@ public:
     int TextureVersion(const QString &key) const { return m_textureVersions.value(key); }
     QStringList TextureKeys() const { return m_textures.keys(); }
 
-    // The camera: a fixed eye looking at the room.
-    QVector3D Eye() const;
+    // The camera. By default a fixed eye looking at the dashboard's room,
+    // whose angle of view opens up on a narrow view so that the whole room
+    // shows; a scene may place the eye, aim it and fix the (vertical) angle.
+    void SetCamera(const QVector3D &eye, const QVector3D &target, double angleOfView);
+    QVector3D Eye() const { return m_eye; }
+    QVector3D Target() const { return m_target; }
+    // The eye moved sideways, still aimed at its target.
+    double CameraPosition_X() const { return m_eye.x(); }
+    void SetCameraPosition_X(double x);
     QMatrix4x4 ViewMatrix() const;
     QMatrix4x4 ProjectionMatrix(const QSize &viewport) const;
     static constexpr float kNearPlane = 0.5f;
     static constexpr float kFarPlane = 200.0f;
 
+    // Where the light comes from (a direction towards it); by default from
+    // the upper left front, as a window would light a room.
+    void SetLightDirection(const QVector3D &towardsLight);
     // How bright a face with this world normal is (1 for unlit objects).
-    static double Brightness(const QVector3D &normal, bool lit);
+    double Brightness(const QVector3D &normal, bool lit) const;
 
     // Every face of every visible object, in world coordinates.
     QVector<TMain3DFace> Faces() const;
@@ -237,6 +250,10 @@ private:
     void collectFaces(const TMain3DObject *object, QVector<TMain3DFace> &faces, bool withChildren) const;
 
     TMain3DObject *m_root = nullptr;
+    QVector3D m_eye{0.0f, 3.2f, 19.0f};
+    QVector3D m_target{0.0f, -0.4f, 0.0f};
+    double m_angleOfView = 0; // 0: fitted to the room
+    QVector3D m_light;
     QHash<QString, QImage> m_textures;
     QHash<QString, int> m_textureVersions;
 };

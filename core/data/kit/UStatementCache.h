@@ -5,6 +5,7 @@
 // statement to the transaction that was open when it was prepared, so the
 // cache is emptied whenever that transaction ends.
 
+#include "UKitSeal.h"
 #include "UWriteTransaction.h"
 
 #include <QHash>

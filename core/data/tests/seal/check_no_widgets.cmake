@@ -1,0 +1,22 @@
+# The data-only program must not need Qt Widgets (nor any library that
+# pulls them in): reads its dynamic section with readelf.
+#   cmake -DPROGRAM=... -P check_no_widgets.cmake
+find_program(READELF readelf)
+if(NOT READELF)
+  message(FATAL_ERROR "readelf is missing: install the Debian package binutils")
+endif()
+execute_process(COMMAND ${READELF} -d ${PROGRAM} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${PROGRAM}: ${err}")
+endif()
+if(NOT out MATCHES "libQt6Sql")
+  message(FATAL_ERROR "the probe does not look like a data program:\n${out}")
+endif()
+if(out MATCHES "libQt6(Widgets|OpenGLWidgets|PrintSupport|Multimedia)")
+  message(FATAL_ERROR "the data layer pulls in ${CMAKE_MATCH_0}:\n${out}")
+endif()
+execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE run ERROR_VARIABLE runerr)
+if(NOT run EQUAL 0)
+  message(FATAL_ERROR "the data-only program failed (${run}): ${runerr}")
+endif()
+message(STATUS "the data layer links and runs without Qt Widgets")

@@ -1,0 +1,198 @@
+// Why a write failed: the reason the caller reads (LastFailure) and the one
+// line the log gets, which holds keys and numbers but never a password or a
+// patient's text.
+#include "DataLogCapture.h"
+#include "TestProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FailureTrail : public FreshDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        FreshDatabaseTest::SetUp();
+        exec(QStringLiteral("CREATE TABLE T_TRAIL (ID INTEGER NOT NULL PRIMARY KEY, NOTE VARCHAR(60), "
+                            "CONSTRAINT UQ_T_TRAIL_NOTE UNIQUE (NOTE))"));
+    }
+    bool insert(int id, const QString &note)
+    {
+        return SqlKit(dm()).RunWriteOperation({"TrailInsert", {{"ID", id}}}, [&](WriteTransaction &tx) {
+            tx.Execute(QStringLiteral("INSERT INTO T_TRAIL (ID, NOTE) VALUES (:ID, :NOTE)"),
+                       {{QStringLiteral("ID"), id}, {QStringLiteral("NOTE"), note}});
+        });
+    }
+    int rows() { return scalar(QStringLiteral("SELECT COUNT(*) FROM T_TRAIL")).toInt(); }
+};
+
+TEST_F(FailureTrail, TheDatabasesReasonReachesTheCallerWholeAndTheLogWithoutTheValuesItQuotes)
+{
+    const QString complaint = QStringLiteral("主诉:反复咳嗽两周");
+    ASSERT_TRUE(insert(1, complaint));
+    DataLogCapture log;
+    EXPECT_FALSE(insert(2, complaint));
+
+    const TDataFailure failure = TMyDataModule::LastFailure();
+    EXPECT_EQ(failure.Kind, TDataFailure::TKind::Database);
+    EXPECT_EQ(failure.Operation, QStringLiteral("TrailInsert"));
+    EXPECT_TRUE(failure.Reason.contains(QStringLiteral("UQ_T_TRAIL_NOTE"))) << failure.Reason.toStdString();
+    // The caller may show the database's whole text to the user at the desk.
+    EXPECT_TRUE(failure.Reason.contains(complaint)) << failure.Reason.toStdString();
+
+    const QStringList lines = log.Taken();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("TrailInsert ID=2 failed: "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("UQ_T_TRAIL_NOTE"))) << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("咳嗽"))) << lines[0].toStdString();
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(FailureTrail, ATypedPasswordNeverReachesTheLog)
+{
+    // An operator whose name does not fit its column: the write fails in the
+    // database after the password was worked into its stored form.
+    const QString password = QStringLiteral("Pw7731x");
+    TOperatorValues v;
+    v.xm = QString(60, QChar(0x5F20));
+    v.mima = password;
+    v.bumenbianhao = 1;
+    DataLogCapture log;
+    EXPECT_EQ(dm().CaoZuoYuan_ZengJia(nullptr, v), -1);
+    const TDataFailure failure = TMyDataModule::LastFailure();
+    EXPECT_EQ(failure.Operation, QStringLiteral("CaoZuoYuan_ZengJia"));
+    EXPECT_FALSE(failure.Reason.isEmpty());
+    const QStringList lines = log.Taken();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_FALSE(lines[0].contains(password));
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("$pb$")));
+    EXPECT_FALSE(failure.Reason.contains(password));
+}
+
+TEST_F(FailureTrail, AnInnerRefusalIsTheReasonOfTheOperationThatCalledItAndIsLoggedOnce)
+{
+    DataLogCapture log;
+    TSqlKit &kit = SqlKit(dm());
+    const bool ok = kit.RunWriteOperation({"Outer", {{"DOC", 7}}}, [&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("INSERT INTO T_TRAIL (ID, NOTE) VALUES (1, 'a')"));
+        const bool inner = kit.RunWriteOperation({"Inner", {{"LINE", 3}}}, [&](WriteTransaction &) {
+            throw ERefusal(QStringLiteral("库存不足"));
+        });
+        if (!inner)
+            throw EGuardFailed();
+    });
+    EXPECT_FALSE(ok);
+    const TDataFailure failure = TMyDataModule::LastFailure();
+    EXPECT_EQ(failure.Kind, TDataFailure::TKind::Refused);
+    EXPECT_EQ(failure.Operation, QStringLiteral("Outer"));
+    EXPECT_EQ(failure.Reason, QStringLiteral("库存不足"));
+    EXPECT_EQ(log.Taken(), QStringList{QStringLiteral("Outer DOC=7 refused: 库存不足")});
+    EXPECT_EQ(rows(), 0);
+
+    // An inner failure the operation goes past is no failure of it.
+    EXPECT_TRUE(kit.RunWriteOperation({"Outer", {}}, [&](WriteTransaction &) {
+        kit.RunWriteOperation({"Inner", {}}, [&](WriteTransaction &) { throw ERefusal(QStringLiteral("x")); });
+    }));
+    EXPECT_FALSE(TMyDataModule::LastFailure().Failed());
+    EXPECT_TRUE(log.Taken().isEmpty());
+}
+
+TEST_F(FailureTrail, AWriteThatMustStartOverDoesSoInAFreshTransactionAndSaysWhyWhenItGivesUp)
+{
+    DataLogCapture log;
+    TSqlKit &kit = SqlKit(dm());
+    int attempts = 0;
+    EXPECT_TRUE(kit.RunWriteOperation({"Retried", {}}, 3, [&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("INSERT INTO T_TRAIL (ID, NOTE) VALUES (1, 'a')"));
+        if (++attempts < 3)
+            throw ETryAgain(QStringLiteral("忙"));
+    }));
+    EXPECT_EQ(attempts, 3);
+    EXPECT_EQ(rows(), 1); // the attempts before were rolled back
+    EXPECT_TRUE(log.Taken().isEmpty());
+
+    attempts = 0;
+    EXPECT_FALSE(kit.RunWriteOperation({"Retried", {{"ID", 2}}}, 3, [&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("INSERT INTO T_TRAIL (ID, NOTE) VALUES (2, 'b')"));
+        ++attempts;
+        throw ETryAgain(QStringLiteral("其他工作站正忙"));
+    }));
+    EXPECT_EQ(attempts, 3);
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, QStringLiteral("其他工作站正忙"));
+    EXPECT_EQ(log.Taken().size(), 1);
+
+    // Inside a caller's transaction only the caller can start over.
+    attempts = 0;
+    EXPECT_FALSE(kit.RunWriteOperation({"Caller", {}}, [&](WriteTransaction &) {
+        if (!kit.RunWriteOperation({"Retried", {}}, 3, [&](WriteTransaction &) {
+                ++attempts;
+                throw ETryAgain(QStringLiteral("忙"));
+            }))
+            throw EGuardFailed();
+    }));
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(rows(), 1);
+}
+
+class RowReading : public FreshDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        FreshDatabaseTest::SetUp();
+        exec(QStringLiteral("CREATE TABLE T_ROWS (ID BIGINT NOT NULL PRIMARY KEY, MC VARCHAR(20), DJ NUMERIC(18,4), "
+                            "TS TIMESTAMP, D DATE, FLAG BOOLEAN, N INTEGER, X DOUBLE PRECISION)"));
+        exec(QStringLiteral("INSERT INTO T_ROWS VALUES (1, ' 黄芪 ', 12.3456, '2026-03-01 08:30:00', '2026-03-01', TRUE, "
+                            "7, 0.25)"));
+        exec(QStringLiteral("INSERT INTO T_ROWS VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
+    }
+};
+
+TEST_F(RowReading, ColumnsAreReadByNameInAnyOrderAndNullReadsAsItsDocumentedDefault)
+{
+    QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT X, N, FLAG, D, TS, DJ, MC, ID FROM T_ROWS ORDER BY ID"));
+    TRowReader row(q);
+    ASSERT_TRUE(row.Next());
+    EXPECT_EQ(row.Int64("ID"), 1);
+    EXPECT_EQ(row.Text("MC"), QStringLiteral(" 黄芪 "));
+    EXPECT_EQ(row.Trimmed("mc"), QStringLiteral("黄芪")); // any letter case
+    EXPECT_EQ(row.Money("DJ"), Money::fromRaw(123456));
+    EXPECT_EQ(row.DateTime("TS"), QDateTime(QDate(2026, 3, 1), QTime(8, 30)));
+    EXPECT_EQ(row.Date("D"), QDate(2026, 3, 1));
+    EXPECT_TRUE(row.Bool("FLAG"));
+    EXPECT_EQ(row.Int("N"), 7);
+    EXPECT_DOUBLE_EQ(row.Double("X"), 0.25);
+    EXPECT_FALSE(row.IsNull("MC"));
+
+    ASSERT_TRUE(row.Next());
+    for (const char *column : {"MC", "DJ", "TS", "D", "FLAG", "N", "X"})
+        EXPECT_TRUE(row.IsNull(column)) << column;
+    EXPECT_EQ(row.Text("MC"), QString());
+    EXPECT_EQ(row.Money("DJ"), Money());
+    EXPECT_FALSE(row.DateTime("TS").isValid());
+    EXPECT_FALSE(row.Date("D").isValid());
+    EXPECT_FALSE(row.Bool("FLAG"));
+    EXPECT_EQ(row.Int("N"), 0);
+    EXPECT_EQ(row.Double("X"), 0.0);
+    EXPECT_FALSE(row.Next());
+    EXPECT_FALSE(q.isActive()); // finished at its end
+}
+
+TEST_F(RowReading, AColumnTheResultDoesNotHaveFailsNamingIt)
+{
+    QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT ID, MC FROM T_ROWS ORDER BY ID"));
+    TRowReader row(q);
+    ASSERT_TRUE(row.Next());
+    try {
+        row.Text("MCC");
+        FAIL() << "a misspelt column was read";
+    } catch (const EPardexaError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("MCC"))) << e.message().toStdString();
+    }
+    // A name asked for again by another literal of the same text is the same column.
+    const QByteArray again("MC");
+    EXPECT_EQ(row.Trimmed(again.constData()), QStringLiteral("黄芪"));
+}
+
+} // namespace

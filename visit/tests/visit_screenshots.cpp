@@ -1,0 +1,235 @@
+// Draws the visit subsystem's windows on a fresh database with realistic
+// records and saves pictures of them, for a person to look at:
+//   xvfb-run -a -s "-screen 0 1600x1000x24" build/visit/visit_screenshots /tmp/visit_screens
+#include "TestProgramFolder.h"
+#include "UBacklogProcessDlg.h"
+#include "UCameraSource.h"
+#include "UControlEffects.h"
+#include "UEarlierTreatmentPopup.h"
+#include "UFrame_MenZhenRiZhi.h"
+#include "UFrame_MenZhenRiZhi_ShuXie.h"
+#include "UGloResourceString.h"
+#include "UGridLink.h"
+#include "UMenZhenRiZhiShuXieFrm.h"
+#include "UPardexaApplication.h"
+#include "UPatientCard.h"
+#include "USqlKit.h"
+#include "UShiPinCaiJiFrm.h"
+#include "UjzqFunPack.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+TmyUserSecurityData g_usd;
+
+void save(QWidget *w, const QString &folder, const QString &name)
+{
+    QApplication::processEvents();
+    w->grab().save(folder + QLatin1Char('/') + name);
+}
+
+// A window with an open menu beside it.
+void saveWithMenu(QWidget *w, QMenu *menu, const QString &folder, const QString &name)
+{
+    QApplication::processEvents();
+    const QPixmap window = w->grab();
+    const QPixmap popup = menu->grab();
+    QPixmap both(window.width() + popup.width() + 8, qMax(window.height(), popup.height()));
+    both.fill(Qt::white);
+    QPainter p(&both);
+    p.drawPixmap(0, 0, window);
+    p.drawPixmap(window.width() + 8, 0, popup);
+    p.end();
+    both.save(folder + QLatin1Char('/') + name);
+}
+
+// A window with the balloon it shows (a window of its own) drawn where it stands.
+void saveWithBalloon(QWidget *w, const QString &folder, const QString &name)
+{
+    QApplication::processEvents();
+    QPixmap shot = w->grab();
+    for (auto *b : w->findChildren<TCalloutBalloon *>()) {
+        if (b->isHidden())
+            continue;
+        const QPoint at = b->mapToGlobal(QPoint(0, 0)) - w->mapToGlobal(QPoint(0, 0));
+        QPixmap wider(qMax(shot.width(), at.x() + b->width()), qMax(shot.height(), at.y() + b->height()));
+        wider.fill(Qt::white);
+        QPainter p(&wider);
+        p.drawPixmap(0, 0, shot);
+        p.drawPixmap(at, b->grab());
+        p.end();
+        shot = wider;
+    }
+    shot.save(folder + QLatin1Char('/') + name);
+}
+
+qint64 writeRecord(TMyDataModule &dm, qint64 patient, int daysAgo, bool chinese, bool pushed, bool signedToo)
+{
+    _MenZhenRiZhiRec r;
+    r.MENZHENJILUSN = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZRZ_SN"));
+    r.SHUXIEZHESN = 1;
+    r.MENZHENSHIJIAN = QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(9, 40));
+    r.BINGRENSN = patient;
+    r.MENZHENLEIXING = _dbFieldValue_MenZhenRiZhiLeiXing_PuTong;
+    r.CHUZHENFUZHEN = daysAgo > 30 ? _dbFieldValue_MenZhenRiZhiLeiXing_ChuZhen : _dbFieldValue_MenZhenRiZhiLeiXing_FuZhen;
+    r.FABINGSHIJIAN = r.MENZHENSHIJIAN.addDays(-3);
+    r.ZHILIAOXIAOGUO = QStringLiteral("好转");
+    r.ZHUSHU = chinese ? QStringLiteral("胃脘胀痛一周,食后加重") : QStringLiteral("咳嗽、咽痛三天,伴低热");
+    r.BINGSHI = chinese ? QStringLiteral("患者一周前因饮食不节出现胃脘胀痛,嗳气,纳差,大便溏。")
+                        : QStringLiteral("三天前受凉后出现咳嗽,咳白色黏痰,咽痛,体温最高37.8℃,自服感冒药无好转。");
+    r.TIGEJIANCHA = chinese ? QStringLiteral("舌淡红,苔白腻,脉弦滑。") : QStringLiteral("咽部充血,双肺呼吸音粗,未闻及干湿啰音。");
+    r.FUZHUJIANCHA = QStringLiteral("血常规:白细胞 9.8×10^9/L,中性粒细胞 72%。");
+    r.MENZHENZHENDUAN = chinese ? QStringLiteral("胃脘痛(肝胃不和证)") : QStringLiteral("急性支气管炎");
+    r.BIANZHENGFENXI = chinese ? QStringLiteral("肝气郁结,横逆犯胃,胃失和降。") : QString();
+    r.MENZHENCHULI = chinese ? QStringLiteral("疏肝理气,和胃止痛。柴胡疏肝散加减。") : QStringLiteral("止咳化痰,抗感染治疗。");
+    r.MENZHENYIZHU = QStringLiteral("清淡饮食,三天后复诊");
+    r.TIWEN = chinese ? -1 : 37.6;
+    r.XUEYA1 = 128;
+    r.XUEYA2 = 84;
+    r.XUETANG = chinese ? 6.2 : -1;
+    r.TIZHONG = 63.5;
+    r.SHIFOUZHONGYI = chinese;
+    r.SHIFOUDAIBAN = pushed;
+    r.ICDBIANMA = chinese ? QString() : QStringLiteral("J20.9");
+    r.SHUXIESHIJIAN = r.MENZHENSHIJIAN;
+    dm.MenZhenRiZhi_ZengJiaHuoFuGai(&g_usd, r);
+    if (pushed)
+        dm.DaiBan_TuiSong(r.MENZHENJILUSN, 1, 1,
+                          chinese ? _dbFieldValue_DaiBanLeiXing_MenZhenRiZhi_Z : _dbFieldValue_DaiBanLeiXing_MenZhenRiZhi_X,
+                          QStringLiteral("姓名:王小明  性别:男  【主诉】:") + r.ZHUSHU, QString());
+    if (signedToo)
+        dm.MenZhenRiZhi_ShenQian(&g_usd, r.MENZHENJILUSN, true);
+    return r.MENZHENJILUSN;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    TPardexaApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/visit_screens");
+    QDir().mkpath(out);
+    TestProgramFolder folder;
+    TMyDataModule &dm = folder.Data();
+    dm.FDConnection_MainFireBird.Open();
+    dm.FillLoginSession(1, &g_usd);
+    TjzqFunPack::SetDialogResponder([](TMessageBoxKind, const QString &) { return mrYes; });
+
+    TPatientData pd;
+    pd.aac003 = QStringLiteral("王小明");
+    pd.xb = _dbFieldValue_SEX_Male;
+    pd.csrq = QDateTime(QDate(1980, 3, 14), QTime(8, 0));
+    pd.lxdz_txdz = QStringLiteral("杭州市西湖区文三路 88 号");
+    pd.lxdh = QStringLiteral("0571-88886666");
+    pd.aac002 = QStringLiteral("330106198003140012");
+    pd.PastIllness = QStringLiteral("患高血压病");
+    pd.AllergyDrug = QStringLiteral("有青霉素过敏史");
+    pd.MinZu = QStringLiteral("汉族");
+    pd.TiZhong = 63.5;
+    pd.ShenGao = 172;
+    pd.aac001 = dm.RenYuan_ZengJiaDangAn(pd, &g_usd);
+    pd = dm.RenYuan_DuQuDangAn(pd.aac001.toLongLong(), &g_usd);
+    writeRecord(dm, pd.aac001.toLongLong(), 120, false, false, true);
+    writeRecord(dm, pd.aac001.toLongLong(), 40, true, false, false);
+    writeRecord(dm, pd.aac001.toLongLong(), 5, false, true, false);
+    const qint64 today = writeRecord(dm, pd.aac001.toLongLong(), 0, true, false, false);
+
+    // The record list.
+    TFrame_MenZhenRiZhi list;
+    list.resize(1200, 460);
+    list.show();
+    list.AttachToData(&g_usd, pd);
+    save(&list, out, QStringLiteral("record_list.png"));
+    list.Button_MenZhenRiZhiGuanLiClick();
+    saveWithMenu(&list, list.PopupMenu_MZRZ, out, QStringLiteral("record_list_menu.png"));
+    list.PopupMenu_MZRZ->hide();
+
+    // The writing window of each kind, the earlier records beside it.
+    for (const bool chinese : {false, true}) {
+        TMenZhenRiZhiShuXieFrm window(nullptr, &g_usd, pd, chinese ? today : -1, chinese);
+        window.show();
+        if (!chinese) {
+            window.Editor()->Edit_ZhuSu->setText(QStringLiteral("头痛"));
+            window.Editor()->Edit_TiWen->setText(QStringLiteral("38.2"));
+            window.Editor()->Edit_XueYa1->setText(QStringLiteral("150"));
+            window.Editor()->Edit_XueYa2->setText(QStringLiteral("88"));
+            window.Editor()->Edit_TiZhong->setText(QStringLiteral("0.5"));
+            window.Editor()->SaveToDB(false); // refused: the balloon shows
+            QTest::qWait(600);
+        }
+        saveWithBalloon(&window, out,
+                        chinese ? QStringLiteral("writing_window_chinese.png") : QStringLiteral("writing_window_western.png"));
+        if (chinese) {
+            window.Button_JiWangZhenLiaoClick();
+            window.Popup_JiWangZhenLiao->FDQuery_JiWangMZRZ->SetRecNo(1);
+            save(window.Popup_JiWangZhenLiao, out, QStringLiteral("writing_window_earlier_records.png"));
+            window.Popup_JiWangZhenLiao->hide();
+            window.Editor()->Text3D_MuBanClick();
+            saveWithMenu(&window, window.Editor()->PopupMenu_MuBan, out, QStringLiteral("writing_window_templates.png"));
+            window.Editor()->PopupMenu_MuBan->hide();
+        }
+    }
+
+    // The patient card of both kinds.
+    for (const bool desk : {false, true}) {
+        TPatientCard card(desk ? TPatientCardKind::Desk : TPatientCardKind::Visit);
+        card.SetSession(&g_usd);
+        card.resize(760, desk ? 470 : 540);
+        card.show();
+        card.ShowPatient(pd);
+        QImage photo(240, 300, QImage::Format_RGB32);
+        photo.fill(0xFF6A8CAF);
+        card.TakePicture(photo);
+        if (!desk) {
+            card.Edit_CSRQ->setText(QStringLiteral("2020023"));
+            card.SheZhiWeiCunPanBiaoJi(true);
+        }
+        save(&card, out, desk ? QStringLiteral("patient_card_desk.png") : QStringLiteral("patient_card_visit.png"));
+        if (!desk) {
+            TPatientData stored = pd;
+            card.CardToPatientData(stored, false); // refused: the balloon shows
+            QTest::qWait(600);
+            saveWithBalloon(&card, out, QStringLiteral("patient_card_birth_refused.png"));
+            card.ShowPatient(pd);
+            card.ShowBirthDateMenu();
+            card.MenuItem_ShengXiao->popup(QPoint(0, 0));
+            QMenu *rat = card.MenuItem_ShengXiao->actions().at(1)->menu();
+            rat->popup(QPoint(0, 0));
+            saveWithMenu(card.MenuItem_ShengXiao, rat, out, QStringLiteral("patient_card_zodiac.png"));
+            rat->hide();
+            card.MenuItem_ShengXiao->hide();
+            card.PopupMenu_ChuShengRiQi->hide();
+        }
+    }
+
+    // The camera dialog with a picture.
+    TFakeCameraSource source({QStringLiteral("USB 2.0 摄像头"), QStringLiteral("内置摄像头")},
+                             {{640, 480, 30}, {1280, 720, 30}});
+    QImage bitmap;
+    TShiPinCaiJiFrm camera(nullptr, &bitmap, &source);
+    camera.show();
+    source.Deliver(0xFF5F8FA0);
+    for (int i = 0; i < 100 && camera.Preview().isNull(); ++i)
+        QTest::qWait(10);
+    save(&camera, out, QStringLiteral("camera.png"));
+    TShiPinCaiJiFrm noCamera(nullptr, &bitmap);
+    noCamera.show();
+    save(&noCamera, out, QStringLiteral("camera_without_device.png"));
+
+    // The backlog window with its details.
+    TBacklogProcessDlg backlog(nullptr, &g_usd);
+    backlog.show();
+    backlog.Button_QueryClick();
+    backlog.StringGrid_BacklogCellDblClick();
+    save(&backlog, out, QStringLiteral("backlog.png"));
+    return 0;
+}
