@@ -3,7 +3,7 @@
 # the new inputs it finds in build/fuzz/corpus-TARGET (outside the project).
 #   fuzz/run_long.sh TARGET [SECONDS] [JOBS]
 # TARGET is one of report_template, report_render, secret_box, spreadsheet,
-# text_helpers, backup_header; SECONDS defaults to 3600, JOBS to 1. Findings are written as
+# text_helpers, backup_header, bridge_frames, bridge_json; SECONDS defaults to 3600, JOBS to 1. Findings are written as
 # crash-*, timeout-*, oom-* or leak-* into build/fuzz/findings-TARGET.
 set -euo pipefail
 target=${1:?usage: fuzz/run_long.sh TARGET [SECONDS] [JOBS]}

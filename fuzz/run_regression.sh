@@ -15,10 +15,10 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$src/lsan.supp:print_suppressions=0}
-targets=(report_template report_render secret_box spreadsheet text_helpers backup_header)
 # The largest input a seed or regression may be (the targets' own limits are
 # below it: templates 2 MiB of text, pictures checked before decoding).
 max_input=$((1024 * 1024))
+targets=(report_template report_render secret_box spreadsheet text_helpers backup_header bridge_frames bridge_json)
 log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
 passed=0

@@ -28,6 +28,7 @@
 #include "UMainDataModule_Session.h"
 #include "UMainDataModule_Staff.h"
 #include "UMainDataModule_Stock.h"
+#include "UMainDataModule_TV.h"
 #include "UMoney.h"
 #include "UDataFailure.h"
 #include "UPardexaError.h"

@@ -177,6 +177,10 @@ struct _TSQLite_IniRec {
     // The stored (hashed) entry code of the maintenance console; absent means
     // the delivered code.
     static constexpr int MaintenanceConsoleCode = 208;
+    // The user name and the (hashed) password the Android bridge accepts;
+    // absent means the delivered ones.
+    static constexpr int LianJieQiao_YongHuMing = 209;
+    static constexpr int LianJieQiao_MiMa = 210;
     static constexpr int Main3D_RotationAngle_X = 301;
     static constexpr int Main3D_RotationAngle_Y = 302;
     static constexpr int Main3D_Position_X = 303;

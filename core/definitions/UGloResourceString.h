@@ -499,3 +499,20 @@ inline const QString _ucsvShuJuDaoChu_ShuRuGeShiMingCheng = QStringLiteral("输�
 inline const QString _ucsvShuJuDaoChu_ShuRuGeShiMingCheng_CuoWu = QStringLiteral("输入错误,必须输入名称,才能保存导出格式");
 inline const QString _ucsvShuJuDaoChu_TaoYongGeShi = QStringLiteral("套用以下表格导出格式");
 inline const QString _ucsvShuJuDaoChu_ShanChuGeShi = QStringLiteral("删除以下表格导出格式");
+
+// The Android bridge and the TV display content.
+inline const QString _ucsvAnZhuoZhanShiPingJiPingBanGuanHu_ShengJiWenJianBuCunZai = QStringLiteral("请先选择安卓端文件，再上传");
+inline const QString _ucsvAnZhuoZhanShiPing_ShuRuWenZi = QStringLiteral("输入展示屏滚动显示的文字(少于200字)");
+inline const QString _ucsvAnZhuoZhanShiPing_WenZiKong = QStringLiteral("没有输入文字,不能加入");
+inline const QString _ucsvAnZhuoZhanShiPing_WenZiChaoChang = QStringLiteral("文字不能超过 %d 字,现在是 %d 字");
+inline const QString _ucsvLianJieQiao_YuJuBeiJuJue = QStringLiteral("连接桥拒绝执行此语句: ");
+inline const QString _ucsvLianJieQiao_PiChuLiGeShiCuoWu = QStringLiteral("批处理第 %d 项的语句或参数格式错误");
+inline const QString _ucsvLianJieQiao_BangZhu = QStringLiteral("可选配的智能电视机顶盒排队叫号展示屏和手机应用程序，只有在连接桥启动后才能与本软件交换数据。\r\n本机的防火墙需要允许这些连接通过；安卓设备必须与本机处于同一网络(同一无线网络或同一网段)。");
+inline const QString _ucsvLianJieQiao_MoRenMiMaJingGao = QStringLiteral("连接桥仍在使用出厂默认的用户名和密码，同一网络中的任何设备都能用它们连接，请尽快修改(安卓设备端需改成相同的用户名和密码)");
+inline const QString _ucsvLianJieQiao_XiuGaiMiMa = QStringLiteral("修改连接桥用户名和密码");
+inline const QString _ucsvLianJieQiao_YongHuMing = QStringLiteral("用户名");
+inline const QString _ucsvLianJieQiao_MiMa = QStringLiteral("密码");
+inline const QString _ucsvLianJieQiao_ZaiCiShuRuMiMa = QStringLiteral("再次输入密码");
+inline const QString _ucsvLianJieQiao_YongHuMingCuoWu = QStringLiteral("用户名不能为空,前后也不能有空格");
+inline const QString _ucsvLianJieQiao_MiMaKong = QStringLiteral("密码不能为空");
+inline const QString _ucsvLianJieQiao_MiMaBuYiZhi = QStringLiteral("两次输入的密码不一致,没有修改");

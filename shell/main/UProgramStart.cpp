@@ -26,6 +26,8 @@
 #include "UYanFangHeQiTaYiZhuFrm.h"
 // The backlog.
 #include "UBacklogProcessDlg.h"
+// Android bridge and TV display.
+#include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
 
 #include "URotatingLog.h"
 
@@ -132,5 +134,9 @@ void TProgramModules::RegisterFeatureWindows()
     // The backlog: records and orders put aside, taken up in their editors.
     registry.Register(QStringLiteral("TBacklogProcessDlg"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TBacklogProcessDlg(owner, usd);
+    });
+    // Android bridge and TV display.
+    registry.Register(QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TAnZhuoTVZhanShiPingGuanHuFrm(owner, usd);
     });
 }

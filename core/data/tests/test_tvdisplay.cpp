@@ -3,6 +3,7 @@
 #include "TestProgramFolder.h"
 #include "UGloResourceString.h"
 #include "UMainDataModule.h"
+#include "UTvData.h"
 
 #include <gtest/gtest.h>
 
@@ -166,4 +167,53 @@ TEST_F(TVDisplay, AppFlagsFollowTheBuildAndLeaveTheStamp)
     EXPECT_FALSE(tv("AM01A1_SHOUJIDUAN").isNull());
     EXPECT_EQ(tv("AM01A1_SHOUJIDUAN").toBool(), _TAPPConfig_Rec::IfAndriod_PhoneAPP);
     EXPECT_EQ(tv("R_LASTMODIFYTIME").toDateTime().date().year(), 2020);
+}
+
+TEST_F(TVDisplay, ReadsOfTheWindowListRowsInOrderWithRunningNumbers)
+{
+    exec(QStringLiteral("UPDATE G_AM01 SET AM01A3_ZHANSHIPING_JIAOHAO_YS = 4294967295, AM01A3_ZHANSHIPING_ZUOKONGBAI = NULL, "
+                        "AM01A3_JIAOHAOBIAO_TOUXIANG = NULL, AM01A3_ZHANSHIPING_JIAOHAO_1 = NULL"));
+    std::optional<TTVDisplaySettings> s = TvData(dm()).ReadSettings();
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->LIUSHUISN, scalar(QStringLiteral("SELECT LIUSHUISN FROM G_AM01")).toLongLong());
+    EXPECT_EQ(s->JIAOHAO_YS, 4294967295LL);
+    EXPECT_EQ(s->ZUOKONGBAI, -1) << "NULL";
+    EXPECT_FALSE(s->JIAOHAOBIAO_TOUXIANG);
+    EXPECT_TRUE(s->JIAOHAO_1.isEmpty());
+
+    QBuffer picture;
+    picture.setData(QByteArray("\x89PNG\r\n\x1a\n", 8));
+    const qint64 p1 = dm().TVZhanShiPingGuiZe_ShangChuanZhanShiTuPian(nullptr, &picture);
+    const qint64 p2 = dm().TVZhanShiPingGuiZe_ShangChuanZhanShiTuPian(nullptr, &picture);
+    const qint64 t1 = dm().TVZhanShiPingGuiZe_ShangChuanZhanShiWenZi(nullptr, QStringLiteral("甲"));
+    const qint64 t2 = dm().TVZhanShiPingGuiZe_ShangChuanZhanShiWenZi(nullptr, QStringLiteral("乙"));
+    const QVector<TTVDisplayListRow> pictures = TvData(dm()).ReadPictures();
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures[0].MINGXIJILUSN, p1);
+    EXPECT_EQ(pictures[1].MINGXIJILUSN, p2);
+    EXPECT_EQ(pictures[1].SHUNXUHAO, 2);
+    EXPECT_TRUE(pictures[0].R_LASTMODIFYTIME.isValid());
+    EXPECT_EQ(TvData(dm()).ReadPicture(p2), picture.data());
+    EXPECT_TRUE(TvData(dm()).ReadPicture(987654).isEmpty());
+    const QVector<TTVDisplayListRow> texts = TvData(dm()).ReadTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0].MINGXIJILUSN, t1);
+    EXPECT_EQ(texts[1].ZHANSHIPING_WENZI, QStringLiteral("乙"));
+
+    exec(QStringLiteral("DELETE FROM G_AM01"));
+    EXPECT_FALSE(TvData(dm()).ReadSettings().has_value());
+    EXPECT_EQ(t2, texts[1].MINGXIJILUSN);
+}
+
+TEST_F(TVDisplay, ATextTypedOverAListedOneReplacesIt)
+{
+    const qint64 sn = dm().TVZhanShiPingGuiZe_ShangChuanZhanShiWenZi(nullptr, QStringLiteral("旧的"));
+    exec(QStringLiteral("UPDATE G_AM01_A2 SET R_LASTMODIFYTIME = TIMESTAMP '2020-01-01 00:00:00'"));
+    ASSERT_TRUE(TvData(dm()).UpdateText(sn, QStringLiteral("  新的 文字  ")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ZHANSHIPING_WENZI FROM G_AM01_A2")).toString(), QStringLiteral("  新的 文字"));
+    EXPECT_GT(scalar(QStringLiteral("SELECT R_LASTMODIFYTIME FROM G_AM01_A2")).toDateTime().date().year(), 2020);
+    EXPECT_FALSE(TvData(dm()).UpdateText(sn + 1000, QStringLiteral("x"))) << "a row that is gone";
+    EXPECT_FALSE(TvData(dm()).UpdateText(sn, QString(301, QChar(0x6587)))) << "longer than the column";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ZHANSHIPING_WENZI FROM G_AM01_A2")).toString(), QStringLiteral("  新的 文字"));
+    EXPECT_EQ(dm().TransactionDepth(), 0);
 }

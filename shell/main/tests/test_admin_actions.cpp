@@ -46,6 +46,22 @@ protected:
         TMainFrm::SetProcessEnder(nullptr);
         FreshDatabaseTest::TearDown();
     }
+    // Triggers the action as an operator without any right, rights control
+    // on: the messages it shows.
+    QStringList triggerWithoutRights(QAction *action)
+    {
+        jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
+        jzqCurrentUserUSD->ClearRightList();
+        QStringList refusals;
+        TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) {
+            refusals << msg;
+            return mrOk;
+        });
+        action->trigger();
+        TjzqFunPack::SetDialogResponder([](TMessageBoxKind, const QString &) { return mrNo; });
+        return refusals;
+    }
+
     QPointer<TMainFrm> frm;
 };
 
@@ -139,14 +155,7 @@ TEST_F(AdminActions, ThePrintTemplateManagerOpensOnceBehindItsRight)
     EXPECT_TRUE(QTest::qWaitFor([] { return DaYinMuBanGuanLiFrm == nullptr; }, 5000));
 
     // With rights control on, an operator without the right is refused.
-    jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
-    jzqCurrentUserUSD->ClearRightList();
-    QStringList refusals;
-    TjzqFunPack::SetDialogResponder([&](TMessageBoxKind, const QString &msg) {
-        refusals << msg;
-        return mrOk;
-    });
-    manager->trigger();
+    const QStringList refusals = triggerWithoutRights(manager);
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TDaYinMuBanGuanLiFrm")), nullptr);
     EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::DaYinYangShiMuBanGuanHu)});
 }
@@ -182,4 +191,26 @@ TEST_F(AdminActions, TheBacklogWindowOpensOnceWithoutARightsCheck)
     first->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000));
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TBacklogProcessDlg")), nullptr);
+}
+
+TEST_F(AdminActions, TheTVDisplayWindowOpensOnceBehindItsRight)
+{
+    QAction *tv = frm->Action(QStringLiteral("Action_AnZhuoTVAPPZhanShiPingGuanHu"));
+    ASSERT_NE(tv, nullptr);
+    ASSERT_TRUE(tv->isEnabled());
+    const QString name = QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm");
+    tv->trigger();
+    QWidget *first = TWindowRegistry::Instance().OpenInstance(name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(QString::fromLatin1(first->metaObject()->className()), name);
+    tv->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), first);
+    QPointer<QWidget> guard(first);
+    first->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
+
+    const QStringList refusals = triggerWithoutRights(tv);
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
+    EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::TVAPPZhanShiPingNeiRong)});
 }

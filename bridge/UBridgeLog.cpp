@@ -1,0 +1,3 @@
+#include "UBridgeLog.h"
+
+Q_LOGGING_CATEGORY(lcBridge, "pardexa.bridge", QtInfoMsg)
