@@ -394,7 +394,7 @@ public:
     // or fails: nothing is written and the dictionary holds the merged lines,
     // the short ones marked; for a request without stock lines or with a
     // quantity of 0 or less the dictionary is left as it was.
-    bool WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict, bool bzhidingrukuminxi,
+    bool WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict, bool bzhidingrukuminxi,
                            const QString &chukudanleixing, bool bCheckEnoughOnly, bool bUseExpiredFirst,
                            const std::optional<qint64> &bingrensn, const std::optional<QString> &xm,
                            const std::optional<QString> &xb, const std::optional<qint64> &peisongyuansn,
@@ -404,7 +404,7 @@ public:
     bool WuPinChuKu_CheXiao(TmyUserSecurityData *usd, qint64 chukudanjuhao);
     // "OK" when the stock covers the request (also when it holds no stock
     // line), otherwise one line per short item, each after a line break.
-    QString WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict);
+    QString WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict);
     // Registers a stock-in document, one batch per line; a line whose selling
     // price differs from the catalogue's adjusts it, and if that adjustment
     // fails the whole stock-in fails.

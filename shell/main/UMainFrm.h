@@ -124,7 +124,7 @@ public:
     void ServerGone();
 
     // Runs one action of the table (the common handler of the window actions).
-    void ExecuteTableAction(const TMainActionSpec &spec);
+    void ExecuteTableAction(const TMainActionEntry &entry);
     // Opens a new visit window for a patient (-1: none).
     QWidget *OpenVisitWindow(qint64 patient);
     // Sizes a window opened by an action to fit the work area (under the menu
