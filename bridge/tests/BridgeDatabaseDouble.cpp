@@ -15,9 +15,10 @@ TBridgeDatabaseDouble::Running_::~Running_()
     --db.Running;
 }
 
-QVariant TBridgeDatabaseDouble::LookupFirstValue(const QString &sql)
+QVariant TBridgeDatabaseDouble::LookupFirstValue(const TBridgeStatement &statement)
 {
     Running_ running(*this);
+    const QString &sql = statement.Sql;
     if (Failing.contains(sql) || !Lookups.contains(sql))
         throw EBridgeCallError(QStringLiteral("Dynamic SQL Error: Table unknown"));
     return Lookups.value(sql);

@@ -41,7 +41,7 @@ public:
     // Called inside every call (a test may block there).
     std::function<void()> InsideCall;
 
-    QVariant LookupFirstValue(const QString &sql) override;
+    QVariant LookupFirstValue(const TBridgeStatement &statement) override;
     qint64 Execute(const TBridgeStatement &statement) override;
     int ExecuteBatch(const QVector<TBridgeStatement> &statements, bool commit) override;
     TFDDataSetTable OpenDataSet(const TBridgeStatement &statement) override;
