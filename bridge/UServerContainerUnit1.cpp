@@ -3,9 +3,11 @@
 #include "UBridgeDispatch.h"
 #include "UBridgeLog.h"
 #include "UBridgeSession.h"
+#include "UGloResourceString.h"
 #include "UIniCfgDataModule.h"
 #include "UPardexaError.h"
 #include "UServerMethodsUnit1.h"
+#include "UTextFormat.h"
 
 #include <QMetaObject>
 #include <QTcpServer>
@@ -312,7 +314,7 @@ void TServerContainer1::Start()
         const QString message = listener->errorString();
         delete listener;
         qCWarning(lcBridge).noquote() << "cannot listen on port" << DSTCPServerTransport1.Port << message;
-        throw EPardexaError(message);
+        throw EPardexaError(FormatText(_ucsvLianJieQiao_JianTingShiBai, {int(DSTCPServerTransport1.Port), message}));
     }
     m_listener = listener;
     qCInfo(lcBridge).noquote() << "listening on port" << m_listener->serverPort();
