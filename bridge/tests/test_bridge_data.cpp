@@ -17,6 +17,14 @@ namespace {
 
 enum class M { DateTime, Integer, String, Double, Blob, Exec, Batch, Data, Echo, Reverse };
 
+// A call and what it must answer.
+struct Call {
+    M method;
+    const char *first;  // the statement (a JSON array for a batch)
+    const char *second; // the parameter list(s)
+    const char *expected;
+};
+
 TJsonValue json(const char *text)
 {
     TJsonValue v;
@@ -244,12 +252,7 @@ TEST_F(BridgeDataTest, TheAccountTheGateAndTheProtectedColumnsRefuseWhatAppsMayN
 {
     exec(QStringLiteral("UPDATE G_AE01_A1 SET USERPICTURE = x'FFD8' WHERE USERSN = 1"));
     const QString before = fingerprint();
-    const struct {
-        M method;
-        const char *first;
-        const char *second;
-        const char *expected;
-    } refused[] = {
+    const Call refused[] = {
         // The gate: one statement of the method's kind.
         {M::String, "SELECT 1 FROM RDB$DATABASE; DELETE FROM G_GUAHAO_A1", nullptr, "null"},
         {M::Exec, "EXECUTE BLOCK AS BEGIN DELETE FROM G_AM01_A2; END", "[]", ""},
@@ -288,12 +291,7 @@ TEST_F(BridgeDataTest, TheAccountTheGateAndTheProtectedColumnsRefuseWhatAppsMayN
               QStringLiteral("0"));
 
     // What the TV display and the registration read and write goes through.
-    const struct {
-        M method;
-        const char *first;
-        const char *second;
-        const char *expected;
-    } allowed[] = {
+    const Call allowed[] = {
         {M::String, "SELECT CURRENT_USER FROM RDB$DATABASE", nullptr, "\"PARDEXA_BRIDGE\""},
         {M::String, "SELECT AM01A3_ZHANSHIPING_JIAOHAO_XM FROM G_AM01", nullptr, "\"\\u6A21\\u7CCA\""},
         {M::Blob, "SELECT AM01A2_3 FROM G_AM01", nullptr, "[]"},
