@@ -332,18 +332,6 @@ void TMainFrm::buildClientArea()
     m_clientLayout = new QBoxLayout(QBoxLayout::TopToBottom, Image_BeiJing);
     m_clientLayout->setContentsMargins(0, 0, 0, 0);
 
-    // The dashboard lies over the background picture, under the thumbnails.
-    Frame_Main3D1 = new TFrame_Main3D(Image_BeiJing);
-    Frame_Main3D1->setVisible(false);
-    Frame_Main3D1->setEnabled(false);
-    connect(Frame_Main3D1->Cube_GuaHaoShouFei, &TMain3DObject::MouseDown, this,
-            &TMainFrm::Frame_Main3D1Cube_GuaHaoShouFeiMouseDown);
-    connect(Frame_Main3D1->Text3D_ZuoZhenYiSheng, &TMain3DObject::MouseDown, this,
-            &TMainFrm::Frame_Main3D1Text3D_ZuoZhenYiShengMouseDown);
-    connect(Frame_Main3D1->Text3D1, &TMain3DObject::MouseDown, this, &TMainFrm::Frame_Main3D1Text3D1MouseDown);
-    connect(Frame_Main3D1->Text3D_DaoYiTai, &TMain3DObject::MouseDown, this,
-            &TMainFrm::Frame_Main3D1Text3D_DaoYiTaiMouseDown);
-
     Layout_SuoLueTu = new QWidget(Image_BeiJing);
     Layout_SuoLueTu->setObjectName(QStringLiteral("Layout_SuoLueTu"));
     GridLayout_SuoLueTu = new QWidget(Layout_SuoLueTu);
@@ -533,8 +521,28 @@ void TMainFrm::DengLuXiaoXiChuLi()
     ShowDashboard();
 }
 
+void TMainFrm::buildDashboard()
+{
+    // Built at the first login rather than with the window: its model and
+    // board take longer to make than the whole login window, which the
+    // clinic waits for at every start.
+    // The dashboard lies over the background picture, under the thumbnails.
+    Frame_Main3D1 = new TFrame_Main3D(Image_BeiJing);
+    Frame_Main3D1->setVisible(false);
+    Frame_Main3D1->setEnabled(false);
+    connect(Frame_Main3D1->Cube_GuaHaoShouFei, &TMain3DObject::MouseDown, this,
+            &TMainFrm::Frame_Main3D1Cube_GuaHaoShouFeiMouseDown);
+    connect(Frame_Main3D1->Text3D_ZuoZhenYiSheng, &TMain3DObject::MouseDown, this,
+            &TMainFrm::Frame_Main3D1Text3D_ZuoZhenYiShengMouseDown);
+    connect(Frame_Main3D1->Text3D1, &TMain3DObject::MouseDown, this, &TMainFrm::Frame_Main3D1Text3D1MouseDown);
+    connect(Frame_Main3D1->Text3D_DaoYiTai, &TMain3DObject::MouseDown, this,
+            &TMainFrm::Frame_Main3D1Text3D_DaoYiTaiMouseDown);
+}
+
 void TMainFrm::ShowDashboard()
 {
+    if (!Frame_Main3D1)
+        buildDashboard();
     const bool shown = m_pUSD->XiTongGuiZeCanShuRec.LOCAL_ZHUJIEMIAN3DDAOHANG;
     Frame_Main3D1->setVisible(shown);
     Frame_Main3D1->setEnabled(shown);

@@ -76,6 +76,7 @@ public:
     QToolBar *FlowLayout2 = nullptr;
     QToolButton *SpeedButton_JinQiBingRen = nullptr;
     TMainBackground *Image_BeiJing = nullptr;
+    // Made at the first login (none while the login window shows).
     TFrame_Main3D *Frame_Main3D1 = nullptr;
     QWidget *Layout_SuoLueTu = nullptr;
     QWidget *GridLayout_SuoLueTu = nullptr;
@@ -155,6 +156,7 @@ private:
     void buildActions();
     void buildMenus();
     void buildClientArea();
+    void buildDashboard();
     void rebuildThumbnailStrip();
     void endAfterFailedStart();
     bool checkRight(int right, int alternativeRight = 0);
