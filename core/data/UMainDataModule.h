@@ -414,7 +414,7 @@ public:
     // stock-clearing right.
     bool YaoCaiKuCun_QingKong(TmyUserSecurityData *usd);
 
-    // --- registers: medical certificates, consumable destruction, disinfection (UMainDataModule_Registers.cpp) ---
+    // --- registers: medical certificates, consumable destruction, disinfection (URegisterData.cpp) ---
     // (operations of this subject follow this line)
     // Stores a certificate: its number, or -1.
     qint64 YiXueWenShu_ZengJia(TmyUserSecurityData *usd, const _YiXueWenShuRec &wenshushuju);

@@ -19,13 +19,6 @@ const QString kVisitRecord = QStringLiteral(
     "A.SHENQIANZHESN, A.SHENQIANSHIJIAN, A.BIANZHENGFENXI, B.USERNAME "
     "FROM G_MR_A1 A LEFT JOIN G_AE01_A1 B ON A.SHUXIEZHESN = B.USERSN WHERE A.MENZHENJILUSN = :SQLMENZHENJILUSN");
 
-const QString kCertificate = QStringLiteral(
-    "SELECT A.WENSHUJILUHAO, A.BINGRENSN, A.SHUXIEZHESN, A.SHUXIESHIJIAN, A.WENSHUBIAOTI, A.BINGQING, "
-    "A.ZHENDUANJICHULI, A.BEIZHUXINXI, B.AAC002, B.AAC003, B.XB, B.CSRQ, B.LXDZ_TXDZ, B.LXDH, B.WORKPLACE, "
-    "C.USERNAME AS SHUXIEZHEMINGCHENG "
-    "FROM G_YXZMWS A LEFT JOIN G_JCXXB B ON A.BINGRENSN = B.AAC001 LEFT JOIN G_AE01_A1 C ON A.SHUXIEZHESN = C.USERSN "
-    "WHERE A.WENSHUJILUHAO = :SQLWENSHUJILUHAO");
-
 const QString kServicePicture = QStringLiteral("SELECT FUWUERWEIMA FROM G_AC01_A1 FETCH FIRST 1 ROWS ONLY");
 
 // The shown number: the department's prefix when the slip is booked to a
@@ -184,32 +177,6 @@ std::optional<TPrintVisitRecord> TMyDataModule::ReadPrintVisitRecord(qint64 menz
     r.USERNAME = q.value(24).toString();
     q.finish();
     return r;
-}
-
-std::optional<TPrintCertificate> TMyDataModule::ReadPrintCertificate(qint64 wenshujiluhao)
-{
-    QSqlQuery q = Kit().OpenQuery(kCertificate, {{QStringLiteral("SQLWENSHUJILUHAO"), wenshujiluhao}});
-    if (!FetchNext(q))
-        return std::nullopt;
-    TPrintCertificate c;
-    c.WENSHUJILUHAO = q.value(0).toLongLong();
-    c.BINGRENSN = q.value(1).toLongLong();
-    c.SHUXIEZHESN = q.value(2).toLongLong();
-    c.SHUXIESHIJIAN = DateTimeOrNull(q.value(3));
-    c.WENSHUBIAOTI = q.value(4).toString();
-    c.BINGQING = q.value(5).toString();
-    c.ZHENDUANJICHULI = q.value(6).toString();
-    c.BEIZHUXINXI = q.value(7).toString();
-    c.AAC002 = q.value(8).toString();
-    c.AAC003 = q.value(9).toString();
-    c.XB = q.value(10).toString();
-    c.CSRQ = DateTimeOrNull(q.value(11));
-    c.LXDZ_TXDZ = q.value(12).toString();
-    c.LXDH = q.value(13).toString();
-    c.WORKPLACE = q.value(14).toString();
-    c.SHUXIEZHEMINGCHENG = q.value(15).toString();
-    q.finish();
-    return c;
 }
 
 std::optional<QByteArray> TMyDataModule::ReadServicePicture()

@@ -1,6 +1,6 @@
 #pragma once
-// What the print frames of the clinical records, certificates, registration
-// slips and stock documents read. Texts come as stored (NULL as empty),
+// What the print frames of the clinical records, registration slips and
+// stock documents read. Texts come as stored (NULL as empty),
 // date-times not on file as null ones, amounts exact; a value the frame
 // prints empty when it was never recorded comes as an empty optional.
 
@@ -37,27 +37,6 @@ struct TPrintVisitRecord {
     QDateTime SHENQIANSHIJIAN;
     QString BIANZHENGFENXI;
     QString USERNAME; // the writer's name
-};
-
-// A medical certificate with its patient (empty when his archive is gone)
-// and its writer.
-struct TPrintCertificate {
-    qint64 WENSHUJILUHAO = -1;
-    qint64 BINGRENSN = -1;
-    qint64 SHUXIEZHESN = -1;
-    QDateTime SHUXIESHIJIAN;
-    QString WENSHUBIAOTI;
-    QString BINGQING;
-    QString ZHENDUANJICHULI;
-    QString BEIZHUXINXI;
-    QString AAC002;
-    QString AAC003;
-    QString XB;
-    QDateTime CSRQ;
-    QString LXDZ_TXDZ;
-    QString LXDH;
-    QString WORKPLACE;
-    QString SHUXIEZHEMINGCHENG;
 };
 
 // A waiting registration slip with its patient, doctor, department and fee
