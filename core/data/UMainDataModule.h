@@ -331,7 +331,7 @@ public:
     // The document's lines by line id.
     QVector<TChargeSlipLine> ReadChargeSlipLines(qint64 shoufeidanjuhao);
 
-    // --- catalogue: sub-categories, items, barcodes, insurance codes, special prices (UMainDataModule_Catalogue.cpp) ---
+    // --- catalogue: sub-categories, items, barcodes, insurance codes, special prices (UCatalogueData.cpp) ---
     // (operations of this subject follow this line)
     // A new sub-category (name trimmed): its LBSN, or -1.
     qint64 SanDaMuluXiaoLeiBie_ZengJia(TmyUserSecurityData *usd, const QString &mc, bool shifouxitongguanli);
@@ -358,7 +358,9 @@ public:
                                 const QDateTime &kaishishijian, const QDateTime &jiezhishijian, Money yuanjia,
                                 Money tejia, const QString &beizhuxinxi);
     // Ends the special price with this id, whatever its period; an id below
-    // 1 ends every special price that has expired (ones not yet begun stay).
+    // 1 ends every special price not in force now, the expired ones and those
+    // not yet begun alike (CatalogueData::SanDaMulu_TeJiaGuoQiTingZhi ends
+    // the expired ones only).
     bool SanDaMulu_TeJiaTingZhi(TmyUserSecurityData *usd, qint64 MINGXIJILUSN);
     // The special price in force now on the server's clock, or
     // kNoSpecialPrice. A database failure raises.

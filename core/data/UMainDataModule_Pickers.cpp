@@ -35,16 +35,6 @@ QString patientFilter(bool sealedToo)
     return sealedToo ? QStringLiteral(" WHERE TRUE ") : QStringLiteral(" WHERE (A.ISLOCKED IS NOT TRUE) ");
 }
 
-// --- catalogue items and suppliers --------------------------------------------
-
-const QString kItemPicks = QStringLiteral(
-    "SELECT B.LBMC, A.MLSN, A.MC, A.GG, A.DW, A.DJ_JJ, A.DJ_SJ, A.YBLB, A.ISLOCKED, A.SCDWDZ, A.YPSFCFY, A.YPSFJY, "
-    "A.BZXX, A.LB_3MDLB FROM G_3MMX A LEFT JOIN G_3MLB B ON B.LBSN = A.LBSN");
-
-const QString kSupplierPicks = QStringLiteral(
-    "SELECT GONGHUOSHANGSN, MINGCHENG, DIZHI, DIANHUA, LIANXIREN, LIANXIRENDIANHUA, KAIHUYINHANG, KAIHUMINGCHENG, "
-    "KAIHUZHANGHAO, CHUANZHENHAOMA, DIANZIYOUJIAN, BEIZHUXINXI, JSM FROM G_GONGHUOSHANG WHERE NOT ISLOCKED");
-
 // --- order templates and orders -------------------------------------------------
 
 const QString kProvenPrescriptionPicks = QStringLiteral(
@@ -169,31 +159,6 @@ TQueryRows TMyDataModule::SearchPatientPicks(bool sealedToo, const QString &text
                                 + PickerSearchOrder(QStringLiteral("A.AAC003"), text)
                                 + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "),
                             binds);
-    return ReadQueryRows(q);
-}
-
-// ---------------------------------------------------------------------------
-// Catalogue items and suppliers
-
-TQueryRows TMyDataModule::SearchItemPicks(bool delistedToo, const QString &lb3mdlb, const QString &text)
-{
-    QString sql = kItemPicks + (delistedToo ? QStringLiteral(" WHERE TRUE ") : QStringLiteral(" WHERE NOT A.ISLOCKED "));
-    TBinds binds;
-    if (!lb3mdlb.isEmpty()) {
-        sql += QStringLiteral(" AND A.LB_3MDLB = :LB_3MDLB ");
-        binds.append({QStringLiteral("LB_3MDLB"), lb3mdlb});
-    }
-    sql += PickerSearchCondition(QStringLiteral("AND"), {{"A.MC", false}, {"UPPER(A.JSM)", true}}, text, binds);
-    QSqlQuery q = Kit().OpenQuery(sql + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "), binds);
-    return ReadQueryRows(q);
-}
-
-TQueryRows TMyDataModule::SearchSupplierPicks(const QString &text)
-{
-    TBinds binds;
-    const QString condition =
-        PickerSearchCondition(QStringLiteral("AND"), {{"MINGCHENG", false}, {"UPPER(JSM)", true}}, text, binds);
-    QSqlQuery q = Kit().OpenQuery(kSupplierPicks + condition + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "), binds);
     return ReadQueryRows(q);
 }
 
