@@ -368,7 +368,7 @@ public:
     // The same at a given instant.
     Money SanDaMulu_TeJiaHuoQuJinE(qint64 mlsn, const QDateTime &at);
 
-    // --- stock: stock-out by batches, stock-in, corrections, price adjustment, maintenance register, clearing (UMainDataModule_Stock.cpp) ---
+    // --- stock: stock-out by batches, stock-in, corrections, price adjustment, maintenance register, clearing (UStockData.cpp) ---
     // (operations of this subject follow this line)
     // Draws the stock lines of the request (the four stock classes; other
     // lines are ignored) from the batches: in batch mode each line from the
@@ -430,7 +430,8 @@ public:
     bool XiaoDuMieJun_ZengJia(TmyUserSecurityData *usd, const QVector<_XiaoDuMieJunRec> &shujubiao);
     bool XiaoDuMieJun_ShanChu(TmyUserSecurityData *usd, qint64 mingxijilusn);
 
-    // --- print frames: records, certificates, slips, grouped sheets and stock documents as printed (UMainDataModule_PrintDocuments.cpp) ---
+    // --- print frames: records, slips and grouped sheets (UMainDataModule_PrintDocuments.cpp), the certificate
+    // (URegisterData.cpp) and stock documents (UStockData.cpp) as printed ---
     // (operations of this subject follow this line)
     // Each answers no value (or no rows) for a document that is not on file;
     // database errors raise.

@@ -4,6 +4,7 @@
 // it shows beside the order (the catalogue its search lists is the
 // catalogue's: UMainDataModule_Catalogue.h).
 
+#include "UMainDataModule_Catalogue.h"
 #include "UMainDataModule_Orders.h"
 #include "UMainDataModule_Records.h"
 #include "UMoney.h"

@@ -1,7 +1,10 @@
 // Stock-out by batches, its revocation and the shortage check; stock-in, its
 // corrections and selling-price adjustments; the drug maintenance register
 // and the clearing of the stock.
+#include "ClinicTestKit.h"
 #include "StockFixture.h"
+#include "UStockData.h"
+#include "UTextFormat.h"
 
 #include <QSqlRecord>
 
@@ -195,11 +198,16 @@ TEST_F(StockTest, RequestsWithoutStockLinesOrWithBadQuantitiesChangeNothing)
         EXPECT_FALSE(sell(dict)) << bad;
         EXPECT_EQ(dict.keys(), (QVector<qint64>{1, 2})) << "left as it was";
     }
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_Quantity);
     TWuPinChuKuDict noSession;
     noSession.insert(1, request(drug, 1));
     EXPECT_FALSE(dm().WuPinChuKu_DengJi(nullptr, noSession, false, _dbFieldValue_ChuKuDanLeiXing_QianTaiHuaJia, false,
                                         true, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                         true));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoOperator);
+    EXPECT_FALSE(sell(services));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoStockLines);
+    EXPECT_EQ(TMyDataModule::LastFailure().Kind, TDataFailure::TKind::Refused);
     EXPECT_EQ(stockState(), before);
 }
 
@@ -225,14 +233,25 @@ TEST_F(StockTest, AFailedStockOutStoresNothingAndMarksEveryShortItem)
     EXPECT_TRUE(dict.value(plenty).FH_IsEnough) << "keeps what the caller put in";
     EXPECT_EQ(dict.value(plenty).SL, 10);
     EXPECT_EQ(dict.value(none).FH_CuoWuXinXi, QStringLiteral("库存少 4 < 盒 >"));
+    // The reason names every short item as the shortage check lists it.
+    EXPECT_EQ(TMyDataModule::LastFailure().Kind, TDataFailure::TKind::Refused);
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason,
+              QStringLiteral("[西药]  胰岛素注射液(10mg*20)    3  <盒>    库存少 1 < 盒 >\r\n"
+                             "[西药]  硝酸甘油片(10mg*20)    4  <盒>    库存少 4 < 盒 >"));
 
-    // A name too long for its column fails in the database: nothing stays.
+    // A name too long for its column fails in the database: nothing stays,
+    // and the line carries the database's reason (it is not short).
     TWuPinChuKuDict tooLong;
     _TWuPinChuKuTempRec line = request(plenty, 1);
     line.MC = QString(101, QChar(0x836F));
     tooLong.insert(1, line);
     EXPECT_FALSE(sell(tooLong));
     EXPECT_EQ(stockState(), before);
+    const TDataFailure failure = TMyDataModule::LastFailure();
+    EXPECT_EQ(failure.Kind, TDataFailure::TKind::Database);
+    EXPECT_FALSE(failure.Reason.isEmpty());
+    EXPECT_TRUE(tooLong.value(plenty).FH_IsEnough);
+    EXPECT_EQ(tooLong.value(plenty).FH_CuoWuXinXi, failure.Reason);
 }
 
 TEST_F(StockTest, CheckingOnlyComputesTheLinesButWritesNothing)
@@ -905,6 +924,14 @@ TEST_F(StockTest, ABatchDrawnByAnotherWorkstationMeanwhileIsNeverOverdrawn)
         TWuPinChuKuDict dict;
         dict.insert(1, request(mlsn, 4));
         EXPECT_FALSE(sell(dict)) << "4 of the 5 it saw are no longer there";
+        // Inside the charge's transaction the stock-out cannot start over:
+        // it tells the charge so, with the database's reason on its line.
+        const TDataFailure failure = TMyDataModule::LastFailure();
+        EXPECT_TRUE(failure.Conflict);
+        EXPECT_EQ(failure.Kind, TDataFailure::TKind::Database);
+        EXPECT_TRUE(failure.Reason.contains(QStringLiteral("update conflicts with concurrent update")))
+            << failure.Reason.toStdString();
+        EXPECT_EQ(dict.value(mlsn).FH_CuoWuXinXi, failure.Reason);
     }
     other.Close();
     EXPECT_EQ(remainder(b), 2);
@@ -969,6 +996,93 @@ TEST_F(StockTest, TwoWorkstationsDrawingTheLastUnitsNeverOverdraw)
             TWuPinChuKuDict rest;
             rest.insert(1, request(mlsn, left));
             ASSERT_TRUE(sell(rest));
+        }
+    }
+}
+
+// Another desk draws a request from its own connection in a transaction it
+// holds until this desk's stock-out has begun, then commits: the two
+// overlap for certain, and the batches this desk read are changed under it.
+TEST_F(StockTest, ADeskThatLosesTheRaceForABatchStartsOverAndIsServedFromWhatIsLeft)
+{
+    const qint64 here = AttachmentOf(dm());
+    const TConnectionParams params = dm().FDConnection_MainFireBird.Params;
+    struct Case {
+        const char *what;
+        QVector<int> batches;  // the item's batches, earliest expiry first
+        int otherTakes;        // what the other desk draws (from the first batch)
+        int thisTakes;         // what this desk asks for
+        bool served;           // whether this desk's stock-out is served in the end
+    };
+    const Case cases[] = {
+        {"another batch holds enough", {5, 5}, 5, 5, true},
+        {"what is left of the same batch holds enough", {8}, 5, 3, true},
+        {"nothing is left", {5}, 5, 5, false},
+        {"too little is left", {5, 2}, 5, 4, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 mlsn = newItem(QString::fromUtf8(c.what));
+        QVector<qint64> ids;
+        for (int i = 0; i < c.batches.size(); ++i)
+            ids << batch(mlsn, c.batches[i], QDate(2030, 1, 1).addDays(i));
+        std::promise<void> held;
+        std::future<void> heldSignal = held.get_future();
+        bool otherServed = false;
+        bool served = false;
+        TDataFailure why;
+        TWuPinChuKuDict dict;
+        dict.insert(1, request(mlsn, c.thisTakes));
+        TWuPinChuKuDict theirs;
+        theirs.insert(1, request(mlsn, c.otherTakes));
+        RunOnTwoWorkstations(
+            dm(),
+            [&](TMyDataModule &other) {
+                bool holding = false;
+                EXPECT_TRUE(SqlKit(other).RunWriteOperation({"OtherDesk", {}}, [&](WriteTransaction &) {
+                    otherServed = other.WuPinChuKu_DengJi(&usd, theirs, false, _dbFieldValue_ChuKuDanLeiXing_QianTaiHuaJia,
+                                                          false, true, std::nullopt, std::nullopt, std::nullopt,
+                                                          std::nullopt, std::nullopt, true);
+                    holding = true;
+                    held.set_value();
+                    EXPECT_TRUE(AwaitTransactionOf(params, here));
+                }));
+                if (!holding)
+                    held.set_value(); // this desk must not wait for a hold that never came
+            },
+            [&] {
+                heldSignal.wait();
+                served = sell(dict);
+                why = TMyDataModule::LastFailure();
+            });
+        ASSERT_TRUE(otherServed);
+        EXPECT_EQ(served, c.served);
+        int stock = 0;
+        for (const int b : c.batches)
+            stock += b;
+        const int left = stock - c.otherTakes - (c.served ? c.thisTakes : 0);
+        EXPECT_EQ(kcsl(mlsn), left);
+        int remainders = 0;
+        for (const qint64 id : ids) {
+            EXPECT_GE(remainder(id), 0);
+            remainders += remainder(id);
+        }
+        EXPECT_EQ(remainders, left);
+        if (c.served) {
+            EXPECT_FALSE(why.Failed());
+            for (const auto &entry : dict)
+                EXPECT_NE(entry.second.RUKU_MINGXIJILUSN, c.batches.size() > 1 ? ids[0] : qint64(-1))
+                    << "the batch drawn by the other desk is passed over";
+        } else {
+            // The last attempt saw what the other desk left: the shortage,
+            // on the line and as the reason, in the clinic's words.
+            const QString shortage = FormatText(_ucsvWuPinChuKuDengJi_ChuKu_KuCunBuZu,
+                                                {c.thisTakes - (stock - c.otherTakes), QStringLiteral("盒")});
+            EXPECT_FALSE(dict.value(mlsn).FH_IsEnough);
+            EXPECT_EQ(dict.value(mlsn).FH_CuoWuXinXi, shortage);
+            EXPECT_EQ(why.Kind, TDataFailure::TKind::Refused);
+            EXPECT_TRUE(why.Reason.endsWith(shortage)) << why.Reason.toStdString();
+            EXPECT_FALSE(why.Conflict);
         }
     }
 }
