@@ -352,6 +352,7 @@ TEST_F(StockTest, RevocationGivesEverythingBackOnce)
     EXPECT_EQ(count(QStringLiteral("G_KC_C2")), 0);
     EXPECT_EQ(stockState(), before);
     EXPECT_FALSE(dm().WuPinChuKu_CheXiao(&usd, document)) << "a second revocation finds no document";
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoStockOut);
     EXPECT_EQ(stockState(), before);
 
     // A document whose batch is gone restores nothing.
@@ -363,6 +364,7 @@ TEST_F(StockTest, RevocationGivesEverythingBackOnce)
     exec(QStringLiteral("DELETE FROM G_KC_R2 WHERE MINGXIJILUSN = %1").arg(five));
     const QStringList withoutBatch = stockState();
     EXPECT_FALSE(dm().WuPinChuKu_CheXiao(&usd, second));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_BatchGone);
     EXPECT_EQ(stockState(), withoutBatch);
     EXPECT_NE(withoutBatch, drawn);
 }
@@ -469,14 +471,22 @@ TEST_F(StockTest, BadStockInsAreRefusedWhole)
     struct Case {
         const char *name;
         std::function<void(_PinMuRuKuMingXiRec &)> spoil;
+        QString reason; // empty: the database's own
     };
     const Case cases[] = {
-        {"zero quantity", [](_PinMuRuKuMingXiRec &l) { l.RUKUSHULIANG = l.SHENGYUSHULIANG = 0; }},
-        {"negative quantity", [](_PinMuRuKuMingXiRec &l) { l.RUKUSHULIANG = l.SHENGYUSHULIANG = -2; }},
-        {"remainder not the quantity", [](_PinMuRuKuMingXiRec &l) { l.SHENGYUSHULIANG = 3; }},
-        {"unknown item", [](_PinMuRuKuMingXiRec &l) { l.MLSN = 987654; }},
-        {"negative price", [](_PinMuRuKuMingXiRec &l) { l.JJ_now = Money::fromInt(-1); }},
-        {"batch number too long", [](_PinMuRuKuMingXiRec &l) { l.CHANPINPIHAO = QString(101, QLatin1Char('9')); }},
+        {"zero quantity", [](_PinMuRuKuMingXiRec &l) { l.RUKUSHULIANG = l.SHENGYUSHULIANG = 0; },
+         kStockRefused_StockInQuantity},
+        {"negative quantity", [](_PinMuRuKuMingXiRec &l) { l.RUKUSHULIANG = l.SHENGYUSHULIANG = -2; },
+         kStockRefused_StockInQuantity},
+        {"remainder not the quantity", [](_PinMuRuKuMingXiRec &l) { l.SHENGYUSHULIANG = 3; },
+         kStockRefused_StockInQuantity},
+        {"unknown item", [](_PinMuRuKuMingXiRec &l) { l.MLSN = 987654; }, kStockRefused_NoItem},
+        {"negative price", [](_PinMuRuKuMingXiRec &l) { l.JJ_now = Money::fromInt(-1); }, kStockRefused_NegativePrice},
+        {"a price the driver cannot read back",
+         [](_PinMuRuKuMingXiRec &l) { l.SJ_now = Money::maxAmount() + Money::fromRaw(1); },
+         QStringLiteral("金额超出范围")},
+        {"batch number too long", [](_PinMuRuKuMingXiRec &l) { l.CHANPINPIHAO = QString(101, QLatin1Char('9')); },
+         QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,10 +494,20 @@ TEST_F(StockTest, BadStockInsAreRefusedWhole)
         _PinMuRuKuMingXiRec bad = stockInLine(mlsn, 4);
         c.spoil(bad);
         EXPECT_EQ(stockIn({good, bad}), -1);
+        const TDataFailure failure = TMyDataModule::LastFailure();
+        EXPECT_EQ(failure.Operation, QStringLiteral("WuPinRuKu_DengJi"));
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(failure.Kind, TDataFailure::TKind::Database);
+            EXPECT_FALSE(failure.Reason.isEmpty());
+        } else {
+            EXPECT_EQ(failure.Kind, TDataFailure::TKind::Refused);
+            EXPECT_EQ(failure.Reason, c.reason);
+        }
         EXPECT_EQ(stockState(), before);
         EXPECT_EQ(count(QStringLiteral("G_KC_R1")), 0);
     }
     EXPECT_EQ(stockIn({}), -1);
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoLines);
 }
 
 TEST_F(StockTest, ReceivedQuantityChangesStayWithinWhatWasDrawn)
@@ -497,10 +517,16 @@ TEST_F(StockTest, ReceivedQuantityChangesStayWithinWhatWasDrawn)
         bool ok;
         int remainderAfter;
         int kcslAfter;
+        QString reason;
     };
     // Received 10, 4 drawn, 6 left.
-    const Case cases[] = {{12, true, 8, 8}, {5, true, 1, 1}, {4, true, 0, 0},
-                          {3, false, 6, 6}, {10, false, 6, 6}, {0, false, 6, 6}, {-1, false, 6, 6}};
+    const Case cases[] = {{12, true, 8, 8, {}},
+                          {5, true, 1, 1, {}},
+                          {4, true, 0, 0, {}},
+                          {3, false, 6, 6, kStockRefused_BelowDrawn},
+                          {10, false, 6, 6, kStockRefused_QuantityUnchanged},
+                          {0, false, 6, 6, kStockRefused_BelowDrawn},
+                          {-1, false, 6, 6, kStockRefused_BelowDrawn}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.newQuantity);
         const qint64 mlsn = newItem(QStringLiteral("板蓝根颗粒 %1").arg(c.newQuantity));
@@ -513,6 +539,7 @@ TEST_F(StockTest, ReceivedQuantityChangesStayWithinWhatWasDrawn)
                                                         std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                                         std::nullopt),
                   c.ok);
+        EXPECT_EQ(TMyDataModule::LastFailure().Reason, c.reason);
         EXPECT_EQ(remainder(line.MINGXIJILUSN), c.remainderAfter);
         EXPECT_EQ(kcsl(mlsn), c.kcslAfter);
         EXPECT_EQ(scalar(QStringLiteral("SELECT RUKUSHULIANG FROM G_KC_R2 WHERE MINGXIJILUSN = %1").arg(line.MINGXIJILUSN)).toInt(),
@@ -545,6 +572,11 @@ TEST_F(StockTest, CorrectionsChangeOnlyABatchOfTheirDocument)
     const QVariant otherTime = scalar(QStringLiteral("SELECT RUKUSHIJIAN FROM G_KC_R1 WHERE RUKUDANJUHAO = %1").arg(otherDocument));
     EXPECT_FALSE(dm().WuPinRuKu_JiuZhengRuKuMingXiJiLu(&usd, djh, 999999, false, std::nullopt, std::nullopt,
                                                        QStringLiteral("Y"), std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoBatch);
+    EXPECT_FALSE(dm().WuPinRuKu_JiuZhengRuKuMingXiJiLu(&usd, djh, line.MINGXIJILUSN, false, std::nullopt,
+                                                       Money::fromInt(920000000000000), std::nullopt, std::nullopt,
+                                                       std::nullopt, std::nullopt));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, QStringLiteral("金额超出范围"));
     EXPECT_FALSE(dm().WuPinRuKu_JiuZhengRuKuMingXiJiLu(&usd, otherDocument, line.MINGXIJILUSN, false, 12,
                                                        std::nullopt, QStringLiteral("Y"), std::nullopt, std::nullopt,
                                                        newTime.addDays(1)));
@@ -571,12 +603,14 @@ TEST_F(StockTest, OnlyUntouchedBatchesCanBeDeleted)
     ASSERT_TRUE(dm().WuPinChuKu_DengJi(&usd, dict, true, _dbFieldValue_ChuKuDanLeiXing_ShiWuBaoSun, false, false,
                                        qint64(-1), std::nullopt, std::nullopt, std::nullopt, std::nullopt, true));
     EXPECT_FALSE(remove(a.MINGXIJILUSN)) << "a stock-out line refers to it";
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_BatchDrawn);
     ASSERT_TRUE(dm().WuPinChuKu_CheXiao(&usd, dict.begin()->second.FH_ChuKuDanJuHao));
     EXPECT_TRUE(remove(a.MINGXIJILUSN)) << "its only stock-out was revoked";
     EXPECT_EQ(kcsl(mlsn), 8);
     EXPECT_EQ(count(QStringLiteral("G_KC_R1"), QStringLiteral("RUKUDANJUHAO = %1").arg(djh)), 1)
         << "one batch of the document is left";
     EXPECT_FALSE(remove(a.MINGXIJILUSN)) << "gone already";
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoBatch);
     EXPECT_TRUE(remove(b.MINGXIJILUSN));
     EXPECT_EQ(kcsl(mlsn), 0);
     EXPECT_EQ(count(QStringLiteral("G_KC_R1")), 0) << "the header goes with its last batch";
@@ -609,10 +643,17 @@ TEST_F(StockTest, SellingPriceAdjustmentSetsTheCatalogueOnly)
     unknown.MINGXIJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
     unknown.MLSN = 424242;
     EXPECT_FALSE(dm().WuPinShouJiaTiaoZheng_DengJi(&usd, djh + 100000, QString(), {unknown}));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoItem);
     _PinMuShouJiaTiaoZhengRec negative = line;
     negative.DJ2 = Money::fromInt(-1);
     EXPECT_FALSE(dm().WuPinShouJiaTiaoZheng_DengJi(&usd, djh + 100001, QString(), {negative}));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NegativePrice);
+    _PinMuShouJiaTiaoZhengRec dear = line;
+    dear.DJ2 = Money::fromInt(920000000000000);
+    EXPECT_FALSE(dm().WuPinShouJiaTiaoZheng_DengJi(&usd, djh + 100003, QString(), {dear}));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, QStringLiteral("金额超出范围"));
     EXPECT_FALSE(dm().WuPinShouJiaTiaoZheng_DengJi(&usd, djh + 100002, QString(), {}));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoLines);
     EXPECT_EQ(stockState(), before);
 }
 
@@ -767,6 +808,7 @@ TEST_F(StockTest, MaintenanceLinesGoOneByOneWithTheirDocument)
     const _YaoPinYangHuMingXiRec only = maintenanceLine(18, 50);
     ASSERT_TRUE(dm().YaoPinYangHu_DengJi(&usd, second, {only}));
     EXPECT_FALSE(dm().YaoPinYangHu_DengJi(&usd, second + 1000000, {}));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoLines);
 
     const auto stored = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_KCYH_A2 WHERE MINGXIJILUHAO = %1").arg(cold.MINGXIJILUHAO));
     EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("WENDU")).toDouble(), -5.5);
@@ -777,6 +819,7 @@ TEST_F(StockTest, MaintenanceLinesGoOneByOneWithTheirDocument)
     // A line named with the wrong document removes nothing, and never the
     // header of the document it claimed.
     EXPECT_FALSE(dm().YaoPinYangHu_ShanChuMingXi(&usd, second, cold.MINGXIJILUHAO));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoMaintenanceLine);
     EXPECT_EQ(count(QStringLiteral("G_KCYH_A1")), 2);
     EXPECT_EQ(count(QStringLiteral("G_KCYH_A2")), 3);
 
@@ -847,6 +890,7 @@ TEST_F(StockTest, ClearingEmptiesTheStockAndNothingElse)
     clerk.XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
     EXPECT_FALSE(dm().YaoCaiKuCun_QingKong(&clerk));
     EXPECT_FALSE(dm().YaoCaiKuCun_QingKong(nullptr));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoClearingRight);
     EXPECT_EQ(rowCounts(dm()), before);
     EXPECT_EQ(kcsl(drug), 15);
 
@@ -979,11 +1023,10 @@ TEST_F(StockTest, TwoWorkstationsDrawingTheLastUnitsNeverOverdraw)
         b.join();
         ASSERT_EQ(errors.load(), 0);
 
+        // Never more than there is, and the desk that met the other's draw
+        // started over and drew from what was left.
         const int served = int(firstOk) + int(secondOk);
-        EXPECT_LE(served, batches) << "never more than there is";
-        if (batches == 1) {
-            EXPECT_FALSE(firstOk && secondOk);
-        }
+        EXPECT_EQ(served, batches);
         EXPECT_EQ(kcsl(mlsn), 5 * (batches - served));
         EXPECT_EQ(kcsl(mlsn),
                   scalar(QStringLiteral("SELECT COALESCE(SUM(SHENGYUSHULIANG), 0) FROM G_KC_R2 WHERE MLSN = %1").arg(mlsn)).toInt());
