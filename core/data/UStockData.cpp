@@ -504,6 +504,35 @@ Money documentTotal(TSqlKit &kit, const QString &sql, const TBinds &key)
     TRowReader row(q);
     return row.Next() ? row.Money("TOTAL") : Money();
 }
+
+// A document's header row, filled by fill; no value when it is not on file.
+template <class Header, class Fill>
+std::optional<Header> readHeader(TSqlKit &kit, const QString &sql, const TBinds &key, Fill fill)
+{
+    QSqlQuery q = kit.OpenQuery(sql, key);
+    TRowReader row(q);
+    if (!row.Next())
+        return std::nullopt;
+    Header header;
+    fill(row, header);
+    return header;
+}
+
+// A document's lines: the item each names, and what fill reads besides.
+template <class Line, class Fill>
+QVector<Line> readLines(TSqlKit &kit, const QString &sql, const TBinds &key, Fill fill)
+{
+    QVector<Line> lines;
+    QSqlQuery q = kit.OpenQuery(sql, key);
+    TRowReader row(q);
+    while (row.Next()) {
+        Line line;
+        readItem(row, line);
+        fill(row, line);
+        lines.append(line);
+    }
+    return lines;
+}
 } // namespace
 
 const QString kStockRefused_NoOperator = QStringLiteral("没有登录的操作员");
@@ -961,28 +990,23 @@ std::optional<TPrintStockIn> StockData::ReadPrintStockIn(qint64 rukudanjuhao)
 {
     ReadTransaction read(m_dm);
     const TBinds key{{QStringLiteral("RUKUDANJUHAO"), rukudanjuhao}};
+    const auto header =
+        readHeader<TPrintStockInHeader>(m_kit, kPrintStockInHeader, key, [](TRowReader &row, TPrintStockInHeader &h) {
+            h.RUKUDANJUHAO = row.Int64("RUKUDANJUHAO");
+            h.CAOZUOYUANSN = row.Int64("CAOZUOYUANSN");
+            h.RUKUSHIJIAN = row.DateTime("RUKUSHIJIAN");
+            h.GONGHUOSHANGSN = row.Int64("GONGHUOSHANGSN");
+            h.RUKUDANLEIXING = row.Text("RUKUDANLEIXING");
+            h.DENGJISHIJIAN = row.DateTime("DENGJISHIJIAN");
+            h.CAOZUOYUANXINGMING = row.Text("CAOZUOYUANXINGMING");
+            h.GONGHUOSHANGMINGCHENG = row.Text("GONGHUOSHANGMINGCHENG");
+        });
+    if (!header)
+        return std::nullopt;
     TPrintStockIn doc;
-    {
-        QSqlQuery q = m_kit.OpenQuery(kPrintStockInHeader, key);
-        TRowReader row(q);
-        if (!row.Next())
-            return std::nullopt;
-        TPrintStockInHeader &h = doc.Header;
-        h.RUKUDANJUHAO = row.Int64("RUKUDANJUHAO");
-        h.CAOZUOYUANSN = row.Int64("CAOZUOYUANSN");
-        h.RUKUSHIJIAN = row.DateTime("RUKUSHIJIAN");
-        h.GONGHUOSHANGSN = row.Int64("GONGHUOSHANGSN");
-        h.RUKUDANLEIXING = row.Text("RUKUDANLEIXING");
-        h.DENGJISHIJIAN = row.DateTime("DENGJISHIJIAN");
-        h.CAOZUOYUANXINGMING = row.Text("CAOZUOYUANXINGMING");
-        h.GONGHUOSHANGMINGCHENG = row.Text("GONGHUOSHANGMINGCHENG");
-    }
+    doc.Header = *header;
     doc.Total = documentTotal(m_kit, kPrintStockInTotal, key);
-    QSqlQuery q = m_kit.OpenQuery(kPrintStockInLines, key);
-    TRowReader row(q);
-    while (row.Next()) {
-        TPrintStockInLine l;
-        readItem(row, l);
+    doc.Lines = readLines<TPrintStockInLine>(m_kit, kPrintStockInLines, key, [](TRowReader &row, TPrintStockInLine &l) {
         l.MINGXIJILUSN = row.Int64("MINGXIJILUSN");
         l.RUKUSHULIANG = row.Int64("RUKUSHULIANG");
         l.JJ = row.Money("JJ");
@@ -990,8 +1014,7 @@ std::optional<TPrintStockIn> StockData::ReadPrintStockIn(qint64 rukudanjuhao)
         l.CHANPINPIHAO = row.Text("CHANPINPIHAO");
         l.SHENGCHANRIQI = row.Date("SHENGCHANRIQI");
         l.YOUXIAORIQI = row.Date("YOUXIAORIQI");
-        doc.Lines.append(l);
-    }
+    });
     return doc;
 }
 
@@ -999,28 +1022,23 @@ std::optional<TPrintStockOut> StockData::ReadPrintStockOut(qint64 chukudanjuhao)
 {
     ReadTransaction read(m_dm);
     const TBinds key{{QStringLiteral("CHUKUDANJUHAO"), chukudanjuhao}};
+    const auto header =
+        readHeader<TPrintStockOutHeader>(m_kit, kPrintStockOutHeader, key, [](TRowReader &row, TPrintStockOutHeader &h) {
+            h.CAOZUOYUANXINGMING = row.Text("CAOZUOYUANXINGMING");
+            h.CHUKUDANJUHAO = row.Int64("CHUKUDANJUHAO");
+            h.CAOZUOYUANSN = row.Int64("CAOZUOYUANSN");
+            h.HUAJIASHIJIAN = row.DateTime("HUAJIASHIJIAN");
+            h.CHUKUDANLEIXING = row.Text("CHUKUDANLEIXING");
+            h.BINGRENSN = row.Int64("BINGRENSN");
+            h.XM = row.Text("XM");
+            h.XB = row.Text("XB");
+        });
+    if (!header)
+        return std::nullopt;
     TPrintStockOut doc;
-    {
-        QSqlQuery q = m_kit.OpenQuery(kPrintStockOutHeader, key);
-        TRowReader row(q);
-        if (!row.Next())
-            return std::nullopt;
-        TPrintStockOutHeader &h = doc.Header;
-        h.CAOZUOYUANXINGMING = row.Text("CAOZUOYUANXINGMING");
-        h.CHUKUDANJUHAO = row.Int64("CHUKUDANJUHAO");
-        h.CAOZUOYUANSN = row.Int64("CAOZUOYUANSN");
-        h.HUAJIASHIJIAN = row.DateTime("HUAJIASHIJIAN");
-        h.CHUKUDANLEIXING = row.Text("CHUKUDANLEIXING");
-        h.BINGRENSN = row.Int64("BINGRENSN");
-        h.XM = row.Text("XM");
-        h.XB = row.Text("XB");
-    }
+    doc.Header = *header;
     doc.Total = documentTotal(m_kit, kPrintStockOutTotal, key);
-    QSqlQuery q = m_kit.OpenQuery(kPrintStockOutLines, key);
-    TRowReader row(q);
-    while (row.Next()) {
-        TPrintStockOutLine l;
-        readItem(row, l);
+    doc.Lines = readLines<TPrintStockOutLine>(m_kit, kPrintStockOutLines, key, [](TRowReader &row, TPrintStockOutLine &l) {
         l.MINGXIJILUSN = row.Int64("MINGXIJILUSN");
         l.PZWH = row.Text("PZWH");
         l.SL = row.Int64("SL");
@@ -1034,96 +1052,80 @@ std::optional<TPrintStockOut> StockData::ReadPrintStockOut(qint64 chukudanjuhao)
         l.CHANPINPIHAO = row.Text("CHANPINPIHAO");
         l.SHENGCHANRIQI = row.Date("SHENGCHANRIQI");
         l.YOUXIAORIQI = row.Date("YOUXIAORIQI");
-        doc.Lines.append(l);
-    }
+    });
     return doc;
 }
 
 QVector<TPrintPriceAdjustmentLine> StockData::ReadPrintPriceAdjustment(qint64 tiaojiadanjuhao)
 {
-    QVector<TPrintPriceAdjustmentLine> lines;
-    QSqlQuery q = m_kit.OpenQuery(kPrintPriceAdjustment, {{QStringLiteral("TIAOJIADANJUHAO"), tiaojiadanjuhao}});
-    TRowReader row(q);
-    while (row.Next()) {
-        TPrintPriceAdjustmentLine l;
-        readItem(row, l);
-        l.TIAOJIADANJUHAO = row.Int64("TIAOJIADANJUHAO");
-        l.CAOZUOYUANSN = row.Int64("CAOZUOYUANSN");
-        l.TIAOJIASHIJIAN = row.DateTime("TIAOJIASHIJIAN");
-        l.DANJUBEIZHU = row.Text("DANJUBEIZHU");
-        l.MINGXIJILUSN = row.Int64("MINGXIJILUSN");
-        l.DJ1 = row.Money("DJ1");
-        l.DJ2 = row.Money("DJ2");
-        l.XIANGMUBEIZHU = row.Text("XIANGMUBEIZHU");
-        l.USERNAME = row.Text("USERNAME");
-        lines.append(l);
-    }
-    return lines;
+    return readLines<TPrintPriceAdjustmentLine>(
+        m_kit, kPrintPriceAdjustment, {{QStringLiteral("TIAOJIADANJUHAO"), tiaojiadanjuhao}},
+        [](TRowReader &row, TPrintPriceAdjustmentLine &l) {
+            l.TIAOJIADANJUHAO = row.Int64("TIAOJIADANJUHAO");
+            l.CAOZUOYUANSN = row.Int64("CAOZUOYUANSN");
+            l.TIAOJIASHIJIAN = row.DateTime("TIAOJIASHIJIAN");
+            l.DANJUBEIZHU = row.Text("DANJUBEIZHU");
+            l.MINGXIJILUSN = row.Int64("MINGXIJILUSN");
+            l.DJ1 = row.Money("DJ1");
+            l.DJ2 = row.Money("DJ2");
+            l.XIANGMUBEIZHU = row.Text("XIANGMUBEIZHU");
+            l.USERNAME = row.Text("USERNAME");
+        });
 }
 
 std::optional<TPrintMaintenance> StockData::ReadPrintMaintenance(qint64 yanghudanjuhao)
 {
     ReadTransaction read(m_dm);
     const TBinds key{{QStringLiteral("YANGHUDANJUHAO"), yanghudanjuhao}};
+    const auto header = readHeader<TPrintMaintenanceHeader>(
+        m_kit, kPrintMaintenanceHeader, key, [](TRowReader &row, TPrintMaintenanceHeader &h) {
+            h.YANGHUDANJUHAO = row.Int64("YANGHUDANJUHAO");
+            h.CAOZUOYUANSN = row.Int64("CAOZUOYUANSN");
+            h.YANGHUSHIJIAN = row.DateTime("YANGHUSHIJIAN");
+            h.CAOZUOYUANMINGCHENG = row.Text("CAOZUOYUANMINGCHENG");
+        });
+    if (!header)
+        return std::nullopt;
     TPrintMaintenance doc;
-    {
-        QSqlQuery q = m_kit.OpenQuery(kPrintMaintenanceHeader, key);
-        TRowReader row(q);
-        if (!row.Next())
-            return std::nullopt;
-        TPrintMaintenanceHeader &h = doc.Header;
-        h.YANGHUDANJUHAO = row.Int64("YANGHUDANJUHAO");
-        h.CAOZUOYUANSN = row.Int64("CAOZUOYUANSN");
-        h.YANGHUSHIJIAN = row.DateTime("YANGHUSHIJIAN");
-        h.CAOZUOYUANMINGCHENG = row.Text("CAOZUOYUANMINGCHENG");
-    }
-    QSqlQuery q = m_kit.OpenQuery(kPrintMaintenanceLines, key);
-    TRowReader row(q);
-    while (row.Next()) {
-        TPrintMaintenanceLine l;
-        readItem(row, l);
-        l.MINGXIJILUHAO = row.Int64("MINGXIJILUHAO");
-        l.CUNFANGWEIZHI = row.Text("CUNFANGWEIZHI");
-        l.WAIGUAN = row.Text("WAIGUAN");
-        l.BAOZHUANG = row.Text("BAOZHUANG");
-        l.CHUCUNQINGKUANG = row.Text("CHUCUNQINGKUANG");
-        l.YANGHUJIELUN = row.Text("YANGHUJIELUN");
-        l.WENDU = measured(row, "WENDU");
-        l.SHIDU = measured(row, "SHIDU");
-        doc.Lines.append(l);
-    }
+    doc.Header = *header;
+    doc.Lines = readLines<TPrintMaintenanceLine>(
+        m_kit, kPrintMaintenanceLines, key, [](TRowReader &row, TPrintMaintenanceLine &l) {
+            l.MINGXIJILUHAO = row.Int64("MINGXIJILUHAO");
+            l.CUNFANGWEIZHI = row.Text("CUNFANGWEIZHI");
+            l.WAIGUAN = row.Text("WAIGUAN");
+            l.BAOZHUANG = row.Text("BAOZHUANG");
+            l.CHUCUNQINGKUANG = row.Text("CHUCUNQINGKUANG");
+            l.YANGHUJIELUN = row.Text("YANGHUJIELUN");
+            l.WENDU = measured(row, "WENDU");
+            l.SHIDU = measured(row, "SHIDU");
+        });
     return doc;
 }
 
 QVector<TPrintStocktakingLine> StockData::ReadPrintStocktaking(qint64 pandiandanjuhao)
 {
-    QVector<TPrintStocktakingLine> lines;
-    QSqlQuery q = m_kit.OpenQuery(kPrintStocktaking, {{QStringLiteral("PANDIANDANJUHAO"), pandiandanjuhao}});
-    TRowReader row(q);
-    while (row.Next()) {
-        TPrintStocktakingLine l;
-        readItem(row, l);
-        l.PANDIANSHIJIAN = row.DateTime("PANDIANSHIJIAN");
-        l.DANJUBEIZHUXINXI = row.Text("DANJUBEIZHUXINXI");
-        l.PANDIANDANJUHAO = row.Int64("PANDIANDANJUHAO");
-        l.MINGXIJILUSN = row.Int64("MINGXIJILUSN");
-        l.DJ_JJ = row.Money("DJ_JJ");
-        l.DJ_SJ = row.Money("DJ_SJ");
-        l.YBLB = row.Text("YBLB");
-        l.YPSFJY = row.Bool("YPSFJY");
-        l.SL_ZHANGMIAN = row.Int64("SL_ZHANGMIAN");
-        l.SL_SHIJI = row.Int64("SL_SHIJI");
-        l.YINGKUISHULIANG = row.Int64("YINGKUISHULIANG");
-        l.JINJIA_YINGKUIJINE = row.Money("JINJIA_YINGKUIJINE");
-        l.SHOUJIA_YINGKUIJINE = row.Money("SHOUJIA_YINGKUIJINE");
-        l.YINGKUILEIXING = row.Text("YINGKUILEIXING");
-        l.YINGKUI_GUANLIANDANJUHAO = row.Int64("YINGKUI_GUANLIANDANJUHAO");
-        l.BEIZHUXINXI = row.Text("BEIZHUXINXI");
-        l.YINGKUIYUANYIN = row.Text("YINGKUIYUANYIN");
-        l.USERNAME = row.Text("USERNAME");
-        lines.append(l);
-    }
-    return lines;
+    return readLines<TPrintStocktakingLine>(
+        m_kit, kPrintStocktaking, {{QStringLiteral("PANDIANDANJUHAO"), pandiandanjuhao}},
+        [](TRowReader &row, TPrintStocktakingLine &l) {
+            l.PANDIANSHIJIAN = row.DateTime("PANDIANSHIJIAN");
+            l.DANJUBEIZHUXINXI = row.Text("DANJUBEIZHUXINXI");
+            l.PANDIANDANJUHAO = row.Int64("PANDIANDANJUHAO");
+            l.MINGXIJILUSN = row.Int64("MINGXIJILUSN");
+            l.DJ_JJ = row.Money("DJ_JJ");
+            l.DJ_SJ = row.Money("DJ_SJ");
+            l.YBLB = row.Text("YBLB");
+            l.YPSFJY = row.Bool("YPSFJY");
+            l.SL_ZHANGMIAN = row.Int64("SL_ZHANGMIAN");
+            l.SL_SHIJI = row.Int64("SL_SHIJI");
+            l.YINGKUISHULIANG = row.Int64("YINGKUISHULIANG");
+            l.JINJIA_YINGKUIJINE = row.Money("JINJIA_YINGKUIJINE");
+            l.SHOUJIA_YINGKUIJINE = row.Money("SHOUJIA_YINGKUIJINE");
+            l.YINGKUILEIXING = row.Text("YINGKUILEIXING");
+            l.YINGKUI_GUANLIANDANJUHAO = row.Int64("YINGKUI_GUANLIANDANJUHAO");
+            l.BEIZHUXINXI = row.Text("BEIZHUXINXI");
+            l.YINGKUIYUANYIN = row.Text("YINGKUIYUANYIN");
+            l.USERNAME = row.Text("USERNAME");
+        });
 }
 
 // ---------------------------------------------------------------------------
