@@ -378,8 +378,11 @@ public:
     // written. True when every line was served: the dictionary then holds one
     // result line per batch drawn, by line id. False when something is short
     // or fails: nothing is written and the dictionary holds the merged lines,
-    // the short ones marked; for a request without stock lines or with a
-    // quantity of 0 or less the dictionary is left as it was.
+    // the short ones marked (a failure other than a shortage puts its reason
+    // on every line); for a request without stock lines or with a quantity of
+    // 0 or less the dictionary is left as it was. A stock-out that meets
+    // another desk's draw starts over and draws from what is left; inside a
+    // caller's transaction it fails with LastFailure().Conflict instead.
     bool WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict, bool bzhidingrukuminxi,
                            const QString &chukudanleixing, bool bCheckEnoughOnly, bool bUseExpiredFirst,
                            const std::optional<qint64> &bingrensn, const std::optional<QString> &xm,
