@@ -582,7 +582,7 @@ QString shortageReason(const QVector<WorkLine> &work)
 
 } // namespace
 
-bool StockData::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict, bool bzhidingrukuminxi,
+bool StockData::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict, bool bzhidingrukuminxi,
                                   const QString &chukudanleixing, bool bCheckEnoughOnly, bool bUseExpiredFirst,
                                   const std::optional<qint64> &bingrensn, const std::optional<QString> &xm,
                                   const std::optional<QString> &xb, const std::optional<qint64> &peisongyuansn,
@@ -594,7 +594,7 @@ bool StockData::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &__d
     QVector<WorkLine> work;
     QString refusal;
     QHash<QPair<qint64, qint64>, int> workIndex;
-    for (const auto &entry : __dict) {
+    for (const auto &entry : dict) {
         const _TWuPinChuKuTempRec &line = entry.second;
         const int stockClass = stockClassOf(line.LB_3MDLB);
         if (stockClass < 0)
@@ -663,9 +663,9 @@ bool StockData::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &__d
             reason = TSqlKit::LastFailure().Reason;
     }
 
-    __dict.clear();
+    dict.clear();
     if (served) {
-        __dict = walk->Results;
+        dict = walk->Results;
         return true;
     }
     // Nothing short, yet the call failed: every line carries the reason.
@@ -674,7 +674,7 @@ bool StockData::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &__d
     for (WorkLine &line : lines) {
         if (!shortage && !reason.isEmpty())
             line.rec.FH_CuoWuXinXi = reason;
-        __dict.insert(bzhidingrukuminxi ? line.firstKey : line.rec.MLSN, line.rec);
+        dict.insert(bzhidingrukuminxi ? line.firstKey : line.rec.MLSN, line.rec);
     }
     return false;
 }
@@ -709,26 +709,26 @@ bool StockData::WuPinChuKu_CheXiao(TmyUserSecurityData *, qint64 chukudanjuhao)
     });
 }
 
-QString StockData::WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict)
+QString StockData::WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict)
 {
     // Nothing of the request comes from stock: the stock covers it.
     bool hasStockLine = false;
-    for (const auto &entry : __dict)
+    for (const auto &entry : dict)
         hasStockLine = hasStockLine || stockClassOf(entry.second.LB_3MDLB) >= 0;
     if (!hasStockLine)
         return QStringLiteral("OK");
-    if (WuPinChuKu_DengJi(usd, __dict, false, _dbFieldValue_ChuKuDanLeiXing_DiaoBoChuKu, true, false, std::nullopt,
+    if (WuPinChuKu_DengJi(usd, dict, false, _dbFieldValue_ChuKuDanLeiXing_DiaoBoChuKu, true, false, std::nullopt,
                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, false))
         return QStringLiteral("OK");
     QString text;
-    for (const auto &entry : __dict)
+    for (const auto &entry : dict)
         if (!entry.second.FH_IsEnough)
             text += QStringLiteral("\r\n") + StockShortageLine(entry.second);
     if (!text.isEmpty())
         return text;
     // No line short, yet the check failed: it could not be made at all, and
     // every line carries the reason.
-    const QString reason = __dict.isEmpty() ? QString() : __dict.begin()->second.FH_CuoWuXinXi;
+    const QString reason = dict.isEmpty() ? QString() : dict.begin()->second.FH_CuoWuXinXi;
     return reason.isEmpty() ? _ucsvT_CaoZuo_ShiBai : _ucsvT_CaoZuo_ShiBai + QStringLiteral("\r\n") + reason;
 }
 
@@ -1131,13 +1131,13 @@ QVector<TPrintStocktakingLine> StockData::ReadPrintStocktaking(qint64 pandiandan
 // ---------------------------------------------------------------------------
 // The facade's stock operations
 
-bool TMyDataModule::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict, bool bzhidingrukuminxi,
+bool TMyDataModule::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict, bool bzhidingrukuminxi,
                                       const QString &chukudanleixing, bool bCheckEnoughOnly, bool bUseExpiredFirst,
                                       const std::optional<qint64> &bingrensn, const std::optional<QString> &xm,
                                       const std::optional<QString> &xb, const std::optional<qint64> &peisongyuansn,
                                       const std::optional<QDateTime> &peisongshijian, bool bAllInOne)
 {
-    return StockData(*this).WuPinChuKu_DengJi(usd, __dict, bzhidingrukuminxi, chukudanleixing, bCheckEnoughOnly,
+    return StockData(*this).WuPinChuKu_DengJi(usd, dict, bzhidingrukuminxi, chukudanleixing, bCheckEnoughOnly,
                                               bUseExpiredFirst, bingrensn, xm, xb, peisongyuansn, peisongshijian,
                                               bAllInOne);
 }
@@ -1147,9 +1147,9 @@ bool TMyDataModule::WuPinChuKu_CheXiao(TmyUserSecurityData *usd, qint64 chukudan
     return StockData(*this).WuPinChuKu_CheXiao(usd, chukudanjuhao);
 }
 
-QString TMyDataModule::WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict)
+QString TMyDataModule::WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict)
 {
-    return StockData(*this).WuPinChuKu_KuCunBuZuJianShi(usd, __dict);
+    return StockData(*this).WuPinChuKu_KuCunBuZuJianShi(usd, dict);
 }
 
 bool TMyDataModule::WuPinRuKu_DengJi(TmyUserSecurityData *usd, qint64 djh, qint64 gonghuoshangsn,

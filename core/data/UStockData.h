@@ -31,13 +31,13 @@ public:
     // with LastFailure().Conflict set for the caller to start over. When it
     // fails at last, the short lines carry their shortage text and every
     // other line the failure's reason in FH_CuoWuXinXi.
-    bool WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict, bool bzhidingrukuminxi,
+    bool WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict, bool bzhidingrukuminxi,
                            const QString &chukudanleixing, bool bCheckEnoughOnly, bool bUseExpiredFirst,
                            const std::optional<qint64> &bingrensn, const std::optional<QString> &xm,
                            const std::optional<QString> &xb, const std::optional<qint64> &peisongyuansn,
                            const std::optional<QDateTime> &peisongshijian, bool bAllInOne);
     bool WuPinChuKu_CheXiao(TmyUserSecurityData *usd, qint64 chukudanjuhao);
-    QString WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict);
+    QString WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict);
     bool WuPinRuKu_DengJi(TmyUserSecurityData *usd, qint64 djh, qint64 gonghuoshangsn, const QString &rukuleixing,
                           const QDateTime &rukushijian, const QVector<_PinMuRuKuMingXiRec> &shujubiao);
     bool WuPinRuKu_JiuZhengRuKuMingXiJiLu(TmyUserSecurityData *usd, qint64 rukudanjuhao, qint64 mingxijilusn,

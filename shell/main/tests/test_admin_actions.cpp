@@ -71,11 +71,11 @@ TEST_F(AdminActions, EveryActionWhoseWindowTheProgramHasIsEnabled)
 {
     const TWindowRegistry &registry = TWindowRegistry::Instance();
     QStringList inTable;
-    for (const TMainActionSpec &spec : MainActionTable()) {
-        const QString cls = QString::fromLatin1(spec.windowClass);
+    for (const TMainActionEntry &entry : MainActionTable()) {
+        const QString cls = QString::fromLatin1(entry.windowClass);
         inTable << cls;
-        const bool exists = spec.kind == TActionKind::Visit ? registry.HasVisit() : registry.Has(cls);
-        EXPECT_EQ(frm->Action(QString::fromLatin1(spec.action))->isEnabled(), exists) << spec.action;
+        const bool exists = entry.kind == TActionKind::Visit ? registry.HasVisit() : registry.Has(cls);
+        EXPECT_EQ(frm->Action(QString::fromLatin1(entry.action))->isEnabled(), exists) << entry.action;
     }
     // Every window the program registers is reached from the table.
     for (const QString &cls : registry.RegisteredClasses())
@@ -213,4 +213,41 @@ TEST_F(AdminActions, TheTVDisplayWindowOpensOnceBehindItsRight)
     const QStringList refusals = triggerWithoutRights(tv);
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
     EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::TVAPPZhanShiPingNeiRong)});
+}
+
+TEST_F(AdminActions, TheCatalogueActionsOpenTheirWindows)
+{
+    for (const auto &[action, window] : {std::pair{"Action_SanDaMuLuGuanHu", "TF3MLGuanLiFrm"},
+                                         std::pair{"Action_GongHuoShangGuanLi", "TGongHuoShangGuanLiFrm"}}) {
+        SCOPED_TRACE(action);
+        QAction *a = frm->Action(QString::fromLatin1(action));
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(dialog->metaObject()->className());
+                dialog->close();
+            }
+        });
+        a->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(window));
+    }
+
+    // The barcode window is a single window of the main window.
+    QAction *barcodes = frm->Action(QStringLiteral("Action_TiaoXingMaGuanLi"));
+    ASSERT_TRUE(barcodes->isEnabled());
+    barcodes->trigger();
+    QPointer<QWidget> first = TWindowRegistry::Instance().OpenInstance(QStringLiteral("TTiaoXingMaGuanLi"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parentWidget(), frm.data());
+    barcodes->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TTiaoXingMaGuanLi")), first.data());
+    first->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000));
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TTiaoXingMaGuanLi")), nullptr);
+
+    // The insurance windows come with the insurance interface only.
+    for (const char *window : {"TYiBaoMuLuFuMaFrm", "TYiBaoDingDianJiGouFuMa"})
+        EXPECT_EQ(TWindowRegistry::Instance().Has(QString::fromLatin1(window)), _TAPPConfig_Rec::IfYiBaoJieKou) << window;
 }
