@@ -67,7 +67,7 @@ QVector<TQueueSlipRow> TVisitQueueData::ReadQueue(const TQueueQuery &query)
             : doctorFound                       ? QString()
                                                 : _ucsvPatientDataFrm_GuaHao_SuoYou;
         r.BH_QIANZUI = r.YUYUEKESHISN <= 0 ? row.Trimmed("YISHENGQIANZHUI") : row.Trimmed("KESHIQIANZHUI");
-        r.BH = r.BH_QIANZUI + r.JIUZHENYOUXIANJIBIE + QString::number(r.JIUZHENSHUNXUHAO);
+        r.BH = RegistrationQueueNumber(r.BH_QIANZUI, r.JIUZHENYOUXIANJIBIE, r.JIUZHENSHUNXUHAO);
         rows.append(r);
     }
     return rows;

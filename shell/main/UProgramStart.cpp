@@ -28,6 +28,10 @@
 #include "UBacklogProcessDlg.h"
 // Android bridge and TV display.
 #include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
+// Outpatient visit and follow-ups.
+#include "UMenZhenJiuZhenFrm.h"
+#include "UMenZhenSuiFangYuYueFrm.h"
+#include "UMenZhenSuiFangZhiXingFrm.h"
 
 #include "URotatingLog.h"
 
@@ -138,5 +142,16 @@ void TProgramModules::RegisterFeatureWindows()
     // Android bridge and TV display.
     registry.Register(QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TAnZhuoTVZhanShiPingGuanHuFrm(owner, usd);
+    });
+    // Outpatient visit: a new visit window for every call (on a patient from
+    // the recent-patients list), and the follow-up windows.
+    registry.RegisterVisit([](QWidget *owner, TmyUserSecurityData *usd, qint64 patient) -> QWidget * {
+        return new TMenZhenJiuZhenFrm(owner, usd, patient);
+    });
+    registry.Register(QStringLiteral("TMenZhenSuiFangYuYueFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TMenZhenSuiFangYuYueFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TMenZhenSuiFangZhiXingFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TMenZhenSuiFangZhiXingFrm(owner, usd);
     });
 }
