@@ -82,6 +82,24 @@ protected:
         ADD_FAILURE() << "archive " << aac001 << " is not listed";
     }
 
+    // Answers the next patient picker once it is on the screen: searches
+    // for the name and picks the one row found.
+    static void pickPatientNamed(const QString &name)
+    {
+        auto *poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, name] {
+            auto *dlg = qobject_cast<TPickerDlg *>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible() || !dlg->Edit_Query)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            dlg->Edit_Query->setText(name);
+            dlg->DoSelectOK();
+        });
+        poll->start();
+    }
+
     static bool glows(QWidget *w) { return qobject_cast<TGlowEffect *>(w->graphicsEffect()) != nullptr; }
 
     std::unique_ptr<TMenZhenJiuZhenFrm> window;

@@ -16,7 +16,9 @@
 #include <QDial>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -69,6 +71,9 @@ protected:
                                      "ON A.MON$STAT_ID = S.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
             .toLongLong();
     }
+
+    // The list read as the tab reads it.
+    void readList() { EXPECT_EQ(TArchiveFramesData(dm()).ReadAttachments(patient).isEmpty(), false); }
 
     std::unique_ptr<TFrame_FuJianZiLiao> frame;
     QString nextFile;
@@ -140,9 +145,10 @@ TEST_F(AttachmentTest, TheListReadsNoPictureAndEachRowShowsItsOwn)
 {
     // Two large pictures: reading either would read thousands of pages.
     QImage noise(1400, 1400, QImage::Format_RGB32);
+    QRandomGenerator random(7);
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x)
-            noise.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * x + y) % 256, (x ^ y) % 256));
+            noise.setPixel(x, y, random.generate() | 0xFF000000u);
     QByteArray big;
     QBuffer b(&big);
     b.open(QIODevice::WriteOnly);
@@ -151,17 +157,26 @@ TEST_F(AttachmentTest, TheListReadsNoPictureAndEachRowShowsItsOwn)
     import(file(QStringLiteral("a.png"), big), QStringLiteral("甲"));
     import(file(QStringLiteral("b.png"), PngBytes(Qt::red, 20)), QStringLiteral("乙"));
 
-    // The pages the big picture fills: what reading it costs at least.
+    // A list that read pictures would read the pages a picture fills for
+    // each one listed: a second big picture adds a row, not its pages.
     const qint64 blobPages = big.size() / scalar(QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE")).toLongLong();
-    const qint64 before = pageFetches();
+    const auto listCost = [&] {
+        const qint64 before = pageFetches();
+        readList();
+        return pageFetches() - before;
+    };
+    readList(); // statements prepared
+    const qint64 withOne = listCost();
+    import(file(QStringLiteral("c.png"), big), QStringLiteral("丙"));
+    const qint64 withTwo = listCost();
+    EXPECT_LT(withTwo - withOne, blobPages / 4) << "one big picture more cost " << withTwo - withOne << " pages";
     const QVector<TAttachmentRow> rows = TArchiveFramesData(dm()).ReadAttachments(patient);
-    const qint64 listOnly = pageFetches() - before;
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].ZHAIYAO, QStringLiteral("乙")) << "newest first";
-    EXPECT_LT(listOnly, blobPages / 4) << "the list fetched " << listOnly << " pages";
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].ZHAIYAO, QStringLiteral("丙")) << "newest first";
     const qint64 beforeContent = pageFetches();
-    stored(rows[1].LIUSHUISN);
+    stored(rows[2].LIUSHUISN);
     EXPECT_GE(pageFetches() - beforeContent, blobPages) << "reading a picture is seen in the count";
+    exec(QStringLiteral("DELETE FROM G_FJ_A1 WHERE ZHAIYAO = '丙'"));
 
     // Moving through the rows shows each row's own picture and summary.
     frame->Button_ShuaXinClick();

@@ -26,15 +26,8 @@ protected:
         today = dm().DBExecProc_GetDBServerDateTime().date();
     }
 
-    // The person picked next is this one: he is the most recent visit.
-    void pickNext(qint64 aac001)
-    {
-        exec(QStringLiteral("UPDATE G_JCXXB SET ZUIJINJIUZHENSHIJIAN = DATEADD(%1 DAY TO TIMESTAMP '2100-01-01 00:00') "
-                            "WHERE AAC001 = %2")
-                 .arg(++m_picks)
-                 .arg(aac001));
-        answerPicker(true);
-    }
+    // The person picked next is this one.
+    void pickNext(qint64 aac001) { pickPatientNamed(dm().RenYuan_DuQuDangAn(aac001, &usd).aac003.toString()); }
     qint64 appointment(qint64 bingrensn, int days, const QString &method = QStringLiteral("电话随访"))
     {
         const qint64 n = dm().MenZhenSuiFang_YuYueDengJi(&usd, bingrensn, usd.UserSN, today.addDays(days), method,
@@ -51,7 +44,6 @@ protected:
     }
 
     QDate today;
-    int m_picks = 0;
 };
 
 TEST_F(FollowUpTest, PickingAPersonProposesTheComplaintOfHisRecordOfTodayOrYesterday)
