@@ -198,6 +198,35 @@ void VisitWindow_OpenBusyPatient(benchmark::State &state)
 }
 BENCHMARK(VisitWindow_OpenBusyPatient)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
+// The account's documents as a plain query: prepared, bound, run and read.
+void bareAccount(qint64 patient, const QDate &from, const QDate &to)
+{
+    QSqlQuery q(ConnectionDatabase(dm().FDConnection_MainFireBird));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT A.SHOUFEIDANJUHAO, A.SHOUFEISHIJIAN, A.BINGRENSN, A.XM, A.XB, "
+        "A.XJ_A2K2 - (A.XJ_A2K3 + A.XJ_A2K4) AS GERENQIANFEIJINE, A.XJ_A1K2 + A.XJ_A2K2 AS ZJE, "
+        "A.XJ_A1K1 - A.XJ_A1K2 + A.XJ_A2K1 - A.XJ_A2K2 AS YHJE, A.FUKUAN_A1, A.FUKUAN_A2, A.XJ_A1K2, A.XJ_A2K2, "
+        "A.SHOUFEIFANGSHI, A.YAOPINCAILIAOCHUKU, B.USERNAME AS YISHENGMINGCHENG, C.USERNAME AS SHOUFEIYUANMINGCHENG, "
+        "D.DEPTNAME FROM G_AE23_A1 A JOIN G_JCXXB E ON A.BINGRENSN = E.AAC001 "
+        "LEFT JOIN G_AE01_A1 B ON A.YISHENGSN = B.USERSN LEFT JOIN G_AE01_A1 C ON A.SHOUFEIYUANSN = C.USERSN "
+        "LEFT JOIN G_AE02_A1 D ON A.KESHISN = D.DEPTSN "
+        "WHERE A.SHOUFEISHIJIAN >= ? AND A.SHOUFEISHIJIAN < ? AND E.AAC001 = ? AND TRUE "
+        "ORDER BY A.SHOUFEISHIJIAN DESC, A.SHOUFEIDANJUHAO DESC"));
+    q.addBindValue(QDateTime(from, QTime(0, 0)));
+    q.addBindValue(QDateTime(to.addDays(1), QTime(0, 0)));
+    q.addBindValue(int(patient));
+    q.exec();
+    int rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < 17; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+        ++rows;
+    }
+    q.finish();
+    benchmark::DoNotOptimize(rows);
+}
+
 // The tabs opened next: the account's query of the 300 documents with its
 // footer, and the list of the 50 attachments with the first picture.
 void VisitWindow_AccountAndAttachmentTabs(benchmark::State &state)
@@ -227,6 +256,11 @@ void VisitWindow_AccountAndAttachmentTabs(benchmark::State &state)
                   [&](int n) {
                       for (int i = 0; i < n; ++i)
                           benchmark::DoNotOptimize(TPersonalAccountData(dm()).ReadDocuments(query));
+                  }},
+                 {"account_bare",
+                  [&](int n) {
+                      for (int i = 0; i < n; ++i)
+                          bareAccount(patient, query.from, query.to);
                   }},
                  {"attachments",
                   [&](int n) {
@@ -279,23 +313,29 @@ QString contains(const QString &text)
     return QStringLiteral("%") + escaped + QStringLiteral("%");
 }
 
-// The search as a plain query: prepared, bound, run and read to its end.
+// The search as a plain query, in the same shape as the window's (the
+// archives chosen first, the name index walked for one character only):
+// prepared, bound, run and read to its end.
 void bareSearch(const QString &text)
 {
     QSqlQuery q(ConnectionDatabase(dm().FDConnection_MainFireBird));
     q.setForwardOnly(true);
-    QString sql = QStringLiteral(
-        "SELECT FIRST 300 A.AAC001, A.AAC002, A.AAC003, A.XB, A.CSRQ, A.LXDZ_TXDZ, A.JSM, A.BM1, A.BM2, A.CARD_HYK, "
-        "A.ZUIJINJIUZHENSHIJIAN, COALESCE(B.HUIYUANZHUANGTAI, FALSE) FROM G_JCXXB A LEFT JOIN G_JCXXB_A3 B "
-        "ON A.AAC001 = B.AAC001 WHERE COALESCE(A.ISLOCKED, FALSE) = FALSE ");
-    if (text.isEmpty()) {
-        sql += QStringLiteral("ORDER BY A.ZUIJINJIUZHENSHIJIAN DESC");
-    } else {
-        sql += QStringLiteral("AND (A.AAC003 LIKE ? ESCAPE '\\' OR A.CARD_HYK LIKE ? ESCAPE '\\' OR A.BM1 LIKE ? "
-                              "ESCAPE '\\' OR A.LXDZ_TXDZ LIKE ? ESCAPE '\\' OR A.LXDH LIKE ? ESCAPE '\\' "
-                              "OR UPPER(A.JSM) LIKE ? ESCAPE '\\') ORDER BY A.AAC003 ASC");
+    QString condition, inner = QStringLiteral("A.ZUIJINJIUZHENSHIJIAN DESC"),
+                       outer = QStringLiteral("P.ZUIJINJIUZHENSHIJIAN DESC");
+    if (!text.isEmpty()) {
+        condition = QStringLiteral("AND (A.AAC003 LIKE ? ESCAPE '\\' OR A.CARD_HYK LIKE ? ESCAPE '\\' OR A.BM1 LIKE ? "
+                                   "ESCAPE '\\' OR A.LXDZ_TXDZ LIKE ? ESCAPE '\\' OR A.LXDH LIKE ? ESCAPE '\\' "
+                                   "OR UPPER(A.JSM) LIKE ? ESCAPE '\\')");
+        inner = text.size() > 1 ? QStringLiteral("A.AAC003 || '' ASC") : QStringLiteral("A.AAC003 ASC");
+        outer = QStringLiteral("P.AAC003 ASC");
     }
-    q.prepare(sql);
+    q.prepare(QStringLiteral(
+                  "SELECT P.AAC001, P.AAC002, P.AAC003, P.XB, P.CSRQ, P.LXDZ_TXDZ, P.JSM, P.BM1, P.BM2, P.CARD_HYK, "
+                  "P.ZUIJINJIUZHENSHIJIAN, COALESCE(B.HUIYUANZHUANGTAI, FALSE) FROM (SELECT FIRST 300 A.AAC001, "
+                  "A.AAC002, A.AAC003, A.XB, A.CSRQ, A.LXDZ_TXDZ, A.JSM, A.BM1, A.BM2, A.CARD_HYK, "
+                  "A.ZUIJINJIUZHENSHIJIAN FROM G_JCXXB A WHERE COALESCE(A.ISLOCKED, FALSE) = FALSE %1 ORDER BY %2) P "
+                  "LEFT JOIN G_JCXXB_A3 B ON P.AAC001 = B.AAC001 ORDER BY %3")
+                  .arg(condition, inner, outer));
     if (!text.isEmpty()) {
         for (int i = 0; i < 5; ++i)
             q.addBindValue(contains(text));

@@ -173,8 +173,10 @@ TFrame_FuJianZiLiao::TFrame_FuJianZiLiao(QWidget *parent) : QWidget(parent)
     rightLayout->addLayout(dialRow);
     splitter->addWidget(left);
     splitter->addWidget(right);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    // The picture is what the doctor looks at: it takes half the tab.
+    right->setMinimumWidth(360);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
     Frame_PRN_TuPianDaYin1 = Named(new TFrame_PRN_TuPianDaYin(this), "Frame_PRN_TuPianDaYin1");

@@ -32,16 +32,18 @@ TFrame_JiaTingDangAn::TFrame_JiaTingDangAn(QWidget *parent) : QWidget(parent)
     Label_BiaoTi->setFont(f);
     top->addWidget(Label_BiaoTi);
     top->addStretch(1);
+    layout->addLayout(top);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
     CornerButton_JiaTingDangAn_ChuangJian =
         Named(new QPushButton(QStringLiteral("创建家庭档案"), this), "CornerButton_JiaTingDangAn_ChuangJian");
     CornerButton_JiaTingDangAn_JiaChengYuan =
         Named(new QPushButton(QStringLiteral("加成员"), this), "CornerButton_JiaTingDangAn_JiaChengYuan");
     CornerButton_JiaTingDangAn_ShanChengYuan =
         Named(new QPushButton(QStringLiteral("删成员"), this), "CornerButton_JiaTingDangAn_ShanChengYuan");
-    top->addWidget(CornerButton_JiaTingDangAn_ChuangJian);
-    top->addWidget(CornerButton_JiaTingDangAn_JiaChengYuan);
-    top->addWidget(CornerButton_JiaTingDangAn_ShanChengYuan);
-    layout->addLayout(top);
+    buttons->addWidget(CornerButton_JiaTingDangAn_ChuangJian);
+    buttons->addWidget(CornerButton_JiaTingDangAn_JiaChengYuan);
+    buttons->addWidget(CornerButton_JiaTingDangAn_ShanChengYuan);
 
     FDQuery_JiaTingDangAn = Named(new TMemDataSet(this), "FDQuery_JiaTingDangAn");
     FDQuery_JiaTingDangAn->SetFields(
@@ -69,6 +71,7 @@ TFrame_JiaTingDangAn::TFrame_JiaTingDangAn(QWidget *parent) : QWidget(parent)
                         {QStringLiteral("联系电话"), QStringLiteral("LXDH"), 110}});
     m_link->SetGridControl(StringGrid_JiaTingDangAn);
     layout->addWidget(StringGrid_JiaTingDangAn, 1);
+    layout->addLayout(buttons);
 
     connect(CornerButton_JiaTingDangAn_ChuangJian, &QPushButton::clicked, this,
             &TFrame_JiaTingDangAn::CornerButton_JiaTingDangAn_ChuangJianClick);

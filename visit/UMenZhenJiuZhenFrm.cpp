@@ -79,7 +79,9 @@ TFamilyCallout::TFamilyCallout(QWidget *parent) : QFrame(parent)
 {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("TFamilyCallout { border: 2px solid rgb(205, 133, 63); border-radius: 8px; }"));
+    // Opaque over the card, whatever the skin.
+    setStyleSheet(QStringLiteral("TFamilyCallout { background-color: palette(window); border: 2px solid rgb(205, 133, 63); "
+                                 "border-radius: 8px; }"));
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(16);
     shadow->setOffset(3, 3);

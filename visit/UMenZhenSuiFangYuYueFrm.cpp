@@ -118,6 +118,9 @@ TMenZhenSuiFangYuYueFrm::TMenZhenSuiFangYuYueFrm(QWidget *Owner, TmyUserSecurity
     panel->addWidget(label(QStringLiteral("预约备注")), 3, 0);
     panel->addWidget(Edit_YuYueBeiZhu, 3, 1, 1, 6);
     panel->addWidget(Button_DengJi, 3, 7);
+    Edit_XB->setMaximumWidth(80);
+    DateEdit_NEW_CSRQ->setMaximumWidth(130);
+    Edit_New_Age->setMaximumWidth(130);
     panel->setColumnStretch(1, 2);
     panel->setColumnStretch(3, 1);
     panel->setColumnStretch(5, 1);

@@ -31,7 +31,7 @@ QVector<TChargeDocumentRow> TPersonalAccountData::ReadDocuments(const TPersonalA
         kDocuments.arg(family ? kFamilyScope : kOwnScope, query.arrearsOnly ? kArrearsOnly : QStringLiteral("TRUE"));
     QSqlQuery q = SqlKit(m_dm).OpenQuery(sql, {{QStringLiteral("SQLDT1"), QDateTime(query.from, QTime(0, 0))},
                                                {QStringLiteral("SQLDT2"), QDateTime(query.to.addDays(1), QTime(0, 0))},
-                                               {QStringLiteral("SCOPE"), family ? query.family : query.bingrensn}});
+                                               {QStringLiteral("SCOPE"), int(family ? query.family : query.bingrensn)}});
     QVector<TChargeDocumentRow> rows;
     TRowReader row(q);
     while (row.Next()) {
