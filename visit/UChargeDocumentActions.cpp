@@ -83,16 +83,20 @@ bool TChargeDocumentActions::Revoke(const std::optional<TChargeActionDocument> &
     return true;
 }
 
+bool TChargeDocumentActions::settles(const std::optional<TChargeActionDocument> &document, int right)
+{
+    // The right first, then the row: the order the cashier meets them in.
+    if (refused(right) || !document)
+        return false;
+    // The account lists every document: one without arrears offers nothing.
+    return !(m_host == TChargeActionHost::PersonalAccount && document->arrears.cents() == 0);
+}
+
 bool TChargeDocumentActions::Repay(const std::optional<TChargeActionDocument> &document)
 {
-    if (refused(_TQuanXian_Rec::GeRenQianFeiHuiKuan))
-        return false;
-    if (!document)
+    if (!settles(document, _TQuanXian_Rec::GeRenQianFeiHuiKuan))
         return false;
     const Money arrears = document->arrears;
-    // The account lists every document: one without arrears offers nothing.
-    if (m_host == TChargeActionHost::PersonalAccount && arrears.cents() == 0)
-        return false;
     const std::optional<double> typed =
         m_prompts.AskAmount(FormatText(_ucsvGeRenQianFeiGuanLi_HuiKuanJinE_TiShi, {arrears.toDouble()}),
                             arrears.toDouble());
@@ -120,13 +124,9 @@ bool TChargeDocumentActions::Repay(const std::optional<TChargeActionDocument> &d
 
 bool TChargeDocumentActions::WriteOff(const std::optional<TChargeActionDocument> &document)
 {
-    if (refused(_TQuanXian_Rec::GeRenQianFeiHeXiao))
-        return false;
-    if (!document)
+    if (!settles(document, _TQuanXian_Rec::GeRenQianFeiHeXiao))
         return false;
     const Money arrears = document->arrears;
-    if (m_host == TChargeActionHost::PersonalAccount && arrears.cents() == 0)
-        return false;
     if (!m_prompts.Confirm(FormatText(_ucsvGeRenQianFeiGuanLi_HeXiao_TiShi,
                                       {document->XM.trimmed(),
                                        document->SHOUFEISHIJIAN.toString(QStringLiteral("yyyy-MM-dd HH:mm")),

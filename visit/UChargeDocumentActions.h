@@ -85,6 +85,8 @@ public:
 
 private:
     bool refused(int right);
+    // Whether a repayment or write-off goes on past its right and its row.
+    bool settles(const std::optional<TChargeActionDocument> &document, int right);
     // The message of a failed operation with the data layer's reason beneath.
     static QString withReason(const QString &message);
 

@@ -1,6 +1,7 @@
 #include "UFollowUpLists.h"
 
 #include "UGridLink.h"
+#include "UVisitLists.h"
 #include "UjzqFunPack.h"
 
 namespace {
@@ -71,19 +72,11 @@ void ShowFollowUps(TMemDataSet *dataSet, const QVector<TFollowUpRow> &rows, qint
     }
     dataSet->Open();
     dataSet->AppendRecords(values);
-    if (standOn > 0) {
-        const int key = dataSet->FindField(QStringLiteral("SUIFANGJILUHAO"));
-        for (int r = 0; r < dataSet->RecordCount(); ++r)
-            if (dataSet->Value(r, key).toLongLong() == standOn)
-                dataSet->SetRecNo(r);
-    }
+    if (standOn > 0)
+        StandOnKey(dataSet, QStringLiteral("SUIFANGJILUHAO"), standOn);
 }
 
 const TFollowUpRow *CurrentFollowUp(const TMemDataSet *dataSet, const QVector<TFollowUpRow> &rows)
 {
-    const int r = dataSet->RecNo();
-    if (!dataSet->Active() || r < 0)
-        return nullptr;
-    const int index = dataSet->Value(r, dataSet->FindField(QStringLiteral("ROW"))).toInt();
-    return index >= 0 && index < rows.size() ? &rows[index] : nullptr;
+    return CurrentRow(dataSet, rows);
 }

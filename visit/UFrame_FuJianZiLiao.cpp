@@ -12,6 +12,7 @@
 #include "UPictureFile.h"
 #include "UShiPinCaiJiFrm.h"
 #include "UTextFormat.h"
+#include "UVisitLists.h"
 #include "UjzqFunPack.h"
 
 #include <QBuffer>
@@ -133,14 +134,12 @@ TFrame_FuJianZiLiao::TFrame_FuJianZiLiao(QWidget *parent) : QWidget(parent)
                                {QStringLiteral("ROW"), QMetaType::Int}});
     StringGrid_FuJian = ListGrid(left, "StringGrid_FuJian");
     StringGrid_FuJian->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_link = new TLinkGridToDataSource(this);
-    m_link->setObjectName(QStringLiteral("LinkGridToDataSource_FuJian"));
-    m_link->SetDataSource(FDQuery_FuJian);
-    m_link->SetColumns({{QStringLiteral("导入时间"), QStringLiteral("DAORUSHIJIAN"), 128},
-                        {QStringLiteral("导入者"), QStringLiteral("USERNAME"), 70},
-                        {QStringLiteral("大小MB"), QStringLiteral("MEGASIZE"), 60},
-                        {QStringLiteral("摘要信息"), QStringLiteral("ZHAIYAO"), 200}});
-    m_link->SetGridControl(StringGrid_FuJian);
+    m_link = LinkGrid(this, "LinkGridToDataSource_FuJian", FDQuery_FuJian,
+                      {{QStringLiteral("导入时间"), QStringLiteral("DAORUSHIJIAN"), 128},
+                       {QStringLiteral("导入者"), QStringLiteral("USERNAME"), 70},
+                       {QStringLiteral("大小MB"), QStringLiteral("MEGASIZE"), 60},
+                       {QStringLiteral("摘要信息"), QStringLiteral("ZHAIYAO"), 200}},
+                      StringGrid_FuJian);
     leftLayout->addWidget(StringGrid_FuJian, 1);
     auto *details = new QGridLayout;
     Edit_DaoRuShiJian = Named(new QLineEdit(left), "Edit_DaoRuShiJian");
@@ -257,14 +256,8 @@ void TFrame_FuJianZiLiao::refresh(qint64 standOn)
     FDQuery_FuJian->Open();
     FDQuery_FuJian->AppendRecords(values);
     FDQuery_FuJian->SetIndexFieldNames(QStringLiteral("DAORUSHIJIAN:D;LIUSHUISN:D"));
-    int current = FDQuery_FuJian->RecordCount() > 0 ? 0 : -1;
-    if (standOn > 0) {
-        const int key = FDQuery_FuJian->FindField(QStringLiteral("LIUSHUISN"));
-        for (int r = 0; r < FDQuery_FuJian->RecordCount(); ++r)
-            if (FDQuery_FuJian->Value(r, key).toLongLong() == standOn)
-                current = r;
-    }
-    FDQuery_FuJian->SetRecNo(current);
+    if (standOn <= 0 || !StandOnKey(FDQuery_FuJian, QStringLiteral("LIUSHUISN"), standOn))
+        FDQuery_FuJian->SetRecNo(FDQuery_FuJian->RecordCount() > 0 ? 0 : -1);
     m_loading = false;
     BindSourceDB_FuJianSubDataSourceDataChange();
 }
@@ -277,11 +270,7 @@ void TFrame_FuJianZiLiao::DaKaiFuJianLieBiao()
 
 const TAttachmentRow *TFrame_FuJianZiLiao::CurrentAttachment() const
 {
-    const int r = FDQuery_FuJian->RecNo();
-    if (!FDQuery_FuJian->Active() || r < 0)
-        return nullptr;
-    const int index = FDQuery_FuJian->Value(r, FDQuery_FuJian->FindField(QStringLiteral("ROW"))).toInt();
-    return index >= 0 && index < m_rows.size() ? &m_rows[index] : nullptr;
+    return CurrentRow(FDQuery_FuJian, m_rows);
 }
 
 void TFrame_FuJianZiLiao::BindSourceDB_FuJianSubDataSourceDataChange()
@@ -334,10 +323,8 @@ void TFrame_FuJianZiLiao::Button_DaoRuClick()
     DaKaiFuJianLieBiao();
     if (!FDQuery_FuJian->Active())
         return;
-    if (!m_pUSD || !m_pUSD->HasRight(_TQuanXian_Rec::FuJianZiLiaoCaiJi)) {
-        TjzqFunPack::MessageBox_Error(m_pUSD ? m_pUSD->NoPermitWarning(_TQuanXian_Rec::FuJianZiLiaoCaiJi) : QString());
+    if (RefusedWithoutRight(m_pUSD, _TQuanXian_Rec::FuJianZiLiaoCaiJi))
         return;
-    }
     const QString caption = QStringLiteral("选择要导入的图片文件");
     const QString path = openFileResponder()
         ? openFileResponder()(caption)
@@ -364,10 +351,8 @@ void TFrame_FuJianZiLiao::Button_CameraClick()
     DaKaiFuJianLieBiao();
     if (!FDQuery_FuJian->Active())
         return;
-    if (!m_pUSD || !m_pUSD->HasRight(_TQuanXian_Rec::FuJianZiLiaoCaiJi)) {
-        TjzqFunPack::MessageBox_Error(m_pUSD ? m_pUSD->NoPermitWarning(_TQuanXian_Rec::FuJianZiLiaoCaiJi) : QString());
+    if (RefusedWithoutRight(m_pUSD, _TQuanXian_Rec::FuJianZiLiaoCaiJi))
         return;
-    }
     QImage shot;
     {
         TShiPinCaiJiFrm camera(this, &shot);
@@ -448,10 +433,8 @@ void TFrame_FuJianZiLiao::MenuItem_ShanChuClick()
         return;
     const bool own = m_pUSD && row->USERSN == m_pUSD->UserSN;
     const int right = own ? _TQuanXian_Rec::FuJianZiLiaoShanChuBenRen : _TQuanXian_Rec::FuJianZiLiaoShanChuTaRen;
-    if (!m_pUSD || !m_pUSD->HasRight(right)) {
-        TjzqFunPack::MessageBox_Error(m_pUSD ? m_pUSD->NoPermitWarning(right) : QString());
+    if (RefusedWithoutRight(m_pUSD, right))
         return;
-    }
     const qint64 key = row->LIUSHUISN;
     bool yes = false;
     TjzqFunPack::MessageBox_Confirm(

@@ -8,6 +8,7 @@
 #include "UOrderWindowParts.h"
 #include "UPeriodPresetMenu.h"
 #include "UTextFormat.h"
+#include "UVisitLists.h"
 #include "UVisitPatientData.h"
 #include "UjzqFunPack.h"
 
@@ -86,26 +87,24 @@ TFrame_GeRenZhangWu::TFrame_GeRenZhangWu(QWidget *parent) : QWidget(parent)
                               {QStringLiteral("ROW"), QMetaType::Int}});
     StringGrid_ShouFeiDanJu = ListGrid(this, "StringGrid_ShouFeiDanJu");
     StringGrid_ShouFeiDanJu->setContextMenuPolicy(Qt::CustomContextMenu);
-    LinkGridToDataSource_ShouFeiDanJu = new TLinkGridToDataSource(this);
-    LinkGridToDataSource_ShouFeiDanJu->setObjectName(QStringLiteral("LinkGridToDataSource_ShouFeiDanJu"));
-    LinkGridToDataSource_ShouFeiDanJu->SetDataSource(FDQuery_DanJu);
-    LinkGridToDataSource_ShouFeiDanJu->SetColumns({{QStringLiteral("收费单据号"), QStringLiteral("SHOUFEIDANJUHAO"), 80},
-                                                   {QStringLiteral("收费时间"), QStringLiteral("SHOUFEISHIJIAN"), 128},
-                                                   {QStringLiteral("姓名"), QStringLiteral("XM"), 70},
-                                                   {QStringLiteral("性别"), QStringLiteral("XB"), 40},
-                                                   {QStringLiteral("已优惠额"), QStringLiteral("YHJE"), 70},
-                                                   {QStringLiteral("应收合计"), QStringLiteral("ZJE"), 70},
-                                                   {QStringLiteral("三方支付"), QStringLiteral("FUKUAN_A1"), 80},
-                                                   {QStringLiteral("三方应付额"), QStringLiteral("XJ_A1K2"), 76},
-                                                   {QStringLiteral("个人支付"), QStringLiteral("FUKUAN_A2"), 80},
-                                                   {QStringLiteral("个人应付额"), QStringLiteral("XJ_A2K2"), 76},
-                                                   {QStringLiteral("个人欠费"), QStringLiteral("GERENQIANFEIJINE"), 70},
-                                                   {QStringLiteral("开单医生"), QStringLiteral("YISHENGMINGCHENG"), 70},
-                                                   {QStringLiteral("开单科室"), QStringLiteral("DEPTNAME"), 80},
-                                                   {QStringLiteral("收费员"), QStringLiteral("SHOUFEIYUANMINGCHENG"), 70},
-                                                   {QStringLiteral("收费方式"), QStringLiteral("SHOUFEIFANGSHI"), 80},
-                                                   {QStringLiteral("库存处理"), QStringLiteral("YAOPINCAILIAOCHUKU"), 80}});
-    LinkGridToDataSource_ShouFeiDanJu->SetGridControl(StringGrid_ShouFeiDanJu);
+    LinkGridToDataSource_ShouFeiDanJu = LinkGrid(this, "LinkGridToDataSource_ShouFeiDanJu", FDQuery_DanJu,
+                                                 {{QStringLiteral("收费单据号"), QStringLiteral("SHOUFEIDANJUHAO"), 80},
+                                                  {QStringLiteral("收费时间"), QStringLiteral("SHOUFEISHIJIAN"), 128},
+                                                  {QStringLiteral("姓名"), QStringLiteral("XM"), 70},
+                                                  {QStringLiteral("性别"), QStringLiteral("XB"), 40},
+                                                  {QStringLiteral("已优惠额"), QStringLiteral("YHJE"), 70},
+                                                  {QStringLiteral("应收合计"), QStringLiteral("ZJE"), 70},
+                                                  {QStringLiteral("三方支付"), QStringLiteral("FUKUAN_A1"), 80},
+                                                  {QStringLiteral("三方应付额"), QStringLiteral("XJ_A1K2"), 76},
+                                                  {QStringLiteral("个人支付"), QStringLiteral("FUKUAN_A2"), 80},
+                                                  {QStringLiteral("个人应付额"), QStringLiteral("XJ_A2K2"), 76},
+                                                  {QStringLiteral("个人欠费"), QStringLiteral("GERENQIANFEIJINE"), 70},
+                                                  {QStringLiteral("开单医生"), QStringLiteral("YISHENGMINGCHENG"), 70},
+                                                  {QStringLiteral("开单科室"), QStringLiteral("DEPTNAME"), 80},
+                                                  {QStringLiteral("收费员"), QStringLiteral("SHOUFEIYUANMINGCHENG"), 70},
+                                                  {QStringLiteral("收费方式"), QStringLiteral("SHOUFEIFANGSHI"), 80},
+                                                  {QStringLiteral("库存处理"), QStringLiteral("YAOPINCAILIAOCHUKU"), 80}},
+                                                 StringGrid_ShouFeiDanJu);
     layout->addWidget(StringGrid_ShouFeiDanJu, 1);
     Label_ZongJi = Named(new QLabel(QStringLiteral("总计:"), this), "Label_ZongJi");
     layout->addWidget(Label_ZongJi);
@@ -127,7 +126,7 @@ TFrame_GeRenZhangWu::TFrame_GeRenZhangWu(QWidget *parent) : QWidget(parent)
 
     Frame_PRN_ShouFeiDan1 = Named(new TFrame_PRN_ShouFeiDan(this), "Frame_PRN_ShouFeiDan1");
     Frame_PRN_ShouFeiDan1->hide();
-    Popup_DaoChuShuJu = new TExportPopup(this);
+    Popup_DaoChuShuJu = Named(new TExportPopup(this), "Popup_DaoChuShuJu");
 
     connect(Button_ChaXun, &QPushButton::clicked, this, &TFrame_GeRenZhangWu::Button_ChaXunClick);
     connect(Button_ShouFeiDanGuanHu, &QPushButton::clicked, this, &TFrame_GeRenZhangWu::Button_ShouFeiDanGuanHuClick);
@@ -196,12 +195,8 @@ void TFrame_GeRenZhangWu::open(const TPersonalAccountQuery &query)
     FDQuery_DanJu->Open();
     FDQuery_DanJu->AppendRecords(values);
     FDQuery_DanJu->SetIndexFieldNames(QStringLiteral("SHOUFEISHIJIAN:D;SHOUFEIDANJUHAO:D"));
-    if (before) {
-        const int key = FDQuery_DanJu->FindField(QStringLiteral("SHOUFEIDANJUHAO"));
-        for (int r = 0; r < FDQuery_DanJu->RecordCount(); ++r)
-            if (FDQuery_DanJu->Value(r, key).toLongLong() == before->SHOUFEIDANJUHAO)
-                FDQuery_DanJu->SetRecNo(r);
-    }
+    if (before)
+        StandOnKey(FDQuery_DanJu, QStringLiteral("SHOUFEIDANJUHAO"), before->SHOUFEIDANJUHAO);
     XianShiGeRenZhangWuHuiZong();
 }
 
@@ -213,13 +208,10 @@ void TFrame_GeRenZhangWu::requery()
 
 std::optional<TChargeActionDocument> TFrame_GeRenZhangWu::CurrentDocument() const
 {
-    const int r = FDQuery_DanJu->RecNo();
-    if (!FDQuery_DanJu->Active() || r < 0)
+    const TChargeDocumentRow *row = CurrentRow(FDQuery_DanJu, m_rows);
+    if (!row)
         return std::nullopt;
-    const int index = FDQuery_DanJu->Value(r, FDQuery_DanJu->FindField(QStringLiteral("ROW"))).toInt();
-    if (index < 0 || index >= m_rows.size())
-        return std::nullopt;
-    const TChargeDocumentRow &d = m_rows[index];
+    const TChargeDocumentRow &d = *row;
     return TChargeActionDocument{d.SHOUFEIDANJUHAO, d.SHOUFEISHIJIAN, d.XM, d.BINGRENSN, d.ZJE, d.GERENQIANFEIJINE};
 }
 
@@ -248,7 +240,7 @@ void TFrame_GeRenZhangWu::Button_ShouFeiDanGuanHuClick()
 
 void TFrame_GeRenZhangWu::MenuItem36Click()
 {
-    Popup_DaoChuShuJu->PopUp(m_pUSD, LinkGridToDataSource_ShouFeiDanJu, Label2);
+    Popup_DaoChuShuJu->Popup(Label2, m_pUSD, LinkGridToDataSource_ShouFeiDanJu);
 }
 
 TChargeDocumentActions TFrame_GeRenZhangWu::actions()

@@ -7,6 +7,7 @@
 #include "UOrderWindowParts.h"
 #include "UTextFormat.h"
 #include "UTypedPicks.h"
+#include "UVisitLists.h"
 #include "UVisitPatientData.h"
 #include "UjzqFunPack.h"
 
@@ -60,16 +61,14 @@ TFrame_JiaTingDangAn::TFrame_JiaTingDangAn(QWidget *parent) : QWidget(parent)
          {QStringLiteral("ROW"), QMetaType::Int}});
     StringGrid_JiaTingDangAn = ListGrid(this, "StringGrid_JiaTingDangAn");
     StringGrid_JiaTingDangAn->horizontalHeader()->setSectionsMovable(true);
-    m_link = new TLinkGridToDataSource(this);
-    m_link->setObjectName(QStringLiteral("LinkGridToDataSource_JiaTingDangAn"));
-    m_link->SetDataSource(FDQuery_JiaTingDangAn);
-    m_link->SetColumns({{QStringLiteral("人员ID"), QStringLiteral("BINGRENSN"), 70},
-                        {QStringLiteral("姓名"), QStringLiteral("AAC003"), 90},
-                        {QStringLiteral("性别"), QStringLiteral("XB"), 50},
-                        {QStringLiteral("年龄"), QStringLiteral("CSRQ"), 90},
-                        {QStringLiteral("通讯地址"), QStringLiteral("LXDZ_TXDZ"), 200},
-                        {QStringLiteral("联系电话"), QStringLiteral("LXDH"), 110}});
-    m_link->SetGridControl(StringGrid_JiaTingDangAn);
+    m_link = LinkGrid(this, "LinkGridToDataSource_JiaTingDangAn", FDQuery_JiaTingDangAn,
+                      {{QStringLiteral("人员ID"), QStringLiteral("BINGRENSN"), 70},
+                       {QStringLiteral("姓名"), QStringLiteral("AAC003"), 90},
+                       {QStringLiteral("性别"), QStringLiteral("XB"), 50},
+                       {QStringLiteral("年龄"), QStringLiteral("CSRQ"), 90},
+                       {QStringLiteral("通讯地址"), QStringLiteral("LXDZ_TXDZ"), 200},
+                       {QStringLiteral("联系电话"), QStringLiteral("LXDH"), 110}},
+                      StringGrid_JiaTingDangAn);
     layout->addWidget(StringGrid_JiaTingDangAn, 1);
     layout->addLayout(buttons);
 
@@ -127,11 +126,7 @@ void TFrame_JiaTingDangAn::openFamily(qint64 jiatingsn)
 
 const TFamilyMemberRow *TFrame_JiaTingDangAn::CurrentMember() const
 {
-    const int r = FDQuery_JiaTingDangAn->RecNo();
-    if (!FDQuery_JiaTingDangAn->Active() || r < 0)
-        return nullptr;
-    const int index = FDQuery_JiaTingDangAn->Value(r, FDQuery_JiaTingDangAn->FindField(QStringLiteral("ROW"))).toInt();
-    return index >= 0 && index < m_rows.size() ? &m_rows[index] : nullptr;
+    return CurrentRow(FDQuery_JiaTingDangAn, m_rows);
 }
 
 void TFrame_JiaTingDangAn::ShuaXinXianShi()

@@ -7,6 +7,7 @@
 #include "UOperationFailed.h"
 #include "UOrderWindowParts.h"
 #include "UTextFormat.h"
+#include "UVisitLists.h"
 #include "UjzqFunPack.h"
 
 #include <QComboBox>
@@ -123,18 +124,17 @@ TFrame_JianKangJianCe::TFrame_JianKangJianCe(QWidget *parent) : QWidget(parent)
                                {QStringLiteral("MINGXIJILUSN"), QMetaType::LongLong},
                                {QStringLiteral("ROW"), QMetaType::Int}});
     StringGrid_JieGuo = ListGrid(this, "StringGrid_JieGuo");
-    LinkGridToDataSource_JianCeJieGuo = new TLinkGridToDataSource(this);
-    LinkGridToDataSource_JianCeJieGuo->setObjectName(QStringLiteral("LinkGridToDataSource_JianCeJieGuo"));
-    LinkGridToDataSource_JianCeJieGuo->SetDataSource(FDQuery_JieGuo);
-    LinkGridToDataSource_JianCeJieGuo->SetColumns({{QStringLiteral("监测项目"), QStringLiteral("JIANCEXIANGMU"), 80},
-                                                   {QStringLiteral("监测时间"), QStringLiteral("JIANCESHIJIAN"), 130},
-                                                   {QStringLiteral("结果1"), QStringLiteral("JIEGUO1"), 80},
-                                                   {QStringLiteral("结果2"), QStringLiteral("JIEGUO2"), 80},
-                                                   {QStringLiteral("监测备注"), QStringLiteral("JIANCEBEIZHU"), 180},
-                                                   {QStringLiteral("操作员"), QStringLiteral("CAOZUOYUANMINGCHENG"), 80}});
-    LinkGridToDataSource_JianCeJieGuo->SetGridControl(StringGrid_JieGuo);
+    LinkGridToDataSource_JianCeJieGuo =
+        LinkGrid(this, "LinkGridToDataSource_JianCeJieGuo", FDQuery_JieGuo,
+                 {{QStringLiteral("监测项目"), QStringLiteral("JIANCEXIANGMU"), 80},
+                  {QStringLiteral("监测时间"), QStringLiteral("JIANCESHIJIAN"), 130},
+                  {QStringLiteral("结果1"), QStringLiteral("JIEGUO1"), 80},
+                  {QStringLiteral("结果2"), QStringLiteral("JIEGUO2"), 80},
+                  {QStringLiteral("监测备注"), QStringLiteral("JIANCEBEIZHU"), 180},
+                  {QStringLiteral("操作员"), QStringLiteral("CAOZUOYUANMINGCHENG"), 80}},
+                 StringGrid_JieGuo);
     layout->addWidget(StringGrid_JieGuo, 1);
-    Popup_DaoChuShuJu = new TExportPopup(this);
+    Popup_DaoChuShuJu = Named(new TExportPopup(this), "Popup_DaoChuShuJu");
 
     Label_JieGuo2->hide();
     Edit_JieGuo2->hide();
@@ -194,21 +194,7 @@ void TFrame_JianKangJianCe::ChaXunJianCeJieGuo()
 
 const TMeasurementRow *TFrame_JianKangJianCe::CurrentMeasurement() const
 {
-    const int r = FDQuery_JieGuo->RecNo();
-    if (!FDQuery_JieGuo->Active() || r < 0)
-        return nullptr;
-    const int index = FDQuery_JieGuo->Value(r, FDQuery_JieGuo->FindField(QStringLiteral("ROW"))).toInt();
-    return index >= 0 && index < m_rows.size() ? &m_rows[index] : nullptr;
-}
-
-void TFrame_JianKangJianCe::standOn(qint64 mingxijilusn)
-{
-    const int key = FDQuery_JieGuo->FindField(QStringLiteral("MINGXIJILUSN"));
-    for (int r = 0; r < FDQuery_JieGuo->RecordCount(); ++r)
-        if (FDQuery_JieGuo->Value(r, key).toLongLong() == mingxijilusn) {
-            FDQuery_JieGuo->SetRecNo(r);
-            return;
-        }
+    return CurrentRow(FDQuery_JieGuo, m_rows);
 }
 
 void TFrame_JianKangJianCe::ComboBox_JianCeXiangMuChange()
@@ -244,10 +230,8 @@ void TFrame_JianKangJianCe::Button_LuRuClick()
 {
     if (!patientSet())
         return;
-    if (!m_pUSD || !m_pUSD->HasRight(_TQuanXian_Rec::JianKangJianCeDengJi)) {
-        TjzqFunPack::MessageBox_Error(m_pUSD ? m_pUSD->NoPermitWarning(_TQuanXian_Rec::JianKangJianCeDengJi) : QString());
+    if (RefusedWithoutRight(m_pUSD, _TQuanXian_Rec::JianKangJianCeDengJi))
         return;
-    }
     if (!FDQuery_JieGuo->Active())
         ChaXunJianCeJieGuo();
     const std::optional<double> value1 = parseValue(Edit_JieGuo1->text());
@@ -280,7 +264,7 @@ void TFrame_JianKangJianCe::Button_LuRuClick()
         return;
     }
     ChaXunJianCeJieGuo();
-    standOn(key);
+    StandOnKey(FDQuery_JieGuo, QStringLiteral("MINGXIJILUSN"), key);
     Edit_JieGuo1->clear();
     Edit_JieGuo2->clear();
 }
@@ -296,10 +280,8 @@ void TFrame_JianKangJianCe::ShanChu()
         return;
     const bool own = m_pUSD && row->CAOZUOYUANSN == m_pUSD->UserSN;
     const int right = own ? _TQuanXian_Rec::JianKangJianCeShanChuBenRen : _TQuanXian_Rec::JianKangJianCeShanChuTaRen;
-    if (!m_pUSD || !m_pUSD->HasRight(right)) {
-        TjzqFunPack::MessageBox_Error(m_pUSD ? m_pUSD->NoPermitWarning(right) : QString());
+    if (RefusedWithoutRight(m_pUSD, right))
         return;
-    }
     const qint64 key = row->MINGXIJILUSN;
     bool yes = false;
     TjzqFunPack::MessageBox_Confirm(
@@ -321,5 +303,5 @@ void TFrame_JianKangJianCe::Button2Click()
 
 void TFrame_JianKangJianCe::CornerButton_ExportToXlsClick()
 {
-    Popup_DaoChuShuJu->PopUp(m_pUSD, LinkGridToDataSource_JianCeJieGuo, CornerButton_ExportToXls);
+    Popup_DaoChuShuJu->Popup(CornerButton_ExportToXls, m_pUSD, LinkGridToDataSource_JianCeJieGuo);
 }

@@ -71,7 +71,6 @@ private:
     // A typed value: empty is 0, otherwise digits with at most one point.
     static std::optional<double> parseValue(const QString &text);
     void refuseValue(QLineEdit *edit);
-    void standOn(qint64 mingxijilusn);
 
     QVector<TMeasurementRow> m_rows;
 };

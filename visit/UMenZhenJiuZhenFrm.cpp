@@ -14,6 +14,7 @@
 #include "UOrderWindowParts.h"
 #include "UPatientCard.h"
 #include "UTextFormat.h"
+#include "UVisitLists.h"
 #include "UjzqFunPack.h"
 
 #include <QAbstractItemView>
@@ -33,7 +34,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -63,56 +63,18 @@ QString ageText(const QVariant &v)
     return v.isNull() || !birth.isValid() ? QString() : TjzqFunPack::jzqConvertBirthdayToAge(birth.date());
 }
 
-QPushButton *tabButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = Named(new QPushButton(text, parent), name);
-    b->setCheckable(true);
-    return b;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
 // TFamilyCallout
 
-TFamilyCallout::TFamilyCallout(QWidget *parent) : QFrame(parent)
+TFamilyCallout::TFamilyCallout(QWidget *parent) : TPrintAndChargePanel(parent)
 {
+    // Opaque over the card, whatever the skin.
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    // Opaque over the card, whatever the skin.
     setStyleSheet(QStringLiteral("TFamilyCallout { background-color: palette(window); border: 2px solid rgb(205, 133, 63); "
                                  "border-radius: 8px; }"));
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(3, 3);
-    setGraphicsEffect(shadow);
-}
-
-void TFamilyCallout::SetScaleX(double s)
-{
-    m_scaleX = s;
-    place();
-}
-
-void TFamilyCallout::SetScaleY(double s)
-{
-    m_scaleY = s;
-    place();
-}
-
-void TFamilyCallout::SetHome(const QRect &home)
-{
-    m_home = home;
-    place();
-}
-
-void TFamilyCallout::place()
-{
-    if (m_home.isEmpty())
-        return;
-    const int w = qMax(1, int(std::lround(m_home.width() * m_scaleX)));
-    const int h = qMax(1, int(std::lround(m_home.height() * m_scaleY)));
-    setGeometry(m_home.center().x() - w / 2, m_home.center().y() - h / 2, w, h);
 }
 
 // ---------------------------------------------------------------------------
@@ -203,19 +165,18 @@ void TMenZhenJiuZhenFrm::buildArchive(QWidget *left)
                                     {QStringLiteral("BM2")},
                                     {QStringLiteral("ROW"), QMetaType::Int}});
     StringGrid_PatientList = ListGrid(TabItem_LaoBingRen, "StringGrid_PatientList");
-    m_patientLink = new TLinkGridToDataSource(this);
-    m_patientLink->SetDataSource(FDQuery_PatientList);
-    m_patientLink->SetColumns({{QStringLiteral("会员"), QStringLiteral("HUIYUANZHUANGTAI"), 40},
-                               {QStringLiteral("姓名"), QStringLiteral("AAC003"), 80},
-                               {QStringLiteral("性别"), QStringLiteral("XB"), 40},
-                               {QStringLiteral("年龄"), QStringLiteral("CSRQ"), 80},
-                               {QStringLiteral("通讯地址"), QStringLiteral("LXDZ_TXDZ"), 180},
-                               {QStringLiteral("会员卡号"), QStringLiteral("CARD_HYK"), 100},
-                               {QStringLiteral("人员ID"), QStringLiteral("AAC001"), 70},
-                               {QStringLiteral("身份证号"), QStringLiteral("AAC002"), 150},
-                               {QStringLiteral("自定编码1"), QStringLiteral("BM1"), 80},
-                               {QStringLiteral("自定编码2"), QStringLiteral("BM2"), 80}});
-    m_patientLink->SetGridControl(StringGrid_PatientList);
+    m_patientLink = LinkGrid(this, "LinkGridToDataSource_PatientList", FDQuery_PatientList,
+                             {{QStringLiteral("会员"), QStringLiteral("HUIYUANZHUANGTAI"), 40},
+                              {QStringLiteral("姓名"), QStringLiteral("AAC003"), 80},
+                              {QStringLiteral("性别"), QStringLiteral("XB"), 40},
+                              {QStringLiteral("年龄"), QStringLiteral("CSRQ"), 80},
+                              {QStringLiteral("通讯地址"), QStringLiteral("LXDZ_TXDZ"), 180},
+                              {QStringLiteral("会员卡号"), QStringLiteral("CARD_HYK"), 100},
+                              {QStringLiteral("人员ID"), QStringLiteral("AAC001"), 70},
+                              {QStringLiteral("身份证号"), QStringLiteral("AAC002"), 150},
+                              {QStringLiteral("自定编码1"), QStringLiteral("BM1"), 80},
+                              {QStringLiteral("自定编码2"), QStringLiteral("BM2"), 80}},
+                             StringGrid_PatientList);
     listLayout->addWidget(StringGrid_PatientList, 1);
     TabControl_DangAn->addTab(TabItem_DangAn, QStringLiteral("病人档案"));
     TabControl_DangAn->addTab(TabItem_LaoBingRen, QStringLiteral("老病人列表"));
@@ -300,17 +261,12 @@ void TMenZhenJiuZhenFrm::buildFrames(QWidget *right)
     layout->addWidget(TabControl_ChuLi, 1);
 
     auto *bottom = new QHBoxLayout;
-    Layout_TabButtons = Named(new QWidget(right), "Layout_TabButtons");
-    auto *tabButtons = new QHBoxLayout(Layout_TabButtons);
-    tabButtons->setContentsMargins(0, 0, 0, 0);
-    SpeedButton_MenZhenYiZhu = tabButton(Layout_TabButtons, "SpeedButton_MenZhenYiZhu", QStringLiteral("门诊登记及医嘱"));
-    SpeedButton_ZhangDan = tabButton(Layout_TabButtons, "SpeedButton_ZhangDan", QStringLiteral("处理历次账单"));
-    SpeedButton_FuJian = tabButton(Layout_TabButtons, "SpeedButton_FuJian", QStringLiteral("处理附件图片"));
-    SpeedButton_JianKang = tabButton(Layout_TabButtons, "SpeedButton_JianKang", QStringLiteral("健康监测登记"));
-    for (QPushButton *b : {SpeedButton_MenZhenYiZhu, SpeedButton_ZhangDan, SpeedButton_FuJian, SpeedButton_JianKang}) {
-        tabButtons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, &TMenZhenJiuZhenFrm::TabButtonClick);
-    }
+    Layout_TabButtons = buttonGroup(right, "Layout_TabButtons",
+                                    {{&SpeedButton_MenZhenYiZhu, "SpeedButton_MenZhenYiZhu", QStringLiteral("门诊登记及医嘱")},
+                                     {&SpeedButton_ZhangDan, "SpeedButton_ZhangDan", QStringLiteral("处理历次账单")},
+                                     {&SpeedButton_FuJian, "SpeedButton_FuJian", QStringLiteral("处理附件图片")},
+                                     {&SpeedButton_JianKang, "SpeedButton_JianKang", QStringLiteral("健康监测登记")}},
+                                    &TMenZhenJiuZhenFrm::TabButtonClick);
     SpeedButton_MenZhenYiZhu->setChecked(true);
     bottom->addWidget(Layout_TabButtons);
     bottom->addStretch(1);
@@ -347,18 +303,13 @@ void TMenZhenJiuZhenFrm::buildDrawer()
     layout->addLayout(top);
 
     auto *days = new QHBoxLayout;
-    Layout_DayButtons = Named(new QWidget(MultiView_GuaHaoJieZhen), "Layout_DayButtons");
-    auto *dayButtons = new QHBoxLayout(Layout_DayButtons);
-    dayButtons->setContentsMargins(0, 0, 0, 0);
-    SpeedButton_QianRi = tabButton(Layout_DayButtons, "SpeedButton_QianRi", QStringLiteral("前日"));
-    SpeedButton_ZuoRi = tabButton(Layout_DayButtons, "SpeedButton_ZuoRi", QStringLiteral("昨日"));
-    SpeedButton_JinRi = tabButton(Layout_DayButtons, "SpeedButton_JinRi", QStringLiteral("今日"));
-    SpeedButton_MingRi = tabButton(Layout_DayButtons, "SpeedButton_MingRi", QStringLiteral("明日"));
-    SpeedButton_HouRi = tabButton(Layout_DayButtons, "SpeedButton_HouRi", QStringLiteral("后日"));
-    for (QPushButton *b : {SpeedButton_QianRi, SpeedButton_ZuoRi, SpeedButton_JinRi, SpeedButton_MingRi, SpeedButton_HouRi}) {
-        dayButtons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, &TMenZhenJiuZhenFrm::DayButtonClick);
-    }
+    Layout_DayButtons = buttonGroup(MultiView_GuaHaoJieZhen, "Layout_DayButtons",
+                                    {{&SpeedButton_QianRi, "SpeedButton_QianRi", QStringLiteral("前日")},
+                                     {&SpeedButton_ZuoRi, "SpeedButton_ZuoRi", QStringLiteral("昨日")},
+                                     {&SpeedButton_JinRi, "SpeedButton_JinRi", QStringLiteral("今日")},
+                                     {&SpeedButton_MingRi, "SpeedButton_MingRi", QStringLiteral("明日")},
+                                     {&SpeedButton_HouRi, "SpeedButton_HouRi", QStringLiteral("后日")}},
+                                    &TMenZhenJiuZhenFrm::DayButtonClick);
     days->addWidget(Layout_DayButtons);
     days->addStretch(1);
     Label_GuaHaoRiQi = Named(new QLabel(MultiView_GuaHaoJieZhen), "Label_GuaHaoRiQi");
@@ -377,16 +328,15 @@ void TMenZhenJiuZhenFrm::buildDrawer()
                                {QStringLiteral("ROW"), QMetaType::Int}});
     StringGrid_GuaHao = ListGrid(MultiView_GuaHaoJieZhen, "StringGrid_GuaHao");
     StringGrid_GuaHao->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_queueLink = new TLinkGridToDataSource(this);
-    m_queueLink->SetDataSource(FDQuery_GuaHao);
-    m_queueLink->SetColumns({{QStringLiteral("已诊"), QStringLiteral("SHIFOUJIEZHEN"), 40},
-                             {QStringLiteral("预约科室"), QStringLiteral("YUYUEKESHIMINGCHENG"), 90},
-                             {QStringLiteral("预约医生"), QStringLiteral("YUYUEYISHENGXINGMING"), 80},
-                             {QStringLiteral("挂号单排序号"), QStringLiteral("BH"), 90},
-                             {QStringLiteral("姓名"), QStringLiteral("AAC003"), 80},
-                             {QStringLiteral("性别"), QStringLiteral("XB"), 40},
-                             {QStringLiteral("挂号预约备注"), QStringLiteral("YUYUEBEIZHU"), 160}});
-    m_queueLink->SetGridControl(StringGrid_GuaHao);
+    m_queueLink = LinkGrid(this, "LinkGridToDataSource_GuaHao", FDQuery_GuaHao,
+                           {{QStringLiteral("已诊"), QStringLiteral("SHIFOUJIEZHEN"), 40},
+                            {QStringLiteral("预约科室"), QStringLiteral("YUYUEKESHIMINGCHENG"), 90},
+                            {QStringLiteral("预约医生"), QStringLiteral("YUYUEYISHENGXINGMING"), 80},
+                            {QStringLiteral("挂号单排序号"), QStringLiteral("BH"), 90},
+                            {QStringLiteral("姓名"), QStringLiteral("AAC003"), 80},
+                            {QStringLiteral("性别"), QStringLiteral("XB"), 40},
+                            {QStringLiteral("挂号预约备注"), QStringLiteral("YUYUEBEIZHU"), 160}},
+                           StringGrid_GuaHao);
     layout->addWidget(StringGrid_GuaHao, 1);
 
     PopupMenu_GuaHao = Named(new QMenu(this), "PopupMenu_GuaHao");
@@ -428,6 +378,21 @@ void TMenZhenJiuZhenFrm::buildDrawer()
     connect(MenuItem_GuaHao_DaKaiDangAn, &QAction::triggered, this, &TMenZhenJiuZhenFrm::MenuItem_GuaHao_DaKaiDangAnClick);
     connect(MenuItem_GuaHao_TuiHaoGeiBingRen, &QAction::triggered, this,
             &TMenZhenJiuZhenFrm::MenuItem_GuaHao_TuiHaoGeiBingRenClick);
+}
+
+QWidget *TMenZhenJiuZhenFrm::buttonGroup(QWidget *parent, const char *name, std::initializer_list<TGroupButton> buttons,
+                                         void (TMenZhenJiuZhenFrm::*clicked)())
+{
+    auto *group = Named(new QWidget(parent), name);
+    auto *row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const TGroupButton &b : buttons) {
+        *b.button = Named(new QPushButton(b.caption, group), b.name);
+        (*b.button)->setCheckable(true);
+        row->addWidget(*b.button);
+        connect(*b.button, &QPushButton::clicked, this, clicked);
+    }
+    return group;
 }
 
 // ---------------------------------------------------------------------------
@@ -508,13 +473,10 @@ void TMenZhenJiuZhenFrm::Edit_JianSuoBingRenChangeTracking()
 
 void TMenZhenJiuZhenFrm::StringGrid_PatientListCellDblClick()
 {
-    const int r = FDQuery_PatientList->RecNo();
-    if (!FDQuery_PatientList->Active() || r < 0)
+    const TVisitPatientRow *row = CurrentRow(FDQuery_PatientList, m_patients);
+    if (!row)
         return;
-    const int index = FDQuery_PatientList->Value(r, FDQuery_PatientList->FindField(QStringLiteral("ROW"))).toInt();
-    if (index < 0 || index >= m_patients.size())
-        return;
-    if (!readPatient(m_patients[index].AAC001)) {
+    if (!readPatient(row->AAC001)) {
         TjzqFunPack::MessageBox_Error(_ucsvPatientDataFrm_Load_Error);
         return;
     }
@@ -725,12 +687,8 @@ void TMenZhenJiuZhenFrm::refreshQueue(qint64 danjuhao)
     }
     FDQuery_GuaHao->Open();
     FDQuery_GuaHao->AppendRecords(values);
-    if (danjuhao > 0) {
-        const int key = FDQuery_GuaHao->FindField(QStringLiteral("DANJUHAO"));
-        for (int r = 0; r < FDQuery_GuaHao->RecordCount(); ++r)
-            if (FDQuery_GuaHao->Value(r, key).toLongLong() == danjuhao)
-                FDQuery_GuaHao->SetRecNo(r);
-    }
+    if (danjuhao > 0)
+        StandOnKey(FDQuery_GuaHao, QStringLiteral("DANJUHAO"), danjuhao);
 }
 
 void TMenZhenJiuZhenFrm::DayButtonClick()
@@ -748,13 +706,7 @@ void TMenZhenJiuZhenFrm::Switch_XianShiYiJieSwitch()
 
 const TQueueSlipRow *TMenZhenJiuZhenFrm::CurrentSlip() const
 {
-    if (!QueueOpen())
-        return nullptr;
-    const int r = FDQuery_GuaHao->RecNo();
-    if (r < 0)
-        return nullptr;
-    const int index = FDQuery_GuaHao->Value(r, FDQuery_GuaHao->FindField(QStringLiteral("ROW"))).toInt();
-    return index >= 0 && index < m_queue.size() ? &m_queue[index] : nullptr;
+    return QueueOpen() ? CurrentRow(FDQuery_GuaHao, m_queue) : nullptr;
 }
 
 void TMenZhenJiuZhenFrm::resetQueueCaptions()
@@ -776,14 +728,6 @@ void TMenZhenJiuZhenFrm::PopupMenu_GuaHaoPopup()
     const QString who = QStringLiteral(" - ") + slip->AAC003.trimmed() + QStringLiteral("  ") + slip->BH.trimmed();
     for (int i = 0; i < m_queueItems.size(); ++i)
         m_queueItems[i]->setText(m_queueCaptions[i] + who);
-}
-
-bool TMenZhenJiuZhenFrm::refusedWithout(int right)
-{
-    if (m_pUSD && m_pUSD->HasRight(right))
-        return false;
-    TjzqFunPack::MessageBox_Error(m_pUSD ? m_pUSD->NoPermitWarning(right) : QString());
-    return true;
 }
 
 bool TMenZhenJiuZhenFrm::slipOfAnotherDoctor(const TQueueSlipRow &slip) const
@@ -811,7 +755,7 @@ void TMenZhenJiuZhenFrm::MenuItem_GuaHao_QueRenJieZhenClick()
     if (!current)
         return;
     const TQueueSlipRow slip = *current;
-    if (refusedWithout(_TQuanXian_Rec::JieZhenGuaHaoDan))
+    if (RefusedWithoutRight(m_pUSD, _TQuanXian_Rec::JieZhenGuaHaoDan))
         return;
     if (slip.SHIFOUJIEZHEN) {
         TjzqFunPack::MessageBox_Error(_ucsvPatientDataFrm_GuaHao_JieZhenChongFu_Error);
@@ -849,7 +793,7 @@ void TMenZhenJiuZhenFrm::MenuItem_GuaHao_HuJiaoGuaHao_BenDiClick()
     if (!current)
         return;
     const TQueueSlipRow slip = *current;
-    if (refusedWithout(_TQuanXian_Rec::JieZhenGuaHaoDan))
+    if (RefusedWithoutRight(m_pUSD, _TQuanXian_Rec::JieZhenGuaHaoDan))
         return;
     if (slipOfAnotherDoctor(slip)) {
         TjzqFunPack::MessageBox_Error(_ucsvPatientDataFrm_GuaHao_JieZhenQiTaYiSheng_Error);
@@ -880,7 +824,7 @@ void TMenZhenJiuZhenFrm::MenuItem_GuaHao_TuiHaoGeiBingRenClick()
     if (!current)
         return;
     const TQueueSlipRow slip = *current;
-    if (refusedWithout(_TQuanXian_Rec::JieZhenGuaHaoDan))
+    if (RefusedWithoutRight(m_pUSD, _TQuanXian_Rec::JieZhenGuaHaoDan))
         return;
     if (!slip.SHIFOUJIEZHEN) {
         TjzqFunPack::MessageBox_Error(_ucsvPatientDataFrm_GuaHao_TuiHaoGeiBingRen_Error1);

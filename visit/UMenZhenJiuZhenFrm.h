@@ -9,6 +9,7 @@
 // archive in a callout over the card. Every call of the main window opens a
 // window of its own, so several patients may be open side by side.
 
+#include "UFrame_YiZhu.h"
 #include "UGloDefinition.h"
 #include "UVisitPatientData.h"
 #include "UVisitQueueData.h"
@@ -17,6 +18,7 @@
 #include <QVector>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 class QAction;
@@ -33,32 +35,17 @@ class TFrame_GeRenZhangWu;
 class TFrame_JiaTingDangAn;
 class TFrame_JianKangJianCe;
 class TFrame_MenZhenRiZhi;
-class TFrame_YiZhu;
 class TLinkGridToDataSource;
 class TMemDataSet;
 class TPatientCard;
 
-// The callout of the family archive: it grows into place from its centre
-// when it opens.
-class TFamilyCallout : public QFrame
+// The callout of the family archive: the order list's growing panel, in
+// the window's own colours, over the card.
+class TFamilyCallout : public TPrintAndChargePanel
 {
     Q_OBJECT
-    Q_PROPERTY(double ScaleX READ ScaleX WRITE SetScaleX)
-    Q_PROPERTY(double ScaleY READ ScaleY WRITE SetScaleY)
 public:
     explicit TFamilyCallout(QWidget *parent);
-    double ScaleX() const { return m_scaleX; }
-    double ScaleY() const { return m_scaleY; }
-    void SetScaleX(double s);
-    void SetScaleY(double s);
-    // The callout's full size and the centre it stands on in its parent.
-    void SetHome(const QRect &home);
-
-private:
-    void place();
-    QRect m_home;
-    double m_scaleX = 1.0;
-    double m_scaleY = 1.0;
 };
 
 // The queue-call channels: the menu item's Tag picks one.
@@ -177,6 +164,15 @@ private:
     void buildArchive(QWidget *left);
     void buildFrames(QWidget *right);
     void buildDrawer();
+    // A row of checkable buttons that act as one group of tabs (the pressed
+    // one stays pressed), each connected to the slot.
+    struct TGroupButton {
+        QPushButton **button;
+        const char *name;
+        QString caption;
+    };
+    QWidget *buttonGroup(QWidget *parent, const char *name, std::initializer_list<TGroupButton> buttons,
+                         void (TMenZhenJiuZhenFrm::*clicked)());
     bool patientOnDisplay() const;
     // Fills the old-patient list with the rows.
     void showPatientList(const QVector<TVisitPatientRow> &rows);
@@ -186,7 +182,6 @@ private:
     void showCardAndRecords();
     void hideFamilyCallout();
     void placeCallout();
-    bool refusedWithout(int right);
     // The queue read again with the same parameters, standing on the slip.
     void refreshQueue(qint64 danjuhao);
     // Opens the slip's patient after accepting or without accepting.

@@ -9,6 +9,7 @@
 #include "UOrderWindowParts.h"
 #include "UTextFormat.h"
 #include "UTypedPicks.h"
+#include "UVisitLists.h"
 #include "UjzqFunPack.h"
 
 #include <QComboBox>
@@ -140,25 +141,23 @@ TMenZhenSuiFangYuYueFrm::TMenZhenSuiFangYuYueFrm(QWidget *Owner, TmyUserSecurity
 
     FDQuery_YuYueDengJi = FollowUpDataSet(this, "FDQuery_YuYueDengJi");
     StringGrid = ListGrid(this, "StringGrid");
-    LinkGridToDataSource1 = new TLinkGridToDataSource(this);
-    LinkGridToDataSource1->setObjectName(QStringLiteral("LinkGridToDataSource1"));
-    LinkGridToDataSource1->SetDataSource(FDQuery_YuYueDengJi);
-    LinkGridToDataSource1->SetColumns({{QStringLiteral("随访ID"), QStringLiteral("SUIFANGJILUHAO"), 70},
-                                       {QStringLiteral("人员ID"), QStringLiteral("AAC001"), 70},
-                                       {QStringLiteral("身份证号"), QStringLiteral("AAC002"), 150},
-                                       {QStringLiteral("姓名"), QStringLiteral("AAC003"), 80},
-                                       {QStringLiteral("性别"), QStringLiteral("XB"), 40},
-                                       {QStringLiteral("年龄"), QStringLiteral("CSRQ"), 80},
-                                       {QStringLiteral("通讯地址"), QStringLiteral("LXDZ_TXDZ"), 160},
-                                       {QStringLiteral("电话"), QStringLiteral("LXDH"), 100},
-                                       {QStringLiteral("预约日期"), QStringLiteral("YUYUERIQI"), 90},
-                                       {QStringLiteral("预约随访方式"), QStringLiteral("SUIFANGFANGSHI_K1"), 90},
-                                       {QStringLiteral("随访原因"), QStringLiteral("SIUFANGYUANYIN"), 110},
-                                       {QStringLiteral("预约备注"), QStringLiteral("YUYUEBEIZHU"), 140},
-                                       {QStringLiteral("随访拟定人"), QStringLiteral("NIDINGZHEXINGMING"), 80}});
-    LinkGridToDataSource1->SetGridControl(StringGrid);
+    LinkGridToDataSource1 = LinkGrid(this, "LinkGridToDataSource1", FDQuery_YuYueDengJi,
+                                     {{QStringLiteral("随访ID"), QStringLiteral("SUIFANGJILUHAO"), 70},
+                                      {QStringLiteral("人员ID"), QStringLiteral("AAC001"), 70},
+                                      {QStringLiteral("身份证号"), QStringLiteral("AAC002"), 150},
+                                      {QStringLiteral("姓名"), QStringLiteral("AAC003"), 80},
+                                      {QStringLiteral("性别"), QStringLiteral("XB"), 40},
+                                      {QStringLiteral("年龄"), QStringLiteral("CSRQ"), 80},
+                                      {QStringLiteral("通讯地址"), QStringLiteral("LXDZ_TXDZ"), 160},
+                                      {QStringLiteral("电话"), QStringLiteral("LXDH"), 100},
+                                      {QStringLiteral("预约日期"), QStringLiteral("YUYUERIQI"), 90},
+                                      {QStringLiteral("预约随访方式"), QStringLiteral("SUIFANGFANGSHI_K1"), 90},
+                                      {QStringLiteral("随访原因"), QStringLiteral("SIUFANGYUANYIN"), 110},
+                                      {QStringLiteral("预约备注"), QStringLiteral("YUYUEBEIZHU"), 140},
+                                      {QStringLiteral("随访拟定人"), QStringLiteral("NIDINGZHEXINGMING"), 80}},
+                                     StringGrid);
     layout->addWidget(StringGrid, 1);
-    Popup_DaoChuShuJu = new TExportPopup(this);
+    Popup_DaoChuShuJu = Named(new TExportPopup(this), "Popup_DaoChuShuJu");
 
     connect(Button_XuanZeRenYuan, &QPushButton::clicked, this, &TMenZhenSuiFangYuYueFrm::Button_XuanZeRenYuanClick);
     connect(Button_DengJi, &QPushButton::clicked, this, &TMenZhenSuiFangYuYueFrm::Button_DengJiClick);
@@ -271,7 +270,7 @@ void TMenZhenSuiFangYuYueFrm::Button_TiChuTiaoMuClick()
 
 void TMenZhenSuiFangYuYueFrm::CornerButton2Click()
 {
-    Popup_DaoChuShuJu->PopUp(m_pUSD, LinkGridToDataSource1, CornerButton2);
+    Popup_DaoChuShuJu->Popup(CornerButton2, m_pUSD, LinkGridToDataSource1);
 }
 
 void TMenZhenSuiFangYuYueFrm::Button_ExitClick()

@@ -9,6 +9,7 @@
 #include "UOrderWindowParts.h"
 #include "UPeriodPresetMenu.h"
 #include "UTextFormat.h"
+#include "UVisitLists.h"
 #include "UjzqFunPack.h"
 
 #include <QComboBox>
@@ -103,7 +104,7 @@ TMenZhenSuiFangZhiXingFrm::TMenZhenSuiFangZhiXingFrm(QWidget *Owner, TmyUserSecu
     TabControl1->addTab(TabItem_SuiFangDengJi, QStringLiteral("预约待随访列表"));
     TabControl1->addTab(TabItem_YiDengJiChaXunJiChuLi, QStringLiteral("已随访登记列表"));
     layout->addWidget(TabControl1, 1);
-    Popup_DaoChuShuJu = new TExportPopup(this);
+    Popup_DaoChuShuJu = Named(new TExportPopup(this), "Popup_DaoChuShuJu");
 
     connect(CornerButton_JiaoNa, &QPushButton::clicked, this,
             [this] { TjzqFunPack::SwitchToTabWithTransition(TabControl1, TabItem_SuiFangDengJi); });
@@ -143,12 +144,10 @@ QWidget *TMenZhenSuiFangZhiXingFrm::buildAppointmentsPage()
 
     FDQuery_YuYueDengJi = FollowUpDataSet(this, "FDQuery_YuYueDengJi");
     StringGrid_YuYue = ListGrid(page, "StringGrid_YuYue");
-    auto *link = new TLinkGridToDataSource(this);
-    link->setObjectName(QStringLiteral("LinkGridToDataSource_YuYue"));
-    link->SetDataSource(FDQuery_YuYueDengJi);
-    link->SetColumns(personColumns(QStringLiteral("身份证号")) + planColumns()
-                     + QVector<TLinkGridColumn>{{QStringLiteral("预约登记人"), QStringLiteral("NIDINGZHEXINGMING"), 80}});
-    link->SetGridControl(StringGrid_YuYue);
+    LinkGrid(this, "LinkGridToDataSource_YuYue", FDQuery_YuYueDengJi,
+             personColumns(QStringLiteral("身份证号")) + planColumns()
+             + QVector<TLinkGridColumn>{{QStringLiteral("预约登记人"), QStringLiteral("NIDINGZHEXINGMING"), 80}},
+             StringGrid_YuYue);
     layout->addWidget(StringGrid_YuYue, 1);
 
     auto *panel = new QGridLayout;
@@ -217,19 +216,17 @@ QWidget *TMenZhenSuiFangZhiXingFrm::buildExecutedPage()
 
     FDQuery_SuiFangJieGuo = FollowUpDataSet(this, "FDQuery_SuiFangJieGuo");
     StringGrid_SuiFangJieGuo = ListGrid(page, "StringGrid_SuiFangJieGuo");
-    LinkGridToDataSource_SuiFangJieGuo = new TLinkGridToDataSource(this);
-    LinkGridToDataSource_SuiFangJieGuo->setObjectName(QStringLiteral("LinkGridToDataSource_SuiFangJieGuo"));
-    LinkGridToDataSource_SuiFangJieGuo->SetDataSource(FDQuery_SuiFangJieGuo);
-    LinkGridToDataSource_SuiFangJieGuo->SetColumns(
-        personColumns(QStringLiteral("身份证"))
-        + QVector<TLinkGridColumn>{{QStringLiteral("执行日期"), QStringLiteral("SUIFANGRIQI"), 90},
-                                   {QStringLiteral("随访结果"), QStringLiteral("SUIFANGCHULIJIEGUO"), 120},
-                                   {QStringLiteral("实际随访方式"), QStringLiteral("SUIFANGFANGSHI_K2"), 90},
-                                   {QStringLiteral("随访医生"), QStringLiteral("SUIFANGYISHENGXINGMING"), 80},
-                                   {QStringLiteral("执行登记人"), QStringLiteral("SUIFANGDENGJIZHEXINGMING"), 80}}
-        + planColumns()
-        + QVector<TLinkGridColumn>{{QStringLiteral("预约登记人"), QStringLiteral("NIDINGZHEXINGMING"), 80}});
-    LinkGridToDataSource_SuiFangJieGuo->SetGridControl(StringGrid_SuiFangJieGuo);
+    const QVector<TLinkGridColumn> execution{
+        {QStringLiteral("执行日期"), QStringLiteral("SUIFANGRIQI"), 90},
+        {QStringLiteral("随访结果"), QStringLiteral("SUIFANGCHULIJIEGUO"), 120},
+        {QStringLiteral("实际随访方式"), QStringLiteral("SUIFANGFANGSHI_K2"), 90},
+        {QStringLiteral("随访医生"), QStringLiteral("SUIFANGYISHENGXINGMING"), 80},
+        {QStringLiteral("执行登记人"), QStringLiteral("SUIFANGDENGJIZHEXINGMING"), 80}};
+    LinkGridToDataSource_SuiFangJieGuo =
+        LinkGrid(this, "LinkGridToDataSource_SuiFangJieGuo", FDQuery_SuiFangJieGuo,
+                 personColumns(QStringLiteral("身份证")) + execution + planColumns()
+                     + QVector<TLinkGridColumn>{{QStringLiteral("预约登记人"), QStringLiteral("NIDINGZHEXINGMING"), 80}},
+                 StringGrid_SuiFangJieGuo);
     layout->addWidget(StringGrid_SuiFangJieGuo, 1);
 
     connect(Button3, &QPushButton::clicked, this, &TMenZhenSuiFangZhiXingFrm::Button3Click);
@@ -318,7 +315,7 @@ void TMenZhenSuiFangZhiXingFrm::Button_TiChuTiaoMuClick()
 
 void TMenZhenSuiFangZhiXingFrm::CornerButton2Click()
 {
-    Popup_DaoChuShuJu->PopUp(m_pUSD, LinkGridToDataSource_SuiFangJieGuo, CornerButton2);
+    Popup_DaoChuShuJu->Popup(CornerButton2, m_pUSD, LinkGridToDataSource_SuiFangJieGuo);
 }
 
 void TMenZhenSuiFangZhiXingFrm::Button_ExitClick()
