@@ -308,9 +308,10 @@ TEST_F(AccountTest, WhenAnotherDeskActsOnTheDocumentMeanwhileOneWinsAndTheArrear
     // write-off of the 10.00 read fails; 7.00 stay open.
     TjzqFunPack::SetDialogResponder([&](TMessageBoxKind kind, const QString &msg) {
         shown << msg;
-        if (kind == TMessageBoxKind::Confirm)
+        if (kind == TMessageBoxKind::Confirm) {
             EXPECT_TRUE(desk->ShouFeiDan_GeRenQianFeiHuiKuan(&usd, int(patient), int(document), Yuan("10"), Yuan("3"),
                                                              _dbFieldValue_FuKuan_A2_XianJin));
+        }
         return kind == TMessageBoxKind::Confirm ? mrYes : mrOk;
     });
     shown.clear();
