@@ -4,6 +4,7 @@
 #include "VisitWindowFixture.h"
 
 #include "UMediaDataModule.h"
+#include "UMediaModule.h"
 #include "UTextFormat.h"
 
 #include <QAction>
@@ -305,6 +306,8 @@ TEST_F(VisitQueueTest, TheVoiceCallJoinsPleaseTheNumbersCharactersAndSeeTheDocto
 {
     QTemporaryDir tmp;
     qputenv("TMP", tmp.path().toLocal8Bit());
+    // The player lives in the media module the build made.
+    MediaModule::SetFile(QStringLiteral(PARDEXA_MEDIA_MODULE));
     TMediaDataModule media(nullptr);
     ASSERT_TRUE(media.YuYinShiFouKeYong()) << "the clips in the program's resources";
     MediaDataModule = &media;
@@ -330,6 +333,7 @@ TEST_F(VisitQueueTest, TheVoiceCallJoinsPleaseTheNumbersCharactersAndSeeTheDocto
     window->MenuItem_GuaHao_HuJiaoGuaHao_BenDiTTS->trigger();
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(silent.YuYinTempFileName().isEmpty()) << "no call was assembled";
+    MediaModule::SetFile(QString());
     qunsetenv("TMP");
 }
 
