@@ -1,6 +1,7 @@
 #include "UChargeActionDialogs.h"
 
 #include "UBoundedTextInput.h"
+#include "UFrame_PRN_ShouFeiDan.h"
 #include "UjzqFunPack.h"
 
 bool TChargeActionDialogs::Confirm(const QString &msg)
@@ -47,4 +48,17 @@ std::optional<int> TChargeActionDialogs::AskChoice(const QString &prompt, const 
     if (!ok)
         return std::nullopt;
     return index;
+}
+
+void ReprintChargeDocument(TFrame_PRN_ShouFeiDan *printFrame, TmyUserSecurityData *usd,
+                           const std::optional<TChargeActionDocument> &document)
+{
+    if (document)
+        printFrame->DaYinShouFeiDan(usd, document->SHOUFEIDANJUHAO);
+}
+
+void ReprintChargeDocumentOnInvoicePaper(TmyUserSecurityData *usd, const std::optional<TChargeActionDocument> &document)
+{
+    if (document)
+        TFrame_PRN_ShouFeiDan::TaoDaFaPiao(usd, document->SHOUFEIDANJUHAO, nullptr);
 }

@@ -7,7 +7,8 @@
 // messages are the same everywhere; a host differs only where it says so by
 // its kind. Widget-free: the prompts and messages go through
 // TChargeActionPrompts (the thin dialogs in UChargeActionDialogs.h, or a
-// test's answers).
+// test's answers). Printing a document again needs the print frame: those
+// routines stand beside the dialogs (UChargeActionDialogs.h).
 //
 //     TChargeActionDialogs dialogs;
 //     TChargeDocumentActions(*MyDataModule, m_pUSD, TChargeActionHost::PersonalAccount, dialogs,

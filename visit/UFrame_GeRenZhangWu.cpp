@@ -267,6 +267,5 @@ void TFrame_GeRenZhangWu::MenuItem10Click()
 
 void TFrame_GeRenZhangWu::MenuItem_ChongXinDaYinShouFeiDanClick()
 {
-    if (const std::optional<TChargeActionDocument> document = CurrentDocument())
-        Frame_PRN_ShouFeiDan1->DaYinShouFeiDan(m_pUSD, document->SHOUFEIDANJUHAO);
+    ReprintChargeDocument(Frame_PRN_ShouFeiDan1, m_pUSD, CurrentDocument());
 }

@@ -5,6 +5,7 @@
 // workstation acting on the same document.
 #include "OrderListFixture.h"
 
+#include "UChargeActionDialogs.h"
 #include "UChargeDocumentActions.h"
 #include "UFrame_GeRenZhangWu.h"
 #include "UFrame_PRN_ShouFeiDan.h"
@@ -14,7 +15,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -433,6 +436,29 @@ TEST_F(AccountTest, ThePeriodTheArrearsFilterAndTheFooter)
     ASSERT_TRUE(printed());
     EXPECT_EQ(printedValues().A.value(QStringLiteral("收费单据号")), QString::number(owing))
         << printedText().toStdString();
+
+    // The reprint on invoice paper overprints the same document in the
+    // workstation's layout; without a current row nothing is printed.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path(QStringLiteral("invoice.pdf")));
+    TFrame_PRN_ShouFeiDan::SetOverprintPrinter(&printer);
+    const struct {
+        int entry, value;
+    } layout[] = {{400, 1}, {401, 1}, {402, 202}, {403, 115}, {405, 2}, {406, 72}, {407, 72}, {420, 6}};
+    for (const auto &v : layout)
+        settings().WriteParamEntryInteger(v.entry, v.value);
+    settings().WriteParamEntryDouble(408, 4.0);
+    ReprintChargeDocumentOnInvoicePaper(&usd, std::nullopt);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("invoice.pdf"))));
+    const std::optional<TChargeActionDocument> current = account->CurrentDocument();
+    ASSERT_TRUE(current);
+    ReprintChargeDocumentOnInvoicePaper(&usd, current);
+    TFrame_PRN_ShouFeiDan::SetOverprintPrinter(nullptr);
+    QStringList words;
+    for (const TPdfWord &w : PdfWords(path(QStringLiteral("invoice.pdf"))))
+        words << w.text;
+    EXPECT_TRUE(words.contains(current->XM.trimmed())) << words.join(u' ').toStdString();
 }
 
 } // namespace
