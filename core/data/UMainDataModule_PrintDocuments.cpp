@@ -1,5 +1,6 @@
 // What the print frames of the visit record, the certificate, the
-// registration slip, the grouped order sheets and the stock documents read.
+// registration slip and the stock documents read (the grouped order sheets'
+// orders are OrderData's).
 // Amounts are handed over as text, so they reach the paper exactly as stored
 // or summed by the database.
 #include "UMainDataModule.h"
@@ -43,13 +44,6 @@ const QString kRegistrationSlip = QStringLiteral(
     "WHERE A.DANJUHAO = :SQLDANJUHAO");
 
 // Pushed orders wait in the backlog and are neither printed nor charged.
-const QString kPrintableOrders = QStringLiteral(
-    "SELECT A.YIZHUJILUSN, A.BINGRENSN, A.YIZHUZHESN, B.USERNAME, A.YIZHUSHIJIAN, A.YONGYAOYIZHU, "
-    "A.LINCHUANGZHENDUAN, A.ICDBIANMA, A.YONGYAOLEIXING, A.SHOUFEIBIAOZHI, A.SHOUFEIDANJUHAO, A.SHIFOUDAIBAN, "
-    "A.JC_SHENQINGDAN_BINGSHIZHAIYAO "
-    "FROM G_YIZHU_A1 A LEFT JOIN G_AE01_A1 B ON A.YIZHUZHESN = B.USERSN "
-    "WHERE A.BINGRENSN = :SQLBINGRENSN AND NOT A.SHIFOUDAIBAN ORDER BY A.YIZHUSHIJIAN DESC, A.YIZHUJILUSN DESC");
-
 const QString kStockInHeader = QStringLiteral(
     "SELECT A.RUKUDANJUHAO, A.CAOZUOYUANSN, A.RUKUSHIJIAN, A.GONGHUOSHANGSN, A.RUKUDANLEIXING, A.DENGJISHIJIAN, "
     "B.USERNAME AS CAOZUOYUANXINGMING, C.MINGCHENG AS GONGHUOSHANGMINGCHENG "
@@ -251,31 +245,6 @@ std::optional<TPrintRegistrationSlip> TMyDataModule::ReadPrintRegistrationSlip(q
     s.BH = q.value(21).toString();
     q.finish();
     return s;
-}
-
-QVector<TPrintableOrderRow> TMyDataModule::ReadPrintableOrders(qint64 bingrensn)
-{
-    QVector<TPrintableOrderRow> rows;
-    QSqlQuery q = Kit().OpenQuery(kPrintableOrders, {{QStringLiteral("SQLBINGRENSN"), bingrensn}});
-    while (FetchNext(q)) {
-        TPrintableOrderRow r;
-        r.YIZHUJILUSN = q.value(0).toLongLong();
-        r.BINGRENSN = q.value(1).toLongLong();
-        r.YIZHUZHESN = keyOrNone(q.value(2));
-        r.USERNAME = q.value(3).toString();
-        r.YIZHUSHIJIAN = DateTimeOrNull(q.value(4));
-        r.YONGYAOYIZHU = q.value(5).toString();
-        r.LINCHUANGZHENDUAN = q.value(6).toString();
-        r.ICDBIANMA = q.value(7).toString();
-        r.YONGYAOLEIXING = q.value(8).toString();
-        r.SHOUFEIBIAOZHI = q.value(9).toBool();
-        r.SHOUFEIDANJUHAO = keyOrNone(q.value(10));
-        r.SHIFOUDAIBAN = q.value(11).toBool();
-        r.JC_SHENQINGDAN_BINGSHIZHAIYAO = q.value(12).toString();
-        rows.append(r);
-    }
-    q.finish();
-    return rows;
 }
 
 std::optional<TPrintStockIn> TMyDataModule::ReadPrintStockIn(qint64 rukudanjuhao)
