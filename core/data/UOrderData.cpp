@@ -234,8 +234,9 @@ const QString kPrintOrderHeader = QStringLiteral(
     "WHERE A.YIZHUJILUSN = :SQLYIZHUJILUSN");
 
 const QString kPrescriptionLines = QStringLiteral(
-    "SELECT A.MC, A.GG, A.DW, A.FENLEI, A.YONGLIANG, A.PINDU, A.TIANSHU, A.LINCHUANGYONGLIANG, A.YONGFA, "
-    "A.FENZUDADANHAO, A.ZUNEIPAIXUHAO, A.SHIFOUZIBEI, A.CAOYAOPAOZHI, B.BAIFANGWEIZHI "
+    "SELECT A.MINGXIJILUSN, A.MLSN, A.MC, A.GG, A.DW, A.FENLEI, A.YONGLIANG, A.PINDU, A.TIANSHU, A.LINCHUANGYONGLIANG, "
+    "A.YONGFA, A.FENZUDADANHAO, A.ZUNEIPAIXUHAO, A.SHIFOUZIBEI, A.CAOYAOPAOZHI, A.SHIFOUZHENGDAN, A.ZHENGDANLEIXINGSN, "
+    "A.YPSFJY, A.YBLB, A.DANJIA_K1, A.DANJIA_K2, B.BAIFANGWEIZHI "
     "FROM G_YIZHU_A2 A LEFT JOIN G_3MMX B ON A.MLSN = B.MLSN WHERE A.YIZHUJILUSN = :SQLYIZHUJILUSN "
     "ORDER BY A.FENLEI, A.FENZUDADANHAO, A.ZUNEIPAIXUHAO, A.MINGXIJILUSN");
 
@@ -675,19 +676,7 @@ QVector<TPrescriptionLine> OrderData::ReadPrescriptionLines(qint64 yizhujilusn)
     TRowReader row(q);
     while (row.Next()) {
         TPrescriptionLine l;
-        l.MC = row.Text("MC");
-        l.GG = row.Text("GG");
-        l.DW = row.Text("DW");
-        l.FENLEI = row.Text("FENLEI");
-        l.YONGLIANG = row.Int("YONGLIANG");
-        l.PINDU = row.Int("PINDU");
-        l.TIANSHU = row.Int("TIANSHU");
-        l.LINCHUANGYONGLIANG = row.Text("LINCHUANGYONGLIANG");
-        l.YONGFA = row.Text("YONGFA");
-        l.FENZUDADANHAO = row.Int64("FENZUDADANHAO");
-        l.ZUNEIPAIXUHAO = row.Int64("ZUNEIPAIXUHAO");
-        l.SHIFOUZIBEI = row.Bool("SHIFOUZIBEI");
-        l.CAOYAOPAOZHI = row.Text("CAOYAOPAOZHI");
+        static_cast<_YiZhuMingXiRec &>(l) = OrderLineFromRow(row);
         l.BAIFANGWEIZHI = row.Text("BAIFANGWEIZHI");
         lines.append(l);
     }
