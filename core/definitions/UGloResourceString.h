@@ -516,3 +516,33 @@ inline const QString _ucsvLianJieQiao_ZaiCiShuRuMiMa = QStringLiteral("再次输
 inline const QString _ucsvLianJieQiao_YongHuMingCuoWu = QStringLiteral("用户名不能为空,前后也不能有空格");
 inline const QString _ucsvLianJieQiao_MiMaKong = QStringLiteral("密码不能为空");
 inline const QString _ucsvLianJieQiao_MiMaBuYiZhi = QStringLiteral("两次输入的密码不一致,没有修改");
+// Catalogue window and item editors, suppliers, barcodes and insurance codes.
+inline const QString _ucsvDictItemManageFrm_ZL_MC_SaveError = QStringLiteral("必须输项目名称才能保存！");
+inline const QString _ucsvDictItemManageFrm_ZL_DW_SaveError = QStringLiteral("必须输项目单位才能保存！");
+inline const QString _ucsvDictItemManageFrm_ZL_SaveConfirm = QStringLiteral("保存项目吗?");
+inline const QString _ucsvDictItemManageFrm_YP_MC_SaveError = QStringLiteral("必须输入品目名称才能保存！");
+inline const QString _ucsvDictItemManageFrm_YP_DW_SaveError = QStringLiteral("必须输入品目单位才能保存！");
+inline const QString _ucsvDictItemManageFrm_YP_SaveConfirm = QStringLiteral("保存项目吗?");
+// A row whose stored class is none of the ten: the editor needs one chosen.
+inline const QString _ucsvDictItemManageFrm_3MDLB_SaveError = QStringLiteral("必须选择大类别才能保存！");
+inline const QString _ucsvDictItemManageFrm_AppendLBMC_Hint = QStringLiteral("输入新的小类别名称");
+inline const QString _ucsvDictItemManageFrm_ModifyLBMC_Hint = QStringLiteral("输入修改后的小类别名称");
+inline const QString _ucsvDictItemManageFrm_LBMC_Duplicate = QStringLiteral("输入的小类别名称和已有的重名了,输入无效!");
+inline const QString _ucsvDictItemManageFrm_LBMC_Error = QStringLiteral("输入的小类别名称无效!");
+inline const QString _ucsvGongHuoShangGuanLi_ShuRuTiShi = QStringLiteral("输入供货商名称(之后不能更改)");
+inline const QString _ucsvGongHuoShangGuanLi_ShuRu_Error = QStringLiteral("必须录入供货商名称");
+inline const QString _ucsvGongHuoShangGuanLi_ShuRu_ChongFuError = QStringLiteral("输入的供货商名字同已有的供货商信息重复,供货商名称必须唯一,不能重复!");
+inline const QString _ucsvGongHuoShangGuanLi_ShuRu_ChangDuError = QStringLiteral("供货商名称不能超过%d个字");
+inline const QString _ucsvTiaoXingMaGuanLi_ShuRu_TiShi = QStringLiteral("选择一个目录项目用以配置条码");
+inline const QString _ucsvTiaoXingMaGuanLi_TiShi_ChongFu = QStringLiteral("你配置的项目已经配置了条码,重复配置条码,本次输入的条码有效,以前条码信息将被覆盖\r\n重复项目名称: %s");
+inline const QString _ucsvTiaoXingMaGuanLi_Error_TiaoMa = QStringLiteral("项目需要录入一个条码");
+inline const QString _ucsvTiaoXingMaGuanLi_Error_TiaoMaChangDu = QStringLiteral("条码至少需要2个字符");
+inline const QString _ucsvTiaoXingMaGuanLi_Error_ShuLiang = QStringLiteral("项目需要录入每次扫码表示的数量");
+inline const QString _ucsvTiaoXingMaGuanLi_ShuRu_QueRenTiChu = QStringLiteral("确认将该项目从配置表剔除吗?\r\n项目ID: %d\r\n项目名称: %s");
+inline const QString _ucsvYiBaoMuLuDuiMa_ShuRu_TiShi = QStringLiteral("选择一个目录项目用以医保对码");
+inline const QString _ucsvYiBaoMuLuDuiMa_TiShi_ChongFu = QStringLiteral("你配置的项目已经有医保赋码,重复配置,将会覆盖这个项目的上一次赋码信息\r\n重复项目名称: %s \r\n确认覆盖吗?");
+inline const QString _ucsvYiBaoMuLuDuiMa_Error_DuiMa = QStringLiteral("至少需要录入一个赋码信息才能保存");
+// Why a catalogue or code save wrote nothing (shown beneath "操作失败!").
+inline const QString _ucsvSanDaMuLu_XiangMuYiBuCunZai = QStringLiteral("该项目已不在目录中,可能已被其他工作站删除");
+inline const QString _ucsvShuRu_NeiRongGuoChang = QStringLiteral("输入的内容过长,不能保存");
+inline const QString _ucsvShuRu_LanMuBuNengXiuGai = QStringLiteral("该栏目不能在这里修改");

@@ -28,6 +28,12 @@
 #include "UBacklogProcessDlg.h"
 // Android bridge and TV display.
 #include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
+// Catalogue and inventory.
+#include "UF3MLGuanLiFrm.h"
+#include "UGongHuoShangGuanLiFrm.h"
+#include "UTiaoXingMaGuanLi.h"
+#include "UYiBaoDingDianJiGouFuMa.h"
+#include "UYiBaoMuLuFuMaFrm.h"
 
 #include "URotatingLog.h"
 
@@ -139,4 +145,24 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TAnZhuoTVZhanShiPingGuanHuFrm(owner, usd);
     });
+    // Catalogue and inventory.
+    registry.Register(QStringLiteral("TF3MLGuanLiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TF3MLGuanLiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TGongHuoShangGuanLiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TGongHuoShangGuanLiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TTiaoXingMaGuanLi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TTiaoXingMaGuanLi(owner, usd);
+    });
+    // The insurance windows exist only in the edition with the insurance interface.
+    if (_TAPPConfig_Rec::IfYiBaoJieKou) {
+        registry.Register(QStringLiteral("TYiBaoMuLuFuMaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+            return new TYiBaoMuLuFuMaFrm(owner, usd);
+        });
+        registry.Register(QStringLiteral("TYiBaoDingDianJiGouFuMa"),
+                          [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                              return new TYiBaoDingDianJiGouFuMa(owner, usd);
+                          });
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "UReadScope.h"
 #include "USqlKit.h"
+#include "UTransactionStart.h"
 
 #include "UMainDataModule.h"
 #include "UPardexaError.h"
@@ -15,9 +16,15 @@ ReadTransaction::ReadTransaction(TMyDataModule &dm) : m_dm(dm)
     if (kit.InTransaction())
         return; // joins the open write or read
     QSqlDatabase db = kit.Database();
-    if (!db.transaction())
-        throw EPardexaError(DatabaseErrorText(db.lastError()));
+    {
+        // One snapshot for every statement of the read, read only: its end
+        // writes nothing to disk.
+        TTransactionStartScope read(TTransactionKind::ReadOnlySnapshot);
+        if (!db.transaction())
+            throw EPardexaError(DatabaseErrorText(db.lastError()));
+    }
     kit.m_ReadTransactionOpen = true;
+    kit.m_ReadOnly = true;
     m_owner = true;
 }
 
@@ -28,6 +35,7 @@ ReadTransaction::~ReadTransaction()
     TSqlKit &kit = SqlKit(m_dm);
     kit.m_Statements.Clear();
     kit.m_ReadTransactionOpen = false;
+    kit.m_ReadOnly = false;
     try {
         // Nothing of a read is left to keep: the writes made inside it were
         // committed at their own commit. A commit that fails (a lost

@@ -3,6 +3,7 @@
 #include "UGloResourceString.h"
 #include "UMainDataModule.h"
 #include "UTextFormat.h"
+#include "UTransactionStart.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -203,7 +204,9 @@ QSqlQuery TSqlKit::OpenQuery(const QString &sql, const TBinds &binds)
         QT_WARNING_POP
     }
     // Alone, the statement runs in a transaction of its own that ends when
-    // the last copy of the query goes.
+    // the last copy of the query goes: read only and read committed, so its
+    // end writes nothing to disk. The driver starts it at the prepare.
+    TTransactionStartScope read(TTransactionKind::ReadOnlyCommitted);
     QSqlQuery q = PrepareStatement(Database(), sql, binds);
     if (!q.exec())
         throw EPardexaError(DatabaseErrorText(q.lastError()));

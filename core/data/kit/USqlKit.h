@@ -175,6 +175,8 @@ private:
     bool m_TransactionBroken = false;
     // A ReadTransaction started the connection's transaction (no write did).
     bool m_ReadTransactionOpen = false;
+    // That transaction is still the read-only one it started as.
+    bool m_ReadOnly = false;
     TStatementCache m_Statements;
 };
 

@@ -50,8 +50,21 @@ WriteTransaction::WriteTransaction(TMyDataModule &dm)
             throw EPardexaError(DatabaseErrorText(m_db.lastError()));
     } else {
         // Inside a read the write is a savepoint as well, so that its
-        // rollback undoes its own work and leaves the read going.
+        // rollback undoes its own work and leaves the read going. A read
+        // still in its read-only transaction goes on in a read-write one
+        // from here: it sees the state of this moment and the write.
         m_joinsRead = m_level == 1;
+        if (m_joinsRead && m_kit.m_ReadOnly) {
+            m_kit.m_Statements.Clear();
+            if (!m_db.commit())
+                throw EPardexaError(DatabaseErrorText(m_db.lastError()));
+            m_kit.m_ReadOnly = false;
+            if (!m_db.transaction()) {
+                // The read has lost its transaction: it ends as a read would.
+                m_kit.m_ReadTransactionOpen = false;
+                throw EPardexaError(DatabaseErrorText(m_db.lastError()));
+            }
+        }
         control(QStringLiteral("SAVEPOINT ") + savepointName(m_level));
     }
     m_kit.m_TransactionDepth = m_level;
@@ -186,7 +199,7 @@ void WriteTransaction::rollback() noexcept
             m_kit.m_Statements.Clear();
             m_db.rollback();
             m_kit.m_TransactionBroken = false;
-            m_db.transaction();
+            m_db.transaction(); // read-write: the read has had a write
         } else {
             m_kit.m_TransactionBroken = true; // the outermost commit must refuse
         }

@@ -2,6 +2,7 @@
 // ReadTransaction, which ends on every path.
 #include "TestProgramFolder.h"
 #include "UGridLink.h"
+#include "UTransactionStart.h"
 #include "UPardexaError.h"
 
 #include <gtest/gtest.h>
@@ -161,5 +162,46 @@ TEST_F(ReadTransactionTest, AWriteInsideAReadIsDurableAtItsOwnCommitAndAFailedOn
     }
     EXPECT_FALSE(otherSees(2));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE")).toInt(), 1);
+    EXPECT_EQ(openTransactions(), 0);
+}
+
+TEST_F(ReadTransactionTest, ReadsWriteNothingToDiskWhileWritesStillDo)
+{
+    ASSERT_TRUE(TransactionStartsInterposed()) << "the program does not export the kit's isc_start_transaction";
+    exec(QStringLiteral("CREATE TABLE T_NOTE (SN INTEGER NOT NULL PRIMARY KEY, MC VARCHAR(20))"));
+    // The attachment's page writes, read by a read of its own.
+    auto pageWrites = [&] {
+        return scalar(QStringLiteral("SELECT I.MON$PAGE_WRITES FROM MON$ATTACHMENTS A JOIN MON$IO_STATS I "
+                                     "ON I.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toLongLong();
+    };
+    pageWrites();
+    const long readOnlyBefore = ReadOnlyTransactionStarts();
+    const qint64 before = pageWrites();
+    for (int i = 0; i < 5; ++i) {
+        clinicName(); // a stand-alone read
+        ReadTransaction read(dm());
+        clinicName(); // a grouped read
+        clinicName();
+    }
+    EXPECT_EQ(pageWrites(), before);
+    EXPECT_GE(ReadOnlyTransactionStarts() - readOnlyBefore, 10);
+
+    // A write is written as before; so is a write inside a grouped read,
+    // which goes on afterwards and sees it.
+    ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
+        tx.Execute(QStringLiteral("INSERT INTO T_NOTE (SN, MC) VALUES (1, 'x')"));
+    }));
+    const qint64 afterWrite = pageWrites();
+    EXPECT_GT(afterWrite, before);
+    {
+        ReadTransaction read(dm());
+        clinicName();
+        ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
+            tx.Execute(QStringLiteral("INSERT INTO T_NOTE (SN, MC) VALUES (2, 'y')"));
+        }));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_NOTE")).toInt(), 2);
+    }
+    EXPECT_GT(pageWrites(), afterWrite);
     EXPECT_EQ(openTransactions(), 0);
 }

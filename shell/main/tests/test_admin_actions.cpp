@@ -214,3 +214,40 @@ TEST_F(AdminActions, TheTVDisplayWindowOpensOnceBehindItsRight)
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
     EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::TVAPPZhanShiPingNeiRong)});
 }
+
+TEST_F(AdminActions, TheCatalogueActionsOpenTheirWindows)
+{
+    for (const auto &[action, window] : {std::pair{"Action_SanDaMuLuGuanHu", "TF3MLGuanLiFrm"},
+                                         std::pair{"Action_GongHuoShangGuanLi", "TGongHuoShangGuanLiFrm"}}) {
+        SCOPED_TRACE(action);
+        QAction *a = frm->Action(QString::fromLatin1(action));
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(dialog->metaObject()->className());
+                dialog->close();
+            }
+        });
+        a->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(window));
+    }
+
+    // The barcode window is a single window of the main window.
+    QAction *barcodes = frm->Action(QStringLiteral("Action_TiaoXingMaGuanLi"));
+    ASSERT_TRUE(barcodes->isEnabled());
+    barcodes->trigger();
+    QPointer<QWidget> first = TWindowRegistry::Instance().OpenInstance(QStringLiteral("TTiaoXingMaGuanLi"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parentWidget(), frm.data());
+    barcodes->trigger();
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TTiaoXingMaGuanLi")), first.data());
+    first->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000));
+    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TTiaoXingMaGuanLi")), nullptr);
+
+    // The insurance windows come with the insurance interface only.
+    for (const char *window : {"TYiBaoMuLuFuMaFrm", "TYiBaoDingDianJiGouFuMa"})
+        EXPECT_EQ(TWindowRegistry::Instance().Has(QString::fromLatin1(window)), _TAPPConfig_Rec::IfYiBaoJieKou) << window;
+}
