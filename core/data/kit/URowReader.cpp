@@ -3,10 +3,40 @@
 #include "UPardexaError.h"
 #include "UStatementCache.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
 
 #include <cstring>
+
+namespace {
+
+// The upper-cased column names of a statement's result. The driver answers
+// QSqlQuery::record() with one catalogue query per column, every time it is
+// asked; a statement's text always gives the same columns (data code names
+// every column it selects), so each thread asks the driver once per text.
+const QStringList &resultColumns(QSqlQuery &q)
+{
+    // Bounded: the texts are the program's own statements; a search builds
+    // a few variants of each.
+    constexpr int kTextsKept = 2000;
+    thread_local QHash<QString, QStringList> known;
+    const QString text = q.lastQuery();
+    auto it = known.constFind(text);
+    if (it == known.constEnd()) {
+        if (known.size() >= kTextsKept)
+            known.clear();
+        const QSqlRecord record = q.record();
+        QStringList names;
+        names.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            names << record.fieldName(i).toUpper();
+        it = known.insert(text, names);
+    }
+    return *it;
+}
+
+} // namespace
 
 bool FetchNext(QSqlQuery &q)
 {
@@ -20,10 +50,8 @@ bool FetchNext(QSqlQuery &q)
 TQueryRows ReadQueryRows(QSqlQuery &q)
 {
     TQueryRows rows;
-    const QSqlRecord record = q.record();
-    const int columns = record.count();
-    for (int i = 0; i < columns; ++i)
-        rows.Fields << record.fieldName(i).toUpper();
+    rows.Fields = resultColumns(q);
+    const int columns = int(rows.Fields.size());
     while (FetchNext(q)) {
         QVector<QVariant> values;
         values.reserve(columns);
@@ -65,7 +93,7 @@ int TRowReader::index(const char *column)
             m_slots.append({column, slot.Index});
             return slot.Index;
         }
-    const int at = m_q.record().indexOf(QLatin1String(column));
+    const int at = int(resultColumns(m_q).indexOf(QString::fromLatin1(column).toUpper()));
     if (at < 0)
         throw EPardexaError(QStringLiteral("the result has no column ") + QLatin1String(column));
     m_slots.append({column, at});
