@@ -65,6 +65,9 @@ TProgramModules::TProgramModules() : m(std::make_unique<Modules>())
     FRDataModule = m->reports.get();
     m->data = std::make_unique<TMyDataModule>(m->settings.get());
     MyDataModule = m->data.get();
+    // The database engine starts while the main window is built: the login
+    // window needs the database at once.
+    m->data->OpenConnectionAhead();
     // The main window runs the login while it is created; it is shown once
     // an operator has logged in.
     m->main = std::make_unique<TMainFrm>();

@@ -71,11 +71,11 @@ TEST_F(AdminActions, EveryActionWhoseWindowTheProgramHasIsEnabled)
 {
     const TWindowRegistry &registry = TWindowRegistry::Instance();
     QStringList inTable;
-    for (const TMainActionSpec &spec : MainActionTable()) {
-        const QString cls = QString::fromLatin1(spec.windowClass);
+    for (const TMainActionEntry &entry : MainActionTable()) {
+        const QString cls = QString::fromLatin1(entry.windowClass);
         inTable << cls;
-        const bool exists = spec.kind == TActionKind::Visit ? registry.HasVisit() : registry.Has(cls);
-        EXPECT_EQ(frm->Action(QString::fromLatin1(spec.action))->isEnabled(), exists) << spec.action;
+        const bool exists = entry.kind == TActionKind::Visit ? registry.HasVisit() : registry.Has(cls);
+        EXPECT_EQ(frm->Action(QString::fromLatin1(entry.action))->isEnabled(), exists) << entry.action;
     }
     // Every window the program registers is reached from the table.
     for (const QString &cls : registry.RegisteredClasses())
