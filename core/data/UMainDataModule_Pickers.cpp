@@ -1,6 +1,6 @@
-// What the picker dialogs list of patients, catalogue items, suppliers,
-// ICD-10 codes and print templates (the order, record, template and
-// attachment picks are their subjects' own).
+// What the picker dialogs list of catalogue items, suppliers, ICD-10 codes
+// and print templates (the patient, order, record, template and attachment
+// picks are their subjects' own).
 //
 // Every search binds the typed text (UTextSearch.h). Conditions on the operator's own or shared rows are parenthesised:
 // a search clause appended after them must not reach other operators'
@@ -27,18 +27,6 @@ QString searchOrder(const QString &column, const QString &typed)
     return SearchOrder(column, typed, kPickerSearchTextMax);
 }
 
-// --- patients ---------------------------------------------------------------
-
-const QString kPatientPicks = QStringLiteral(
-    "SELECT A.AAC001, A.AAC002, A.AAC003, A.XB, A.CSRQ, A.LXDZ_TXDZ, A.ISLOCKED, A.JSM, A.BM1, A.BM2, A.CARD_HYK, "
-    "A.LXDH, A.ZUIJINJIUZHENSHIJIAN, COALESCE(B.HUIYUANZHUANGTAI, FALSE) AS HUIYUANZHUANGTAI "
-    "FROM G_JCXXB A LEFT JOIN G_JCXXB_A3 B ON B.AAC001 = A.AAC001");
-
-QString patientFilter(bool sealedToo)
-{
-    return sealedToo ? QStringLiteral(" WHERE TRUE ") : QStringLiteral(" WHERE (A.ISLOCKED IS NOT TRUE) ");
-}
-
 // --- catalogue items and suppliers --------------------------------------------
 
 const QString kItemPicks = QStringLiteral(
@@ -61,35 +49,6 @@ const QString kPrintTemplatesOfCategory = QStringLiteral(
     "SHIFOUSHOUXUAN, ZHIDINGDAYINJI FROM G_AC02 WHERE MUBANFENLEI = :SQLMUBANFENLEI");
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Patients
-
-TQueryRows TMyDataModule::ReadRecentPatientPicks(bool sealedToo)
-{
-    QSqlQuery q = Kit().OpenQuery(kPatientPicks + patientFilter(sealedToo)
-                            + QStringLiteral(" ORDER BY A.ZUIJINJIUZHENSHIJIAN DESC FETCH FIRST 100 ROWS ONLY "));
-    return ReadQueryRows(q);
-}
-
-TQueryRows TMyDataModule::SearchPatientPicks(bool sealedToo, const QString &text)
-{
-    TBinds binds;
-    const QString condition = searchCondition(QStringLiteral("AND"),
-                                              {{"A.AAC002", false},
-                                               {"A.AAC003", false},
-                                               {"A.CARD_SBK", false},
-                                               {"A.CARD_HYK", false},
-                                               {"A.BM1", false},
-                                               {"A.BM2", false},
-                                               {"UPPER(A.JSM)", true}},
-                                              text, binds);
-    QSqlQuery q = Kit().OpenQuery(kPatientPicks + patientFilter(sealedToo) + condition
-                                + searchOrder(QStringLiteral("A.AAC003"), text)
-                                + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "),
-                            binds);
-    return ReadQueryRows(q);
-}
 
 // ---------------------------------------------------------------------------
 // Catalogue items and suppliers

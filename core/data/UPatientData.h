@@ -4,6 +4,7 @@
 // archive operations here; their statements live in the .cpp only.
 
 #include "UMainDataModule_Patient.h"
+#include "UQueryRows.h"
 
 #include <QString>
 #include <QVector>
@@ -31,6 +32,11 @@ public:
     bool RenYuan_TouXiangXiuGai(qint64 aac001, QIODevice *ts);
     bool RenYuan_TouXiangDuQu(qint64 aac001, QBuffer &ms);
     QVector<TRecentPatientRow> ReadRecentPatients();
+    // The patient picker: the most recent visitors, or the search on the
+    // number, name, cards, other names and pinyin initials; sealed archives
+    // only when asked.
+    TQueryRows ReadRecentPatientPicks(bool sealedToo);
+    TQueryRows SearchPatientPicks(bool sealedToo, const QString &text);
 
 private:
     TSqlKit &m_kit;
