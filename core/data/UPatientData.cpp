@@ -4,7 +4,7 @@
 #include "UMainDataModule.h"
 #include "UMoney.h"
 #include "USqlKit.h"
-#include "UTextSearch.h"
+#include "UPickerSearch.h"
 
 namespace {
 
@@ -265,7 +265,7 @@ TQueryRows PatientData::ReadRecentPatientPicks(bool sealedToo)
 TQueryRows PatientData::SearchPatientPicks(bool sealedToo, const QString &text)
 {
     TBinds binds;
-    const QString condition = SearchCondition(QStringLiteral("AND"),
+    const QString condition = PickerSearchCondition(QStringLiteral("AND"),
                                               {{"A.AAC002", false},
                                                {"A.AAC003", false},
                                                {"A.CARD_SBK", false},
@@ -273,9 +273,9 @@ TQueryRows PatientData::SearchPatientPicks(bool sealedToo, const QString &text)
                                                {"A.BM1", false},
                                                {"A.BM2", false},
                                                {"UPPER(A.JSM)", true}},
-                                              text, kPickerSearchTextMax, binds);
+                                              text, binds);
     QSqlQuery q = m_kit.OpenQuery(kPatientPicks + patientPickFilter(sealedToo) + condition
-                                      + SearchOrder(QStringLiteral("A.AAC003"), text, kPickerSearchTextMax)
+                                      + PickerSearchOrder(QStringLiteral("A.AAC003"), text)
                                       + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "),
                                   binds);
     return ReadQueryRows(q);

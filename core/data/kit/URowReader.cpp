@@ -43,7 +43,7 @@ bool FetchNext(QSqlQuery &q)
     if (q.next())
         return true;
     if (q.lastError().isValid())
-        throw EPardexaError(DatabaseErrorText(q.lastError()));
+        RaiseDatabaseError(q.lastError());
     return false;
 }
 
