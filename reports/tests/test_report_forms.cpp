@@ -27,12 +27,12 @@ void PrintTo(const TReportForm *form, std::ostream *os)
     *os << form->Table().toStdString();
 }
 
-namespace {
-
 inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+namespace {
 
 // A bare sheet with one control of the right kind for every input of the
 // form, named as the form's table names it.

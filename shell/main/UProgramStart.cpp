@@ -28,6 +28,9 @@
 #include "UBacklogProcessDlg.h"
 // Android bridge and TV display.
 #include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
+// Public-health reports and clinic queries.
+#include "UBingRenDangAnFengCunGuanLiFrm.h"
+#include "UJiBingICDShouShuCaoZuoBianMaFrm.h"
 // Catalogue and inventory.
 #include "UF3MLGuanLiFrm.h"
 #include "UGongHuoShangGuanLiFrm.h"
@@ -158,6 +161,15 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TTiaoXingMaGuanLi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TTiaoXingMaGuanLi(owner, usd);
     });
+    // Public-health reports and clinic queries.
+    registry.Register(QStringLiteral("TJiBingICDShouShuCaoZuoBianMaFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TJiBingICDShouShuCaoZuoBianMaFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TBingRenDangAnFengCunGuanLiFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TBingRenDangAnFengCunGuanLiFrm(owner, usd);
+                      });
     // The insurance windows exist only in the edition with the insurance interface.
     if (_TAPPConfig_Rec::IfYiBaoJieKou) {
         registry.Register(QStringLiteral("TYiBaoMuLuFuMaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
