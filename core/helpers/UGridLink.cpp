@@ -148,6 +148,8 @@ QString TMemDataSet::DisplayText(int row, int field) const
 {
     const QVariant v = Value(row, field);
     const TMemField &f = m_fields[field];
+    if (f.OnGetRowText)
+        return f.OnGetRowText(*this, m_rows[size_t(m_order[size_t(row)])]);
     if (f.OnGetText)
         return f.OnGetText(v);
     if (v.isNull())
@@ -457,4 +459,15 @@ void TjzqFunPack::OrderByFieldOnGridTitleClick(TLinkGridToDataSource *linker, in
         }
     }
     dataSet->EnableControls();
+}
+
+void SetUpListView(QTableView *grid)
+{
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setAlternatingRowColors(true);
+    grid->verticalHeader()->setDefaultSectionSize(24);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionsClickable(true);
 }

@@ -18,6 +18,8 @@
 
 #include <QTableView>
 
+class TMemDataSet;
+
 struct TMemField {
     QString Name;
     QMetaType::Type DataType = QMetaType::QString;
@@ -25,6 +27,12 @@ struct TMemField {
     QString DisplayFormat = {};
     // The field's text event: when set, it makes the display text.
     std::function<QString(const QVariant &value)> OnGetText = {};
+    // The same where the text depends on other fields of the row (an age
+    // at the row's own event time).
+    std::function<QString(const TMemDataSet &dataSet, const QVector<QVariant> &row)> OnGetRowText = {};
+    // A spreadsheet export writes the text the grid shows rather than the
+    // value (a day count shown as "余3天").
+    bool ExportDisplayText = false;
 };
 
 class TMemDataSet : public QAbstractTableModel
@@ -153,3 +161,7 @@ private:
     QVector<int> m_fieldOfColumn;
     QPointer<QTableView> m_grid;
 };
+
+// A read-only grid of whole rows, one selected at a time, with alternating
+// row colours and rows of one height, whose column titles take clicks.
+void SetUpListView(QTableView *grid);

@@ -1,4 +1,4 @@
-#include "UInventoryRows.h"
+#include "UListFields.h"
 
 #include "UQueryRows.h"
 #include "UTextFormat.h"
@@ -29,6 +29,13 @@ TMemField PriceField(const QString &name)
             }};
 }
 
+TMemField AmountField(const QString &name)
+{
+    return {name, QMetaType::Double, QString(), [](const QVariant &v) {
+                return v.isNull() ? QString() : FormatMoney(Money::fromDouble(v.toDouble()), QStringLiteral("#0.00"));
+            }};
+}
+
 TMemField FlagField(const QString &name)
 {
     return {name, QMetaType::Bool, QString(),
@@ -38,6 +45,11 @@ TMemField FlagField(const QString &name)
 TMemField DateTimeField(const QString &name, const QString &displayFormat)
 {
     return {name, QMetaType::QDateTime, displayFormat};
+}
+
+TMemField DateField(const QString &name)
+{
+    return {name, QMetaType::QDate, QStringLiteral("yyyy-MM-dd")};
 }
 
 namespace {
@@ -59,6 +71,8 @@ QVariant keptAs(const QVariant &value, QMetaType::Type type)
         return value.toBool();
     case QMetaType::QDateTime:
         return value.toDateTime();
+    case QMetaType::QDate:
+        return value.toDate();
     default:
         return value.toString();
     }
