@@ -20,6 +20,7 @@
 #include "UGloResourceString.h"
 #include "UGridLink.h"
 #include "UPeriodQuery.h"
+#include "UTypedPicks.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -38,7 +39,7 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class TExportPopup;
-struct TItemChoice;
+
 
 // --- the workstation clock ------------------------------------------------------
 namespace QueryKit {
@@ -211,9 +212,9 @@ TMemField AgeField(const QString &name, const QString &eventField = QString());
 struct TQueryResultNames {
     QString Grid;
     QString DataSet;      // the query's name (FDQuery_MingXi)
-    QString Filter;       // Edit_JieGuoZhongJianSuo; empty: none
-    QString Total;        // Label_ZongJi; empty: none
-    QString ExportButton; // CornerButton_ExportToXls; empty: none
+    QString Filter = {};       // Edit_JieGuoZhongJianSuo; empty: none
+    QString Total = {};        // Label_ZongJi; empty: none
+    QString ExportButton = {}; // CornerButton_ExportToXls; empty: none
 };
 
 // One result of a window: the grid bound to the rows fetched whole, its
