@@ -94,8 +94,8 @@ void TAnchoredPopup::clicked(QObject *target)
     Close();
 }
 
-void MarkInput(QWidget *window, QWidget *input, const QString &msg)
+void MarkInput(QWidget *window, QWidget *input, const QString &msg, double seconds)
 {
     TjzqFunPack::BaloonPopup(window, input, msg, TPlacement::Right);
-    TjzqFunPack::AppendGlowEffect(input, 6, kGold);
+    TjzqFunPack::AppendGlowEffect(input, seconds, kGold);
 }

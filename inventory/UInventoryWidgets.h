@@ -32,5 +32,6 @@ private:
 };
 
 // Marks an input the operator must correct: the balloon with the message
-// beside it and a gold glow for 6 seconds.
-void MarkInput(QWidget *window, QWidget *input, const QString &msg);
+// beside it and a gold glow, for 6 seconds unless a window's Part says
+// otherwise.
+void MarkInput(QWidget *window, QWidget *input, const QString &msg, double seconds = 6);

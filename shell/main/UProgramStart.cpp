@@ -34,6 +34,14 @@
 #include "UTiaoXingMaGuanLi.h"
 #include "UYiBaoDingDianJiGouFuMa.h"
 #include "UYiBaoMuLuFuMaFrm.h"
+// Stock views and the stock keeper's registers.
+#include "UKuCunChaXunFrm.h"
+#include "UKuCunDiLiangTiXingFrm.h"
+#include "UKuCunYouXiaoQiDaoQiTiXingFrm.h"
+#include "UPinMuJinHuoJiHuaFrm.h"
+#include "UXiaoDuMieJunDengJi.h"
+#include "UYaoCaiRuKuChuKuZongHeChaXunFrm.h"
+#include "UYiLiaoYongPinHuiSunDengJiFrm.h"
 
 #include "URotatingLog.h"
 
@@ -154,6 +162,31 @@ void TProgramModules::RegisterFeatureWindows()
     });
     registry.Register(QStringLiteral("TTiaoXingMaGuanLi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TTiaoXingMaGuanLi(owner, usd);
+    });
+    // Stock views and the stock keeper's registers.
+    registry.Register(QStringLiteral("TKuCunChaXunFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TKuCunChaXunFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TKuCunYouXiaoQiDaoQiTiXingFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TKuCunYouXiaoQiDaoQiTiXingFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TKuCunDiLiangTiXingFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TKuCunDiLiangTiXingFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TPinMuJinHuoJiHuaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TPinMuJinHuoJiHuaFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TYaoCaiRuKuChuKuZongHeChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYaoCaiRuKuChuKuZongHeChaXunFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TYiLiaoYongPinHuiSunDengJiFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYiLiaoYongPinHuiSunDengJiFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TXiaoDuMieJunDengJi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TXiaoDuMieJunDengJi(owner, usd);
     });
     // The insurance windows exist only in the edition with the insurance interface.
     if (_TAPPConfig_Rec::IfYiBaoJieKou) {
