@@ -3,6 +3,7 @@
 #include "UFrame_ShuJuDaoChuXuanZe.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TExportPopup::TExportPopup(QWidget *parent, const QString &name) : QFrame(parent, Qt::Popup)
@@ -20,6 +21,16 @@ TExportPopup::TExportPopup(QWidget *parent, const QString &name) : QFrame(parent
 void TExportPopup::Popup(QPushButton *at, TmyUserSecurityData *usd, TLinkGridToDataSource *linker)
 {
     Frame_ShuJuDaoChu1->AttachToTLinkGridToDataSource(usd, linker);
-    move(at->mapToGlobal(QPoint(0, at->height())));
+    // Under the button, or above it where the screen ends below (the export
+    // buttons of the query windows sit at their bottom edge), and never
+    // beyond the screen's sides.
+    QPoint place = at->mapToGlobal(QPoint(0, at->height()));
+    if (const QScreen *screen = at->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (place.y() + height() > room.bottom())
+            place.setY(qMax(room.top(), at->mapToGlobal(QPoint(0, 0)).y() - height()));
+        place.setX(qBound(room.left(), place.x(), qMax(room.left(), room.right() - width())));
+    }
+    move(place);
     show();
 }

@@ -390,4 +390,19 @@ TEST_F(StockViews, TheMovementWindowOpensOnLastMonthWithNothingShown)
     EXPECT_EQ(w.DateEdit_Dt2->date(), QDate(2023, 12, 31));
     EXPECT_FALSE(w.JG->IsOpen());
     EXPECT_EQ(w.JG->RecordCount(), 0);
+
+    // An end before the begin moves nothing and says nothing (a stock-in
+    // after the begin is no opening stock either).
+    const qint64 a = item(QStringLiteral("阿莫西林胶囊"));
+    stockInAt({line(a, 10, "1", "2")}, daysAgo(3));
+    w.DateEdit_Dt1->setDate(today.addDays(-5));
+    w.DateEdit_Dt2->setDate(today.addDays(-10));
+    w.Button_TongJi->click();
+    EXPECT_TRUE(w.JG->IsOpen());
+    EXPECT_EQ(w.JG->RecordCount(), 0);
+    EXPECT_TRUE(shown.isEmpty());
+    w.DateEdit_Dt1->setDate(today.addDays(-10));
+    w.DateEdit_Dt2->setDate(today);
+    w.Button_TongJi->click();
+    EXPECT_EQ(shownOf(w.JG, a, "QIJIAN_R_SL"), QStringLiteral("10"));
 }

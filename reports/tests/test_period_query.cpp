@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMenu>
 #include <QRegularExpression>
 
 // Readable texts in the failure messages.
@@ -182,4 +183,40 @@ TEST_F(PeriodQueryTest, TheDoctorListOffersEveryOperatorNotLockedByDepartmentAnd
                                   QStringLiteral("张医生  [内科]"), QStringLiteral("陈医生  [内科]"),
                                   QStringLiteral("系统管理员  [管理科]")}));
     EXPECT_EQ(tags, (QList<qint64>{-1, 202, 201, 204, 1}));
+}
+
+TEST_F(PeriodQueryTest, TheDoctorPopupPutsTheChosenDoctorIntoTheEditAndItsFirstEntryTakesHimOut)
+{
+    exec(QStringLiteral("INSERT INTO G_AE02_A1 (DEPTSN, DEPTNAME, DEPTKIND, ISLOCKED) VALUES (72, '内科', '临床', FALSE)"));
+    exec(QStringLiteral("INSERT INTO G_AE01_A1 (USERSN, USERNAME, DEPTSN, ISNURSEROLE, ISDOCTORROLE, ISLOCKED, "
+                        "ISOPERATORROLE) VALUES (201, '张医生', 72, FALSE, TRUE, FALSE, FALSE)"));
+    QWidget window;
+    auto *edit = new TPickEdit(&window, QStringLiteral("Edit_YiSheng"), QStringLiteral("CornerButton_ZhiDingYiSheng"));
+    int reads = 0;
+    TDoctorPopup popup(edit, QStringLiteral("PopupMenu_YiSheng"), QStringLiteral("不指定医生"),
+                       QStringLiteral("MenuItem_ZhiDingYiSheng"), QStringLiteral("指定一个医生"), [&] {
+                           ++reads;
+                           return TQueryKitData(dm()).ReadDoctorList();
+                       });
+    for (int round = 0; round < 2; ++round)
+        popup.Rebuild();
+    EXPECT_EQ(reads, 2) << "the list is read at every press";
+    QStringList entries;
+    QAction *doctor = nullptr;
+    for (QAction *a : popup.DoctorList->actions()) {
+        if (a->text().isEmpty())
+            continue; // the heading
+        entries << a->text();
+        if (a->data().toLongLong() == 201)
+            doctor = a;
+    }
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("张医生  [内科]"), QStringLiteral("系统管理员  [管理科]")}))
+        << "one entry per doctor, however often the popup was built";
+    ASSERT_NE(doctor, nullptr);
+    doctor->trigger();
+    EXPECT_EQ(edit->Tag(), 201);
+    EXPECT_EQ(edit->text(), QStringLiteral("张医生  [内科]"));
+    popup.NoneEntry->trigger();
+    EXPECT_EQ(edit->Tag(), -1);
+    EXPECT_EQ(edit->text(), QStringLiteral("(全部)"));
 }
