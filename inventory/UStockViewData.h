@@ -123,6 +123,12 @@ public:
     // errors raise EPardexaError.
     TQueryRows Run(const TQueryPeriod &period);
 
+    TPeriodQuery &InPeriod() { return m_inPeriod; }
+    TPeriodQuery &InBefore() { return m_inBefore; }
+    TPeriodQuery &OutPeriod() { return m_outPeriod; }
+    TPeriodQuery &OutBefore() { return m_outBefore; }
+    TPeriodQuery &Catalogue() { return m_catalogue; }
+
 private:
     TMyDataModule &m_dm;
     TPeriodQuery m_inPeriod;      // FDQuery_1_RUKUHUIZONG

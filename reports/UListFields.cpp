@@ -60,6 +60,10 @@ QVariant keptAs(const QVariant &value, QMetaType::Type type)
         // A missing flag is off and a missing amount empty, as the lists show them.
         return type == QMetaType::Bool ? QVariant(false) : QVariant();
     }
+    // Texts, numbers and moments the driver hands over as the field keeps
+    // them stay as they are; an amount is always made exact.
+    if (value.typeId() == type && type != QMetaType::Double)
+        return value;
     switch (type) {
     case QMetaType::LongLong:
         return value.toLongLong();

@@ -414,12 +414,12 @@ void TQueryResult::Show(const TQueryRows &rows)
     ShowRecords(RowsForFields(rows, DataSet->Fields()));
 }
 
-void TQueryResult::ShowRecords(const QVector<QVector<QVariant>> &records)
+void TQueryResult::ShowRecords(QVector<QVector<QVariant>> records)
 {
     Close();
     DataSet->DisableControls();
     DataSet->Open();
-    DataSet->AppendRecords(records);
+    DataSet->AppendRecords(std::move(records));
     if (!m_index.isEmpty())
         DataSet->SetIndexFieldNames(m_index);
     if (DataSet->RecordCount() > 0)

@@ -244,7 +244,7 @@ public:
     // loaded in the result's order, the first row current.
     void Show(const TQueryRows &rows);
     // The same for rows the window built itself, in the dataset's fields.
-    void ShowRecords(const QVector<QVector<QVariant>> &records);
+    void ShowRecords(QVector<QVector<QVariant>> records);
     void Close();
     bool IsOpen() const;
     int RecordCount() const;

@@ -51,6 +51,8 @@ public:
     // Appends many rows with one change notice (a list of hundreds of rows
     // would otherwise make the grid lay itself out once per row).
     void AppendRecords(const QVector<QVector<QVariant>> &rows);
+    // The same, taking the rows over rather than copying them.
+    void AppendRecords(QVector<QVector<QVariant>> &&rows);
     void EmptyDataSet();
 
     bool Active() const { return m_active; }
