@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test; then builds
+# the program and its tests once more with clang under the address and
+# undefined-behaviour sanitizers and runs every test again.
 # The network edition of the program is built as well, so both editions
 # are known to compile.
 set -euo pipefail
@@ -14,5 +16,8 @@ if [ ! -f "$net/build.ninja" ]; then
     -DPARDEXA_NET_VERSION=ON -DPARDEXA_BUILD_TESTS=OFF -DPARDEXA_BUILD_BENCH=OFF
 fi
 cmake --build "$net" --parallel "$jobs" --target pardexa
-cd "$top/build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" --timeout 300
+# Test presets are read from the source folder.
+cd "$top"
+ctest --preset default --parallel "$jobs"
+PARDEXA_PRESET=asan "$top/tools/build.sh"
+ctest --preset asan --parallel "$jobs"

@@ -2,6 +2,7 @@
 // - the search codes (pinyin initials) of 100,000 patient names, with the
 //   pinyin dictionary of a fresh clinic database behind the rare characters;
 // - the export of 65,535 rows x 20 columns (the spreadsheet's cap) to a file.
+#include "MachineLoad.h"
 #include "TestProgramFolder.h"
 #include "UGridLink.h"
 #include "UPardexaApplication.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -41,12 +43,17 @@ void SearchCodes_100000Names(benchmark::State &state)
     const QStringList names = patientNames();
     TjzqFunPack::jzqGetHZPinYin(names.first() + QStringLiteral("亍")); // the dictionary is loaded once per program
     qint64 letters = 0;
+    double worst = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         for (const QString &n : names)
             letters += TjzqFunPack::jzqGetHZPinYin(n).size();
+        worst = qMax(worst, t.nsecsElapsed() / 1e9);
     }
     benchmark::DoNotOptimize(letters);
     state.counters["names"] = benchmark::Counter(100000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    ReportLoadAndWorst(state, worst);
 }
 BENCHMARK(SearchCodes_100000Names)->Unit(benchmark::kMillisecond);
 
@@ -100,12 +107,17 @@ void Export_65535Rows_20Columns(benchmark::State &state)
     const QString target = dir.filePath(QStringLiteral("bench.xls"));
     TjzqFunPack::SetSaveFileResponder([&](const TSaveFileRequest &) { return target; });
     qint64 bytes = 0;
+    double worst = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         QString written;
         if (!TjzqFunPack::ExportGridToExcel(&fixture.link, &fixture.headlist, written))
             state.SkipWithError("export failed");
+        worst = qMax(worst, t.nsecsElapsed() / 1e9);
         bytes = QFile(written).size();
     }
+    ReportLoadAndWorst(state, worst);
     TjzqFunPack::SetSaveFileResponder(nullptr);
     state.counters["file_MiB"] = double(bytes) / (1024.0 * 1024.0);
     state.counters["cells"] = benchmark::Counter(65535.0 * 20.0 * double(state.iterations()),

@@ -3,6 +3,7 @@
 // to the new summary line, and a keystroke in the catalogue search up to the
 // repainted list.
 #include "BenchDatabase.h"
+#include "MachineLoad.h"
 #include "StockGenerator.h"
 #include "UFrame_YiZhuShuXie.h"
 #include "UGloResourceString.h"
@@ -131,21 +132,46 @@ void OrderSheet_Rebuild60Rows(benchmark::State &state)
     auto frame = openFrame();
     if (frame->FDMT_YZNR().Count() != 60)
         state.SkipWithError("the sheet does not hold 60 rows");
-    double build = 0, shown = 0;
+    double build = 0, shown = 0, worst = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         frame->BuildRectangleFromMemTable();
-        build += double(t.nsecsElapsed());
+        const double built = double(t.nsecsElapsed());
+        build += built;
         t.restart();
         QApplication::processEvents();
-        shown += double(t.nsecsElapsed());
+        const double laidOut = double(t.nsecsElapsed());
+        shown += laidOut;
+        worst = qMax(worst, (built + laidOut) / 1e9);
     }
     state.counters["rectangles"] = double(frame->SheetRectangles().size());
     state.counters["build_ms"] = build / double(state.iterations()) / 1e6;
     state.counters["layout_paint_ms"] = shown / double(state.iterations()) / 1e6;
+    ReportLoadAndWorst(state, worst);
 }
 BENCHMARK(OrderSheet_Rebuild60Rows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Opening the 60-row order in a new frame up to the sheet shown: the first
+// drawing makes every rectangle and control (the rebuilds after it draw on
+// those again).
+void OrderSheet_OpenOrder60Rows(benchmark::State &state)
+{
+    fixture();
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto frame = openFrame();
+        worst = qMax(worst, t.nsecsElapsed() / 1e9);
+        state.PauseTiming();
+        frame.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    ReportLoadAndWorst(state, worst);
+}
+BENCHMARK(OrderSheet_OpenOrder60Rows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // An amount typed into a row, read back into the rows and shown in the
 // summary line.
@@ -159,11 +185,16 @@ void OrderSheet_AmountEditToSummary(benchmark::State &state)
         return;
     }
     int amount = 1;
+    double worst = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         box->setValue(amount = amount % 50 + 1);
         frame->Label_JieGuo->setText(frame->ScanRectangleDataToMemTable());
         QApplication::processEvents();
+        worst = qMax(worst, t.nsecsElapsed() / 1e9);
     }
+    ReportLoadAndWorst(state, worst);
 }
 BENCHMARK(OrderSheet_AmountEditToSummary)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -175,15 +206,20 @@ void OrderSheet_SearchKeystroke20000Items(benchmark::State &state)
     QTest::keyClicks(frame->Edit_3MLJianSuo, QStringLiteral("pm1"));
     QApplication::processEvents();
     bool typed = false;
+    double worst = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         if (typed)
             QTest::keyClick(frame->Edit_3MLJianSuo, Qt::Key_Backspace);
         else
             QTest::keyClick(frame->Edit_3MLJianSuo, '2');
         typed = !typed;
         QApplication::processEvents();
+        worst = qMax(worst, t.nsecsElapsed() / 1e9);
     }
     state.counters["listed"] = double(frame->FDMT_3ML()->RecordCount());
+    ReportLoadAndWorst(state, worst);
 }
 BENCHMARK(OrderSheet_SearchKeystroke20000Items)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

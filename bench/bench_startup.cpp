@@ -4,6 +4,7 @@
 // connect, operator list and system information), and from pressing "登录"
 // to the main window showing the operator (password check, session, rule
 // parameters, status line) plus the recent-patients menu.
+#include "MachineLoad.h"
 #include "PatientGenerator.h"
 #include "TestProgramFolder.h"
 #include "ULoginFrm.h"
@@ -54,7 +55,7 @@ void Startup_ToLoginWindow(benchmark::State &state)
         p.waitForFinished(30000);
     }
     state.counters["fastest_ms"] = fastest * 1e3;
-    state.counters["slowest_ms"] = slowest * 1e3;
+    ReportLoadAndWorst(state, slowest);
 }
 BENCHMARK(Startup_ToLoginWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
@@ -65,7 +66,10 @@ void Login_ToMainWindow(benchmark::State &state)
     TMyDataModule data(&settings, QStringLiteral("bench_login"));
     data.SetSystemLibraryFolder(g_folder + QStringLiteral("syslib"));
     MyDataModule = &data;
+    double worst = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         TMainFrm::SetLoginDialogRunner([](TMainFrm *owner) {
             auto *login = new TLoginFrm(owner);
             login->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -79,6 +83,7 @@ void Login_ToMainWindow(benchmark::State &state)
         auto *frm = new TMainFrm;
         frm->Action_JinQiBingRenExecute();
         benchmark::DoNotOptimize(frm->Label_StatusBar_UserName->text());
+        worst = qMax(worst, clock.nsecsElapsed() / 1e9);
         state.PauseTiming();
         delete frm;
         state.ResumeTiming();
@@ -86,6 +91,7 @@ void Login_ToMainWindow(benchmark::State &state)
     TMainFrm::SetLoginDialogRunner(nullptr);
     MyDataModule = nullptr;
     IniCfgDataModule = nullptr;
+    ReportLoadAndWorst(state, worst);
 }
 BENCHMARK(Login_ToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 

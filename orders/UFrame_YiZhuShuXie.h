@@ -11,6 +11,7 @@
 #include "UGridLink.h"
 #include "UOrderSheetModel.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -241,16 +242,23 @@ private:
     void buildTemplates();
 
     // Sheet helpers.
-    TSheetRectangle *newRectangle(const QString &word, qint64 tag);
+    // A rectangle of that word on the sheet: a spare one drawn again, or a
+    // new one (made: its controls are still to be made).
+    TSheetRectangle *newRectangle(const QString &word, qint64 tag, bool &made);
     void addTitle(const TOrderSheetRow &firstRow, TOrderKind kind);
+    void bindTitle(TSheetRectangle *r, const TOrderSheetRow &firstRow, TOrderKind kind);
     void addRow(const TOrderSheetRow &row, TOrderKind kind);
+    void makeRowControls(TSheetRectangle *r, TOrderKind kind);
+    void bindRow(TSheetRectangle *r, const TOrderSheetRow &row, TOrderKind kind);
     bool dragOver(TOrderKind kind, QWidget *target, qint64 source);
     void dragDrop(TOrderKind kind, QWidget *target, qint64 source);
     // Rebuilds the sheet keeping its scroll position.
     void rebuildKeepingScroll();
     // Frees the rectangles the last rebuild took off the sheet (hidden until
-    // then: a rebuild is often started by a control on one of them).
+    // then: a rebuild is often started by a control on one of them) and the
+    // spare ones.
     void freeParkedRectangles();
+    void freeSpareRectangles();
     void showSummary();
 
     // Search helpers.
@@ -285,4 +293,7 @@ private:
     TLinkGridToDataSource *m_catalogueLink = nullptr;
     QVector<QCheckBox *> m_subCategoryBoxes;
     QVector<QPointer<TSheetRectangle>> m_parked;
+    // During a rebuild: the rectangles parked at the one before, by their
+    // word, to be drawn again for rows of their kind.
+    QHash<QString, QVector<QPointer<TSheetRectangle>>> m_spare;
 };

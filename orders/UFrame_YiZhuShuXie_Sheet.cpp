@@ -229,11 +229,21 @@ void TFrame_YiZhuShuXie::freeParkedRectangles()
     for (const QPointer<TSheetRectangle> &r : std::as_const(m_parked))
         delete r.data();
     m_parked.clear();
+    freeSpareRectangles();
+}
+
+void TFrame_YiZhuShuXie::freeSpareRectangles()
+{
+    for (const QVector<QPointer<TSheetRectangle>> &spares : std::as_const(m_spare))
+        for (const QPointer<TSheetRectangle> &r : spares)
+            delete r.data();
+    m_spare.clear();
 }
 
 QVector<TSheetRectangle *> TFrame_YiZhuShuXie::SheetRectangles() const
 {
     QVector<TSheetRectangle *> list;
+    list.reserve(m_flow->count());
     for (int i = 0; i < m_flow->count(); ++i)
         if (auto *r = qobject_cast<TSheetRectangle *>(m_flow->itemAt(i)->widget()))
             list << r;
@@ -253,35 +263,54 @@ TSheetRectangle *TFrame_YiZhuShuXie::RowRectangle(qint64 lineId) const
 
 // ---------------------------------------------------------------------------
 // Drawing
+//
+// A rectangle and its controls are made once and drawn again for other rows
+// of its kind: making the sixty rows' six hundred controls anew took most of
+// a rebuild. Its controls keep what is the same for every row of the kind
+// (names, tags, handlers, colours, ranges); bindRow and bindTitle give them
+// the row's values.
 
-TSheetRectangle *TFrame_YiZhuShuXie::newRectangle(const QString &word, qint64 tag)
+TSheetRectangle *TFrame_YiZhuShuXie::newRectangle(const QString &word, qint64 tag, bool &made)
 {
-    bool title = false;
-    const TOrderKind kind = kindOfWord(word, title);
-    TSheetRectangle *r;
-    if (word == QLatin1String("FenGeTiao")) {
-        r = new TSheetRectangle(TSheetRectangle::Style::Separator, 0xFF9AA0B4, 0xFFFFFFFF, kSeparatorHeight,
-                                FlowLayout_YiZhuMingXi);
-        r->setObjectName(QStringLiteral("Rectangle_FenGeTiao"));
-    } else {
-        const RectangleLook look = title ? titleLook(kind) : rowLook(kind);
-        r = new TSheetRectangle(title ? TSheetRectangle::Style::Title : TSheetRectangle::Style::Row, look.from, look.to,
-                                kRowHeight, FlowLayout_YiZhuMingXi);
-        r->setObjectName(QStringLiteral("Rectangle_") + word);
+    made = false;
+    TSheetRectangle *r = nullptr;
+    auto spares = m_spare.find(word);
+    while (!r && spares != m_spare.end() && !spares->isEmpty())
+        r = spares->takeLast().data(); // null when it was deleted meanwhile
+    if (!r) {
+        made = true;
+        bool title = false;
+        const TOrderKind kind = kindOfWord(word, title);
+        if (word == QLatin1String("FenGeTiao")) {
+            r = new TSheetRectangle(TSheetRectangle::Style::Separator, 0xFF9AA0B4, 0xFFFFFFFF, kSeparatorHeight,
+                                    FlowLayout_YiZhuMingXi);
+            r->setObjectName(QStringLiteral("Rectangle_FenGeTiao"));
+        } else {
+            const RectangleLook look = title ? titleLook(kind) : rowLook(kind);
+            r = new TSheetRectangle(title ? TSheetRectangle::Style::Title : TSheetRectangle::Style::Row, look.from,
+                                    look.to, kRowHeight, FlowLayout_YiZhuMingXi);
+            r->setObjectName(QStringLiteral("Rectangle_") + word);
+        }
+        SetTagString(r, word);
     }
+    r->SetOutlined(false);
     SetTag(r, tag);
-    SetTagString(r, word);
     m_flow->addWidget(r);
     return r;
 }
 
 void TFrame_YiZhuShuXie::BuildRectangleFromMemTable()
 {
-    // Rectangles parked at the last rebuild go now; the current ones are
-    // parked, since the rebuild may have been started by one of their
-    // controls. Parked rectangles stay hidden where they are: moving each to
-    // another parent would cost as much as drawing a third of the sheet.
-    freeParkedRectangles();
+    // The rectangles parked at the last rebuild are drawn again; the current
+    // ones are parked, since the rebuild may have been started by one of
+    // their controls. Parked rectangles stay hidden where they are: moving
+    // each to another parent would cost as much as drawing a third of the
+    // sheet.
+    freeSpareRectangles();
+    for (const QPointer<TSheetRectangle> &r : std::as_const(m_parked))
+        if (r)
+            m_spare[TagStringOf(r)] << r;
+    m_parked.clear();
     FlowLayout_YiZhuMingXi->setUpdatesEnabled(false);
     for (TSheetRectangle *r : SheetRectangles()) {
         m_flow->removeWidget(r);
@@ -296,7 +325,8 @@ void TFrame_YiZhuShuXie::BuildRectangleFromMemTable()
         const TOrderKind kind = OrderKind::FromText(row.FENLEI);
         if (first || row.FENZUDADANHAO != lastGroup) {
             first = false;
-            height += newRectangle(QStringLiteral("FenGeTiao"), -1)->height();
+            bool made = false;
+            height += newRectangle(QStringLiteral("FenGeTiao"), -1, made)->height();
             lastGroup = row.FENZUDADANHAO;
             if (kind != TOrderKind::None && kind != TOrderKind::DanYao) {
                 addTitle(row, kind);
@@ -327,6 +357,8 @@ void TFrame_YiZhuShuXie::BuildRectangleFromMemTable()
             break;
         }
     }
+    // Spares no row took go: the sheet shrank, or its rows changed kind.
+    freeSpareRectangles();
     FlowLayout_YiZhuMingXi->setFixedHeight(height);
     // Shown now rather than when the event loop comes round: the sheet is
     // whole as soon as it is built.
@@ -338,92 +370,123 @@ void TFrame_YiZhuShuXie::BuildRectangleFromMemTable()
 
 void TFrame_YiZhuShuXie::addTitle(const TOrderSheetRow &firstRow, TOrderKind kind)
 {
-    TSheetRectangle *r = newRectangle(QLatin1String(titleLook(kind).word), firstRow.FENZUDADANHAO);
-    auto *h = new QHBoxLayout(r);
-    h->setContentsMargins(18, 2, 8, 2);
-    h->setSpacing(4);
+    bool made = false;
+    TSheetRectangle *r = newRectangle(QLatin1String(titleLook(kind).word), firstRow.FENZUDADANHAO, made);
     const TitleTags tags = titleTags(kind);
-    QString caption;
+    if (made) {
+        auto *h = new QHBoxLayout(r);
+        h->setContentsMargins(18, 2, 8, 2);
+        h->setSpacing(4);
+        QString caption;
+        switch (kind) {
+        case TOrderKind::ZuYao:
+            caption = QStringLiteral("本组用法");
+            break;
+        case TOrderKind::CaoYao:
+            caption = QStringLiteral("中药用法");
+            break;
+        case TOrderKind::ZhenLiao:
+            caption = QStringLiteral("诊疗单医嘱说明");
+            break;
+        case TOrderKind::JianCha:
+            caption = QStringLiteral("检查单医嘱说明");
+            break;
+        default:
+            caption = QStringLiteral("检验单医嘱说明");
+            break;
+        }
+        auto *captionLabel = staticLabel(caption, r);
+        SetTextColor(captionLabel, 0xFF5C3317, true);
+        h->addWidget(captionLabel);
+        h->addWidget(usageCombo(r, "ComboEdit_BenZuYongFa", tags.usage, {}, QString(), 300));
+        if (kind == TOrderKind::ZuYao) {
+            h->addWidget(staticLabel(QStringLiteral("每日"), r));
+            h->addWidget(countBox(r, "NumberBox_PinDu", tags.pindu, 8, 1));
+            h->addWidget(staticLabel(QStringLiteral("次    共用"), r));
+            h->addWidget(countBox(r, "NumberBox_TianShu", tags.tianshu, 30, 1));
+            h->addWidget(staticLabel(QStringLiteral("天"), r));
+        } else if (kind == TOrderKind::CaoYao) {
+            h->addWidget(staticLabel(QStringLiteral("共取"), r));
+            h->addWidget(countBox(r, "NumberBox_TianShu", tags.tianshu, 90, 1));
+            h->addWidget(staticLabel(QStringLiteral("副"), r));
+        } else if (kind == TOrderKind::ZhenLiao) {
+            h->addWidget(staticLabel(QStringLiteral("共用"), r));
+            h->addWidget(countBox(r, "NumberBox_TianShu", tags.tianshu, 30, 1));
+            h->addWidget(staticLabel(QStringLiteral("次"), r));
+        }
+        h->addStretch(1);
+        auto *remove = tagged(new TClickLabel(QStringLiteral("删除本组"), r), "Label_ShanChuBenZu", tags.remove);
+        SetTextColor(remove, 0xFFB22222);
+        connect(remove, &TClickLabel::clicked, this, &TFrame_YiZhuShuXie::OnShanChuFenZu);
+        h->addWidget(remove);
+    }
+    bindTitle(r, firstRow, kind);
+}
+
+void TFrame_YiZhuShuXie::bindTitle(TSheetRectangle *r, const TOrderSheetRow &firstRow, TOrderKind kind)
+{
+    const TitleTags tags = titleTags(kind);
     QStringList usages;
     switch (kind) {
     case TOrderKind::ZuYao:
-        caption = QStringLiteral("本组用法");
         usages = comboItems(ComboEdit_ZuYaoYongFa);
         break;
     case TOrderKind::CaoYao:
-        caption = QStringLiteral("中药用法");
         usages = comboItems(ComboEdit_CaoYaoYongFa);
         break;
     case TOrderKind::ZhenLiao:
-        caption = QStringLiteral("诊疗单医嘱说明");
         usages = comboItems(ComboEdit_ZhenLiaoYongFa);
         break;
     case TOrderKind::JianCha:
-        caption = QStringLiteral("检查单医嘱说明");
         usages = examinationAdvice();
         break;
     default:
-        caption = QStringLiteral("检验单医嘱说明");
         usages = labTestAdvice();
         break;
     }
-    auto *captionLabel = staticLabel(caption, r);
-    SetTextColor(captionLabel, 0xFF5C3317, true);
-    h->addWidget(captionLabel);
-    h->addWidget(usageCombo(r, "ComboEdit_BenZuYongFa", tags.usage, usages, firstRow.YONGFA.trimmed(), 300));
-    if (kind == TOrderKind::ZuYao) {
-        h->addWidget(staticLabel(QStringLiteral("每日"), r));
-        h->addWidget(countBox(r, "NumberBox_PinDu", tags.pindu, 8, firstRow.PINDU));
-        h->addWidget(staticLabel(QStringLiteral("次    共用"), r));
-        h->addWidget(countBox(r, "NumberBox_TianShu", tags.tianshu, 30, firstRow.TIANSHU));
-        h->addWidget(staticLabel(QStringLiteral("天"), r));
-    } else if (kind == TOrderKind::CaoYao) {
-        h->addWidget(staticLabel(QStringLiteral("共取"), r));
-        h->addWidget(countBox(r, "NumberBox_TianShu", tags.tianshu, 90, firstRow.TIANSHU));
-        h->addWidget(staticLabel(QStringLiteral("副"), r));
-    } else if (kind == TOrderKind::ZhenLiao) {
-        h->addWidget(staticLabel(QStringLiteral("共用"), r));
-        h->addWidget(countBox(r, "NumberBox_TianShu", tags.tianshu, 30, firstRow.TIANSHU));
-        h->addWidget(staticLabel(QStringLiteral("次"), r));
+    // The values go in with the controls' signals held: drawing a sheet
+    // never reads it back half drawn.
+    if (auto *usage = qobject_cast<TComboEdit *>(FindChildControlByTag(r, tags.usage))) {
+        const QSignalBlocker hold(usage);
+        usage->SetItems(usages);
+        usage->setText(firstRow.YONGFA.trimmed());
     }
-    h->addStretch(1);
-    auto *remove = tagged(new TClickLabel(QStringLiteral("删除本组"), r), "Label_ShanChuBenZu", tags.remove);
-    SetTextColor(remove, 0xFFB22222);
-    connect(remove, &TClickLabel::clicked, this, &TFrame_YiZhuShuXie::OnShanChuFenZu);
-    h->addWidget(remove);
+    if (auto *pindu = qobject_cast<QSpinBox *>(FindChildControlByTag(r, tags.pindu))) {
+        const QSignalBlocker hold(pindu);
+        pindu->setValue(firstRow.PINDU);
+    }
+    if (auto *tianshu = qobject_cast<QSpinBox *>(FindChildControlByTag(r, tags.tianshu))) {
+        const QSignalBlocker hold(tianshu);
+        tianshu->setValue(firstRow.TIANSHU);
+    }
 }
 
 void TFrame_YiZhuShuXie::addRow(const TOrderSheetRow &row, TOrderKind kind)
 {
-    const QString lineId = QString::number(row.MINGXIJILUSN);
-    const QString name = row.MC.trimmed();
-    TSheetRectangle *r = newRectangle(QLatin1String(rowLook(kind).word), row.MINGXIJILUSN);
+    bool made = false;
+    TSheetRectangle *r = newRectangle(QLatin1String(rowLook(kind).word), row.MINGXIJILUSN, made);
+    if (made)
+        makeRowControls(r, kind);
+    bindRow(r, row, kind);
+}
+
+void TFrame_YiZhuShuXie::makeRowControls(TSheetRectangle *r, TOrderKind kind)
+{
     auto *h = new QHBoxLayout(r);
     h->setContentsMargins(6, 2, 6, 2);
     h->setSpacing(4);
     const RowTags tags = rowTags(kind);
 
     auto *remove = tagged(new TClickLabel(QStringLiteral("删"), r), "Label_ShanChu", 91);
-    SetTagString(remove, lineId);
-    remove->setToolTip(FormatText(_ucsvYiZhuShuXie_ShanChuAnNiuTiShi, {name}));
-    remove->setVisible(!m_IfBrowseMode);
     SetTextColor(remove, 0xFFB22222, true);
     connect(remove, &TClickLabel::clicked, this, &TFrame_YiZhuShuXie::OnShanChuXiangMu);
     h->addWidget(remove);
 
     auto *own = tagged(new QCheckBox(_ucsvT_YiZhu_ZiBei, r), "CheckBox_ZiBei", 90);
-    SetTagString(own, lineId);
-    own->setToolTip(FormatText(_ucsvYiZhuShuXie_ZiBeiAnNiuTiShi, {name}));
-    // The state is set before the handler is attached: drawing a sheet never
-    // reads it back half drawn.
-    own->setChecked(row.SHIFOUZIBEI);
-    SetTextColor(own, row.SHIFOUZIBEI ? 0xFFFF0000 : 0xFF0000FF);
     connect(own, &QCheckBox::toggled, this, &TFrame_YiZhuShuXie::OnShiFouZiBeiChange_ForColor);
     h->addWidget(own);
 
     auto *label = tagged(new TNameLabel(r), "Label_MingCheng", tags.name);
-    label->LineId = row.MINGXIJILUSN;
-    label->setText(name + QStringLiteral("    (") + row.GG.trimmed() + QLatin1Char(')'));
     label->setMinimumWidth(kind == TOrderKind::DanYao ? 290 : 330);
     switch (kind) {
     case TOrderKind::DanYao:
@@ -466,38 +529,29 @@ void TFrame_YiZhuShuXie::addRow(const TOrderSheetRow &row, TOrderKind kind)
     auto *amount = tagged(new TAmountBox(r), "NumberBox_YongLiang", tags.amount);
     amount->setRange(kOrderAmountMin, kOrderAmountMax);
     amount->setSingleStep(1);
-    amount->setValue(row.YONGLIANG);
     amount->setFixedWidth(64);
     amount->setFixedHeight(kRowHeight - 4);
     amount->setToolTip(QStringLiteral("按键盘上下键 或 按住键盘Ctrl键同时滚动鼠标滚轮,自动增减用量"));
-    SetTagString(amount, lineId);
     amount->WheelAllowed = &TFrame_YiZhuShuXie::OnMouseWheel_TiaoZhengShuLiang;
     amount->Entered = [this, amount] {
         if (!m_model.IsEmpty())
             HighLightYiZhuMingXiRectangle(TagStringOf(amount).toLongLong());
     };
     h->addWidget(amount);
-    auto *unit = tagged(new QLabel(row.DW.trimmed(), r), "Label_DanWei", tags.unit);
+    auto *unit = tagged(new QLabel(r), "Label_DanWei", tags.unit);
     unit->setMinimumWidth(36);
     h->addWidget(unit);
 
     switch (kind) {
-    case TOrderKind::DanYao: {
+    case TOrderKind::DanYao:
         h->addWidget(staticLabel(QStringLiteral("Sig:"), r));
-        QStringList usages;
-        if (!row.QT_YONGFA1.trimmed().isEmpty())
-            usages << row.QT_YONGFA1.trimmed();
-        if (!row.QT_YONGFA2.trimmed().isEmpty())
-            usages << row.QT_YONGFA2.trimmed();
-        usages << comboItems(ComboEdit_DanYaoYongFa);
-        h->addWidget(usageCombo(r, "ComboEdit_YongFa", 104, usages, row.YONGFA.trimmed(), 200));
+        h->addWidget(usageCombo(r, "ComboEdit_YongFa", 104, {}, QString(), 200));
         break;
-    }
     case TOrderKind::CaoYao:
-        h->addWidget(usageCombo(r, "ComboEdit_PaoZhi", 123, herbPreparations(), row.CAOYAOPAOZHI.trimmed(), 90));
+        h->addWidget(usageCombo(r, "ComboEdit_PaoZhi", 123, herbPreparations(), QString(), 90));
         break;
     case TOrderKind::ZuYao: {
-        auto *dose = tagged(new QLineEdit(row.LINCHUANGYONGLIANG.trimmed(), r), "Edit_LinChuangYongLiang", 133);
+        auto *dose = tagged(new QLineEdit(r), "Edit_LinChuangYongLiang", 133);
         dose->setMaxLength(20);
         dose->setFixedWidth(110);
         dose->setPlaceholderText(QStringLiteral("临床用量"));
@@ -507,8 +561,7 @@ void TFrame_YiZhuShuXie::addRow(const TOrderSheetRow &row, TOrderKind kind)
     case TOrderKind::ZhenLiao:
         h->addWidget(staticLabel(QStringLiteral("临床用量"), r));
         h->addWidget(usageCombo(r, "ComboEdit_LinChuangYongLiang", 153,
-                                {QStringLiteral("半支"), QStringLiteral("半瓶"), QStringLiteral("半根")},
-                                row.LINCHUANGYONGLIANG.trimmed(), 90));
+                                {QStringLiteral("半支"), QStringLiteral("半瓶"), QStringLiteral("半根")}, QString(), 90));
         break;
     default:
         break;
@@ -516,21 +569,109 @@ void TFrame_YiZhuShuXie::addRow(const TOrderSheetRow &row, TOrderKind kind)
 
     if (OrderKind::HasSeveralGroups(kind)) {
         auto *split = tagged(new TClickLabel(QStringLiteral("拆"), r), "Label_ChaiFen", 92);
-        SetTagString(split, lineId);
-        split->setToolTip(FormatText(_ucsvYiZhuShuXie_ChaiFenAnNiuTiShi, {name}));
-        split->setVisible(!m_IfBrowseMode);
         SetTextColor(split, 0xFF2E8B57, true);
         connect(split, &TClickLabel::clicked, this, &TFrame_YiZhuShuXie::OnChaiSanXiangMuClick);
         h->addWidget(split);
     }
     auto *price = tagged(new TClickLabel(QStringLiteral("价"), r), "Label_TiaoJia", 93);
+    SetTextColor(price, 0xFF8B4513, true);
+    connect(price, &TClickLabel::clicked, this, &TFrame_YiZhuShuXie::OnTiaoJiaMingXiJiLuClick);
+    h->addWidget(price);
+}
+
+void TFrame_YiZhuShuXie::bindRow(TSheetRectangle *r, const TOrderSheetRow &row, TOrderKind kind)
+{
+    const QString lineId = QString::number(row.MINGXIJILUSN);
+    const QString name = row.MC.trimmed();
+    const RowTags tags = rowTags(kind);
+    // One walk over the rectangle's controls, by their tags.
+    QWidget *remove = nullptr, *split = nullptr, *price = nullptr, *editor = nullptr;
+    QCheckBox *own = nullptr;
+    TNameLabel *label = nullptr;
+    QSpinBox *amount = nullptr;
+    QLabel *unit = nullptr;
+    const qint64 editorTag = kind == TOrderKind::DanYao ? 104
+        : kind == TOrderKind::CaoYao                    ? 123
+        : kind == TOrderKind::ZuYao                     ? 133
+        : kind == TOrderKind::ZhenLiao                  ? 153
+                                                        : -1;
+    for (QObject *child : r->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w)
+            continue;
+        const qint64 tag = TagOf(w);
+        if (tag == 91)
+            remove = w;
+        else if (tag == 90)
+            own = qobject_cast<QCheckBox *>(w);
+        else if (tag == 92)
+            split = w;
+        else if (tag == 93)
+            price = w;
+        else if (tag == tags.name)
+            label = qobject_cast<TNameLabel *>(w);
+        else if (tag == tags.amount)
+            amount = qobject_cast<QSpinBox *>(w);
+        else if (tag == tags.unit)
+            unit = qobject_cast<QLabel *>(w);
+        else if (tag == editorTag)
+            editor = w;
+    }
+
+    SetTagString(remove, lineId);
+    remove->setToolTip(FormatText(_ucsvYiZhuShuXie_ShanChuAnNiuTiShi, {name}));
+    remove->setVisible(!m_IfBrowseMode);
+
+    SetTagString(own, lineId);
+    own->setToolTip(FormatText(_ucsvYiZhuShuXie_ZiBeiAnNiuTiShi, {name}));
+    {
+        // The values go in with the controls' signals held: drawing a sheet
+        // never reads it back half drawn.
+        const QSignalBlocker hold(own);
+        own->setChecked(row.SHIFOUZIBEI);
+    }
+    SetTextColor(own, row.SHIFOUZIBEI ? 0xFFFF0000 : 0xFF0000FF);
+
+    label->LineId = row.MINGXIJILUSN;
+    label->setText(name + QStringLiteral("    (") + row.GG.trimmed() + QLatin1Char(')'));
+
+    {
+        const QSignalBlocker hold(amount);
+        amount->setValue(row.YONGLIANG);
+    }
+    SetTagString(amount, lineId);
+    unit->setText(row.DW.trimmed());
+
+    if (auto *combo = qobject_cast<TComboEdit *>(editor)) {
+        const QSignalBlocker hold(combo);
+        if (kind == TOrderKind::DanYao) {
+            QStringList usages;
+            if (!row.QT_YONGFA1.trimmed().isEmpty())
+                usages << row.QT_YONGFA1.trimmed();
+            if (!row.QT_YONGFA2.trimmed().isEmpty())
+                usages << row.QT_YONGFA2.trimmed();
+            usages << comboItems(ComboEdit_DanYaoYongFa);
+            combo->SetItems(usages);
+            combo->setText(row.YONGFA.trimmed());
+        } else if (kind == TOrderKind::CaoYao) {
+            combo->setText(row.CAOYAOPAOZHI.trimmed());
+        } else {
+            combo->setText(row.LINCHUANGYONGLIANG.trimmed());
+        }
+    } else if (auto *dose = qobject_cast<QLineEdit *>(editor)) {
+        const QSignalBlocker hold(dose);
+        dose->setText(row.LINCHUANGYONGLIANG.trimmed());
+    }
+
+    if (split) {
+        SetTagString(split, lineId);
+        split->setToolTip(FormatText(_ucsvYiZhuShuXie_ChaiFenAnNiuTiShi, {name}));
+        split->setVisible(!m_IfBrowseMode);
+    }
     SetTagString(price, lineId);
     price->setToolTip(
         FormatText(_ucsvYiZhuShuXie_TiaoJiaAnNiuTiShi, {name, row.DANJIA_K1.toDouble(), row.DANJIA_K2.toDouble()}));
     price->setVisible(!m_IfBrowseMode);
-    SetTextColor(price, 0xFF8B4513, true);
-    connect(price, &TClickLabel::clicked, this, &TFrame_YiZhuShuXie::OnTiaoJiaMingXiJiLuClick);
-    h->addWidget(price);
 }
 
 void TFrame_YiZhuShuXie::AddRectangle_DanYao(const TOrderSheetRow &row)

@@ -11,6 +11,9 @@ dest=${1:?usage: assemble.sh PROGRAM_FOLDER}
 mkdir -p "$dest/lib" "$dest/tmp_fb" "$dest/ov_dependence"
 install -m 0755 "$top/build/bin/pardexa" "$dest/pardexa"
 install -m 0755 "$top/build/bin/pardexa_launch" "$dest/pardexa_launch"
+# The queue-call voice's player and speech service and the camera, loaded at
+# their first use.
+install -m 0755 "$top/build/bin/libpardexa_media.so" "$dest/libpardexa_media.so"
 client=""
 for candidate in /usr/lib/x86_64-linux-gnu/libfbclient.so.2 /usr/lib64/libfbclient.so.2; do
   if [ -e "$candidate" ]; then client=$candidate; break; fi

@@ -1,11 +1,7 @@
 #include "UCameraSource.h"
 
-#include <QCamera>
-#include <QCameraDevice>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include "UMediaModule.h"
+
 #include <thread>
 
 QString TCaptureSetting::Text() const
@@ -15,22 +11,11 @@ QString TCaptureSetting::Text() const
 
 TQtCameraSource::TQtCameraSource(QObject *parent) : TCameraSource(parent)
 {
-    if (QMediaDevices::videoInputs().isEmpty())
-        return;
-    m_camera = std::make_unique<QCamera>(QMediaDevices::defaultVideoInput());
-    m_session = std::make_unique<QMediaCaptureSession>();
-    m_sink = std::make_unique<QVideoSink>();
-    m_session->setCamera(m_camera.get());
-    m_session->setVideoSink(m_sink.get());
-    // The sink reports on the camera's thread: the frame becomes a picture
-    // there, and the picture travels on queued.
-    connect(m_sink.get(), &QVideoSink::videoFrameChanged, this,
-            [this](const QVideoFrame &frame) {
-                const QImage picture = frame.toImage();
-                if (!picture.isNull())
-                    emit FrameReady(picture);
-            },
-            Qt::DirectConnection);
+    const auto create = reinterpret_cast<TCreateCameraDevice>(MediaModule::Resolve(kCreateCameraDeviceSymbol));
+    // The camera hands each frame over on its own thread; the picture
+    // travels on queued to whoever shows it.
+    if (create)
+        m_device.reset(create([this](const QImage &frame) { emit FrameReady(frame); }));
 }
 
 TQtCameraSource::~TQtCameraSource()
@@ -40,45 +25,32 @@ TQtCameraSource::~TQtCameraSource()
 
 QStringList TQtCameraSource::DeviceNames() const
 {
-    QStringList names;
-    for (const QCameraDevice &d : QMediaDevices::videoInputs())
-        names << d.description();
-    return names;
+    return m_device ? m_device->DeviceNames() : QStringList();
 }
 
 QVector<TCaptureSetting> TQtCameraSource::Settings() const
 {
     QVector<TCaptureSetting> settings;
-    if (!m_camera)
-        return settings;
-    for (const QCameraFormat &f : m_camera->cameraDevice().videoFormats())
-        settings.append({f.resolution().width(), f.resolution().height(), double(f.maxFrameRate())});
+    if (m_device)
+        for (const TCameraFormat &f : m_device->Formats())
+            settings.append({f.width, f.height, f.frameRate});
     return settings;
 }
 
 bool TQtCameraSource::Apply(int settingIndex)
 {
-    if (!m_camera)
-        return false;
-    const QList<QCameraFormat> formats = m_camera->cameraDevice().videoFormats();
-    if (settingIndex < 0 || settingIndex >= formats.size())
-        return false;
-    m_camera->setCameraFormat(formats.at(settingIndex));
-    return m_camera->error() == QCamera::NoError;
+    return m_device && m_device->Apply(settingIndex);
 }
 
 bool TQtCameraSource::Start()
 {
-    if (!m_camera)
-        return false;
-    m_camera->start();
-    return m_camera->error() == QCamera::NoError;
+    return m_device && m_device->Start();
 }
 
 void TQtCameraSource::Stop()
 {
-    if (m_camera)
-        m_camera->stop();
+    if (m_device)
+        m_device->Stop();
 }
 
 TFakeCameraSource::TFakeCameraSource(const QStringList &devices, const QVector<TCaptureSetting> &settings,

@@ -1,7 +1,8 @@
 #pragma once
 // Where the camera dialog's pictures come from: the system's default camera
-// through Qt Multimedia, or, in tests, a source that hands over given
-// frames. A source delivers its frames on a thread of its own; whoever shows
+// through Qt Multimedia (in the media module, UMediaModule.h, loaded when a
+// camera is first looked through), or, in tests, a source that hands over
+// given frames. A source delivers its frames on a thread of its own; whoever shows
 // them connects FrameReady queued, so the camera thread never waits for the
 // user-interface thread.
 
@@ -11,10 +12,7 @@
 #include <QVector>
 #include <memory>
 
-class QCamera;
-class QMediaCaptureSession;
-class QVideoFrame;
-class QVideoSink;
+class TCameraDevice;
 
 // One capture setting a camera offers.
 struct TCaptureSetting {
@@ -45,7 +43,8 @@ signals:
     void FrameReady(const QImage &frame);
 };
 
-// The system's default camera through Qt Multimedia.
+// The system's default camera through Qt Multimedia, in the media module;
+// no device at all when the module cannot be loaded.
 class TQtCameraSource : public TCameraSource
 {
     Q_OBJECT
@@ -59,9 +58,7 @@ public:
     void Stop() override;
 
 private:
-    std::unique_ptr<QCamera> m_camera;
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    std::unique_ptr<QVideoSink> m_sink;
+    std::unique_ptr<TCameraDevice> m_device;
 };
 
 // A source that delivers the frames it is given, each of the size of the

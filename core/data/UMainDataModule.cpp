@@ -1,5 +1,6 @@
 #include "UMainDataModule.h"
 
+#include "UAttachAhead.h"
 #include "UBackupRestoreData.h"
 #include "UGloDefinition.h"
 #include "UGloResourceString.h"
@@ -23,6 +24,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 TMyDataModule *MyDataModule = nullptr;
 
@@ -89,6 +92,7 @@ TFDConnection::TFDConnection(const QString &connectionName) : m_name(connectionN
 
 TFDConnection::~TFDConnection()
 {
+    releaseAhead();
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -110,21 +114,35 @@ QString TFDConnection::DatabaseText(const TConnectionParams &params)
     return server + (port.isEmpty() ? QString() : QLatin1Char('/') + port) + QLatin1Char(':') + database;
 }
 
+QString TFDConnection::param(const char *key) const
+{
+    const auto it = Params.find(QString::fromLatin1(key));
+    return it == Params.end() ? QString() : it->second;
+}
+
 void TFDConnection::Open()
 {
     if (Connected())
         return;
-    if (OnBeforeConnect)
+    // The attachment made ahead goes however this ends: once connected, the
+    // database stays open through this connection.
+    struct AheadRelease {
+        TFDConnection &c;
+        ~AheadRelease() { c.releaseAhead(); }
+    } release{*this};
+    if (std::exchange(m_setUpAhead, false)) {
+        // The hook ran when the connection was started ahead. Its attachment
+        // is let finish first: attaching while the engine still opens the
+        // database for it makes this attach wait a whole second for it.
+        m_ahead->WaitAttached();
+    } else if (OnBeforeConnect) {
         OnBeforeConnect();
+    }
     QSqlDatabase db = QSqlDatabase::contains(m_name)
         ? QSqlDatabase::database(m_name, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
     if (!db.isValid())
         throw EPardexaError(QStringLiteral("Firebird driver (QIBASE) is not available: install the Debian package libqt6sql6-ibase"));
-    auto param = [&](const char *key) {
-        const auto it = Params.find(QString::fromLatin1(key));
-        return it == Params.end() ? QString() : it->second;
-    };
     db.setHostName(QString());
     db.setDatabaseName(DatabaseText(Params));
     db.setUserName(param("User_Name"));
@@ -136,8 +154,29 @@ void TFDConnection::Open()
     }
 }
 
+void TFDConnection::OpenAhead()
+{
+    if (Connected() || m_setUpAhead)
+        return;
+    try {
+        if (OnBeforeConnect)
+            OnBeforeConnect();
+    } catch (const std::exception &) {
+        return; // Open() runs the hook again and reports what it says
+    }
+    m_setUpAhead = true;
+    m_ahead = std::make_unique<TAttachAhead>(QFile::encodeName(DatabaseText(Params)), param("User_Name").toUtf8(),
+                                             param("Password").toUtf8(), QByteArrayLiteral("UTF8"));
+}
+
+void TFDConnection::releaseAhead()
+{
+    m_ahead.reset();
+}
+
 void TFDConnection::Close()
 {
+    releaseAhead();
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::database(m_name, false).close();
 }
@@ -185,6 +224,12 @@ void TMyDataModule::DataModuleDestroy()
 {
     RemoveHelperServices();
     m_HanZiPinYinDictionary.clear();
+}
+
+void TMyDataModule::OpenConnectionAhead()
+{
+    if (!m_NetVersion)
+        FDConnection_MainFireBird.OpenAhead();
 }
 
 void TMyDataModule::FDConnection_MainFireBirdBeforeConnect()

@@ -48,6 +48,7 @@
 #include <optional>
 
 class QSqlDatabase;
+class TAttachAhead;
 class TIniCfgDataModule;
 class TSqlKit;
 
@@ -74,6 +75,12 @@ public:
     // Runs the before-connect hook, then connects. Any error of either raises
     // EPardexaError with the driver's or the hook's message.
     void Open();
+    // Starts connecting ahead while the caller goes on: runs the
+    // before-connect hook now and makes a first attachment on a worker
+    // thread (see UAttachAhead.h). The next Open() does not run the hook
+    // again and lets that attachment go once it has connected. A failure
+    // here is left for Open() to meet again and report.
+    void OpenAhead();
     void Close();
     bool Connected() const;
 
@@ -90,8 +97,12 @@ private:
     // Only the data layer reaches the connection itself (USqlKit.h).
     friend QSqlDatabase ConnectionDatabase(const TFDConnection &connection);
     QSqlDatabase Database() const;
+    QString param(const char *key) const;
+    void releaseAhead();
 
     QString m_name;
+    bool m_setUpAhead = false;
+    std::unique_ptr<TAttachAhead> m_ahead;
 };
 
 class TMyDataModule
@@ -109,6 +120,11 @@ public:
     // --- connection --------------------------------------------------------
     TFDConnection FDConnection_MainFireBird;
     void FDConnection_MainFireBirdBeforeConnect();
+    // The embedded edition starts its engine and opens the database on a
+    // worker thread while the program builds its windows; the next Open()
+    // finds them ready. The network edition has no engine of its own to
+    // start: nothing is done ahead there.
+    void OpenConnectionAhead();
     // Copies the embedded client's missing shared libraries from the
     // program's "ov_dependence" folder into the system library folder.
     bool FuZhiFBYiLaiKu(const QString &programFolder);
@@ -378,7 +394,7 @@ public:
     // or fails: nothing is written and the dictionary holds the merged lines,
     // the short ones marked; for a request without stock lines or with a
     // quantity of 0 or less the dictionary is left as it was.
-    bool WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict, bool bzhidingrukuminxi,
+    bool WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict, bool bzhidingrukuminxi,
                            const QString &chukudanleixing, bool bCheckEnoughOnly, bool bUseExpiredFirst,
                            const std::optional<qint64> &bingrensn, const std::optional<QString> &xm,
                            const std::optional<QString> &xb, const std::optional<qint64> &peisongyuansn,
@@ -388,7 +404,7 @@ public:
     bool WuPinChuKu_CheXiao(TmyUserSecurityData *usd, qint64 chukudanjuhao);
     // "OK" when the stock covers the request (also when it holds no stock
     // line), otherwise one line per short item, each after a line break.
-    QString WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict);
+    QString WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict);
     // Registers a stock-in document, one batch per line; a line whose selling
     // price differs from the catalogue's adjusts it, and if that adjustment
     // fails the whole stock-in fails.

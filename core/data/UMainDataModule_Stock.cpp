@@ -415,13 +415,13 @@ QVariant dateOrNull(const QDate &date)
 // ---------------------------------------------------------------------------
 // Stock-out
 
-bool TMyDataModule::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict, bool bzhidingrukuminxi,
+bool TMyDataModule::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict, bool bzhidingrukuminxi,
                                       const QString &chukudanleixing, bool bCheckEnoughOnly, bool bUseExpiredFirst,
                                       const std::optional<qint64> &bingrensn, const std::optional<QString> &xm,
                                       const std::optional<QString> &xb, const std::optional<qint64> &peisongyuansn,
                                       const std::optional<QDateTime> &peisongshijian, bool bAllInOne)
 {
-    if (__dict.isEmpty() || (!bCheckEnoughOnly && !usd))
+    if (dict.isEmpty() || (!bCheckEnoughOnly && !usd))
         return false;
 
     // Lines of one item are drawn as one quantity. In batch mode each named
@@ -429,7 +429,7 @@ bool TMyDataModule::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict 
     // each draw from their own batch.
     QVector<WorkLine> work;
     QHash<QPair<qint64, qint64>, int> workIndex;
-    for (const auto &entry : __dict) {
+    for (const auto &entry : dict) {
         const _TWuPinChuKuTempRec &line = entry.second;
         const int stockClass = stockClassOf(line.LB_3MDLB);
         if (stockClass < 0)
@@ -467,13 +467,13 @@ bool TMyDataModule::WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict 
         });
     }
 
-    __dict.clear();
+    dict.clear();
     if (served) {
-        __dict = walk.Results;
+        dict = walk.Results;
         return true;
     }
     for (const WorkLine &line : work)
-        __dict.insert(bzhidingrukuminxi ? line.firstKey : line.rec.MLSN, line.rec);
+        dict.insert(bzhidingrukuminxi ? line.firstKey : line.rec.MLSN, line.rec);
     return false;
 }
 
@@ -503,19 +503,19 @@ bool TMyDataModule::WuPinChuKu_CheXiao(TmyUserSecurityData *, qint64 chukudanjuh
     });
 }
 
-QString TMyDataModule::WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &__dict)
+QString TMyDataModule::WuPinChuKu_KuCunBuZuJianShi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict)
 {
     // Nothing of the request comes from stock: the stock covers it.
     bool hasStockLine = false;
-    for (const auto &entry : __dict)
+    for (const auto &entry : dict)
         hasStockLine = hasStockLine || stockClassOf(entry.second.LB_3MDLB) >= 0;
     if (!hasStockLine)
         return QStringLiteral("OK");
-    if (WuPinChuKu_DengJi(usd, __dict, false, _dbFieldValue_ChuKuDanLeiXing_DiaoBoChuKu, true, false, std::nullopt,
+    if (WuPinChuKu_DengJi(usd, dict, false, _dbFieldValue_ChuKuDanLeiXing_DiaoBoChuKu, true, false, std::nullopt,
                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, false))
         return QStringLiteral("OK");
     QString text;
-    for (const auto &entry : __dict) {
+    for (const auto &entry : dict) {
         const _TWuPinChuKuTempRec &line = entry.second;
         if (line.FH_IsEnough)
             continue;

@@ -49,20 +49,23 @@ uint16_t GbkCodec::Code(char16_t unit)
 
 void GbkCodec::EncodeInto(const QString &text, QByteArray &out)
 {
-    const auto &t = table();
-    out.resize(0);
-    out.reserve(text.size() * 2);
-    for (QChar ch : text) {
+    const uint16_t *t = table().data();
+    // At most two bytes a character: written straight into the buffer, which
+    // keeps its storage from one text to the next.
+    out.resize(text.size() * 2);
+    char *at = out.data();
+    for (const QChar ch : text) {
         const uint16_t c = t[ch.unicode()];
-        if (c == 0 && ch.unicode() != 0)
-            out.append('?');
-        else if (c < 0x100)
-            out.append(char(c));
-        else {
-            out.append(char(c >> 8));
-            out.append(char(c & 0xFF));
+        if (c == 0 && ch.unicode() != 0) {
+            *at++ = '?';
+        } else if (c < 0x100) {
+            *at++ = char(c);
+        } else {
+            *at++ = char(c >> 8);
+            *at++ = char(c & 0xFF);
         }
     }
+    out.resize(at - out.constData());
 }
 
 QByteArray GbkCodec::Encode(const QString &text)

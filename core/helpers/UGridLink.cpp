@@ -156,6 +156,50 @@ QVariant TMemDataSet::Value(int row, int field) const
     return m_rows[size_t(m_order[size_t(row)])][field];
 }
 
+namespace {
+
+// Writes a number of `width` digits, with leading zeros.
+char16_t *putDigits(char16_t *at, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        at[i] = char16_t(u'0' + value % 10);
+    return at + width;
+}
+
+// The default texts of a date and of a date and time, "yyyy-MM-dd" and
+// "yyyy-MM-dd HH:mm:ss", written directly: formatting through a format
+// string took a third of a 65,535-row spreadsheet export. Years outside
+// 1 to 9999 (no clinic has any) go through Qt's formatting, which gives them
+// their sign and width.
+QString defaultDateText(const QDate &date, const QTime *time = nullptr)
+{
+    if (!date.isValid() || (time && !time->isValid()))
+        return QString();
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) {
+        return time ? QDateTime(date, *time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                    : date.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    char16_t text[19];
+    char16_t *at = putDigits(text, year, 4);
+    *at++ = u'-';
+    at = putDigits(at, month, 2);
+    *at++ = u'-';
+    at = putDigits(at, day, 2);
+    if (time) {
+        *at++ = u' ';
+        at = putDigits(at, time->hour(), 2);
+        *at++ = u':';
+        at = putDigits(at, time->minute(), 2);
+        *at++ = u':';
+        at = putDigits(at, time->second(), 2);
+    }
+    return QString(reinterpret_cast<const QChar *>(text), int(at - text));
+}
+
+} // namespace
+
 QString TMemDataSet::DisplayText(int row, int field) const
 {
     const QVariant v = Value(row, field);
@@ -168,12 +212,20 @@ QString TMemDataSet::DisplayText(int row, int field) const
         return QString();
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return v.toDate().toString(f.DisplayFormat.isEmpty() ? QStringLiteral("yyyy-MM-dd") : f.DisplayFormat);
+        if (f.DisplayFormat.isEmpty())
+            return defaultDateText(v.toDate());
+        return v.toDate().toString(f.DisplayFormat);
     case QMetaType::QTime:
         return v.toTime().toString(f.DisplayFormat.isEmpty() ? QStringLiteral("HH:mm:ss") : f.DisplayFormat);
     case QMetaType::QDateTime:
-        return v.toDateTime().toString(f.DisplayFormat.isEmpty() ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
-                                                                 : f.DisplayFormat);
+        if (f.DisplayFormat.isEmpty()) {
+            const QDateTime at = v.toDateTime();
+            if (!at.isValid())
+                return QString();
+            const QTime time = at.time();
+            return defaultDateText(at.date(), &time);
+        }
+        return v.toDateTime().toString(f.DisplayFormat);
     case QMetaType::Double:
     case QMetaType::Float:
         return QString::number(v.toDouble(), 'g', 15);

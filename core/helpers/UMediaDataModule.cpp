@@ -1,13 +1,10 @@
 #include "UMediaDataModule.h"
 
-#include <QAudioOutput>
+#include "UMediaModule.h"
+
 #include <QDir>
 #include <QFile>
-#include <QLocale>
-#include <QMediaPlayer>
 #include <QTemporaryDir>
-#include <QTextToSpeech>
-#include <QUrl>
 
 TMediaDataModule *MediaDataModule = nullptr;
 
@@ -74,41 +71,45 @@ void TMediaDataModule::DataModuleCreate()
         FreeClips();
 }
 
-void TMediaDataModule::EnsurePlayer()
+TVoiceOutput *TMediaDataModule::Voice()
 {
-    if (m_YuYinPlayer)
-        return;
-    m_YuYinPlayer = new QMediaPlayer(this);
-    m_YuYinAudioOutput = new QAudioOutput(this);
-    m_YuYinPlayer->setAudioOutput(m_YuYinAudioOutput);
+    if (m_Voice || m_VoiceMissing)
+        return m_Voice.get();
+    const auto create = reinterpret_cast<TCreateVoiceOutput>(MediaModule::Resolve(kCreateVoiceOutputSymbol));
+    m_VoiceMissing = !create;
+    if (create)
+        m_Voice.reset(create(this));
+    return m_Voice.get();
 }
 
-void TMediaDataModule::EnsureSpeech()
+bool TMediaDataModule::EnsurePlayer()
 {
-    if (m_TTS_IgoTextToSpeech)
-        return;
-    // The speech service is whatever engine the system has (speech-dispatcher
-    // on a desktop); without one the speech channel stays unavailable.
-    m_TTS_IgoTextToSpeech = new QTextToSpeech(this);
-    if (m_TTS_IgoTextToSpeech->state() != QTextToSpeech::Error) {
-        for (const QLocale &l : m_TTS_IgoTextToSpeech->availableLocales()) {
-            if (l.language() == QLocale::Chinese) {
-                m_TTS_IgoTextToSpeech->setLocale(l);
-                break;
-            }
-        }
+    if (!m_YuYinPlayer) {
+        TVoiceOutput *voice = Voice();
+        if (!voice)
+            return false;
+        m_YuYinPlayer = voice->Player();
+        m_YuYinAudioOutput = voice->AudioOutput();
     }
+    return true;
+}
+
+bool TMediaDataModule::EnsureSpeech()
+{
+    if (!m_TTS_IgoTextToSpeech) {
+        TVoiceOutput *voice = Voice();
+        if (!voice)
+            return false;
+        m_TTS_IgoTextToSpeech = voice->Speech();
+    }
+    return true;
 }
 
 void TMediaDataModule::DataModuleDestroy()
 {
-    delete m_TTS_IgoTextToSpeech;
+    m_Voice.reset(); // stops the player; the speech service and the player go
     m_TTS_IgoTextToSpeech = nullptr;
-    if (m_YuYinPlayer)
-        m_YuYinPlayer->stop();
-    delete m_YuYinPlayer;
     m_YuYinPlayer = nullptr;
-    delete m_YuYinAudioOutput;
     m_YuYinAudioOutput = nullptr;
     FreeClips();
     m_IsHumanSoundInUse = false;
@@ -155,9 +156,7 @@ bool TMediaDataModule::YuYinShiFouKeYong() const
 
 bool TMediaDataModule::TTS_InUse()
 {
-    EnsureSpeech();
-    m_TTS_InUse = m_TTS_IgoTextToSpeech && m_TTS_IgoTextToSpeech->state() != QTextToSpeech::Error
-        && !m_TTS_IgoTextToSpeech->engine().isEmpty();
+    m_TTS_InUse = EnsureSpeech() && m_Voice->SpeechUsable();
     return m_TTS_InUse;
 }
 
@@ -165,7 +164,7 @@ bool TMediaDataModule::TTS_Speek(const QString &AText)
 {
     if (!TTS_InUse())
         return false;
-    m_TTS_IgoTextToSpeech->say(AText);
+    m_Voice->Say(AText);
     return true;
 }
 
@@ -194,9 +193,9 @@ bool TMediaDataModule::ZiMuShuZiFaYin(const QString &sndstr, bool bQing, bool bJ
 
     // The player must let go of the file before it is written again; this
     // also cuts off a call that is still playing.
-    EnsurePlayer();
-    m_YuYinPlayer->stop();
-    m_YuYinPlayer->setSource(QUrl());
+    if (!EnsurePlayer())
+        return false;
+    m_Voice->StopPlaying();
 
     if (!EnsureTempFolder())
         return false;
@@ -222,8 +221,6 @@ bool TMediaDataModule::ZiMuShuZiFaYin(const QString &sndstr, bool bQing, bool bJ
     if (f.error() != QFileDevice::NoError)
         return false;
 
-    m_YuYinPlayer->setSource(QUrl::fromLocalFile(f.fileName()));
-    m_YuYinPlayer->setPosition(0);
-    m_YuYinPlayer->play();
+    m_Voice->PlayFile(f.fileName());
     return true;
 }

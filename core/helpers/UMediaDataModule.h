@@ -13,6 +13,7 @@ class QAudioOutput;
 class QMediaPlayer;
 class QTemporaryDir;
 class QTextToSpeech;
+class TVoiceOutput;
 
 class TMediaDataModule : public QObject
 {
@@ -46,7 +47,8 @@ public:
     // the first call.
     QString YuYinTempFileName() const;
 
-    // Created at the first call of their channel (none until then).
+    // Created at the first call of their channel (none until then), by the
+    // media module (UMediaModule.h); none when the module cannot be loaded.
     QMediaPlayer *m_YuYinPlayer = nullptr;
     QAudioOutput *m_YuYinAudioOutput = nullptr;
     bool m_TTS_InUse = false;
@@ -65,12 +67,17 @@ public:
 private:
     bool LoadClips();
     void FreeClips();
-    void EnsurePlayer();
-    void EnsureSpeech();
+    // The media module's voice output, made at the first call; null when
+    // the module is missing.
+    TVoiceOutput *Voice();
+    bool EnsurePlayer();
+    bool EnsureSpeech();
     bool EnsureTempFolder();
 
     QString m_ClipSource;
     std::unique_ptr<QTemporaryDir> m_TempFolder;
+    std::unique_ptr<TVoiceOutput> m_Voice;
+    bool m_VoiceMissing = false;
 };
 
 // Created at program start, alive until the program ends.

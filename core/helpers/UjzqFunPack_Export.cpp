@@ -23,11 +23,12 @@ constexpr int kMaxRows = 65535;
 constexpr qint64 kRkMin = -536870912, kRkMax = 536870911; // the 30 bits an RK integer holds
 constexpr int kMaxLabelBytes = 0xFFFF - 8;              // the record length is 16 bits
 
-// Writes records one at a time straight to the file.
+// Gathers the records in a buffer of its own and writes it to the file in
+// large pieces: a write call per cell cost more than making the cell.
 class BiffWriter
 {
 public:
-    explicit BiffWriter(QFile &file) : m_file(file) {}
+    explicit BiffWriter(QFile &file) : m_file(file) { m_out.reserve(kFlushAt + 0x10000); }
 
     void Bof()
     {
@@ -89,6 +90,7 @@ public:
     {
         start(0x000A, 0);
         flush(0);
+        drain();
     }
 
 private:
@@ -117,13 +119,23 @@ private:
     void flush(int length) { write(m_buf, 4 + length); }
     void write(const void *data, qint64 size)
     {
-        if (size > 0 && m_file.write(static_cast<const char *>(data), size) != size)
+        m_out.append(static_cast<const char *>(data), size);
+        if (m_out.size() >= kFlushAt)
+            drain();
+    }
+    // Hands what is gathered to the file.
+    void drain()
+    {
+        if (!m_out.isEmpty() && m_file.write(m_out) != m_out.size())
             throw EPardexaError(m_file.errorString());
+        m_out.resize(0);
     }
 
+    static constexpr qsizetype kFlushAt = 1 << 20;
     QFile &m_file;
     uint8_t m_buf[32];
     QByteArray m_text;
+    QByteArray m_out;
 };
 
 enum class CellKind { Integer, Boolean, Number, Text };

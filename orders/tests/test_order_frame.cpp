@@ -487,6 +487,127 @@ TEST_F(OrderFrameTest, DroppingANameMovesTheRowIntoTheTargetsGroup)
     EXPECT_EQ(words().count(QStringLiteral("ZuYao")), 4);
 }
 
+// Everything a rectangle and its controls show, control by control.
+QStringList sheetPicture(const TFrame_YiZhuShuXie &frame)
+{
+    QStringList lines;
+    for (TSheetRectangle *r : frame.SheetRectangles()) {
+        lines << QStringLiteral("%1 tag=%2 outlined=%3").arg(TagStringOf(r)).arg(TagOf(r)).arg(r->Outlined());
+        for (QObject *child : r->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (!w)
+                continue;
+            QString line = QStringLiteral("  %1 %2 tag=%3 '%4' hidden=%5 tip='%6' colour=%7 bold=%8")
+                               .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                               .arg(TagOf(w))
+                               .arg(TagStringOf(w))
+                               .arg(w->isHidden())
+                               .arg(w->toolTip())
+                               .arg(TextColorOf(w), 8, 16)
+                               .arg(w->font().bold());
+            if (auto *label = qobject_cast<QLabel *>(w))
+                line += QStringLiteral(" text='%1'").arg(label->text());
+            if (auto *name = qobject_cast<TNameLabel *>(w))
+                line += QStringLiteral(" line=%1").arg(name->LineId);
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                line += QStringLiteral(" text='%1' undo=%2").arg(edit->text()).arg(edit->isUndoAvailable());
+            if (auto *combo = qobject_cast<TComboEdit *>(w))
+                line += QStringLiteral(" items='%1'").arg(combo->Items().join(QLatin1Char('|')));
+            if (auto *button = qobject_cast<QAbstractButton *>(w))
+                line += QStringLiteral(" text='%1' checked=%2").arg(button->text()).arg(button->isChecked());
+            if (auto *spin = qobject_cast<QSpinBox *>(w))
+                line += QStringLiteral(" value=%1 range=%2..%3").arg(spin->value()).arg(spin->minimum()).arg(spin->maximum());
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+// The sheet draws a rebuilt sheet on the rectangles of the one before (making
+// six hundred controls anew took most of a rebuild): whatever rows they showed
+// before, they show their new rows exactly as a freshly drawn sheet would.
+TEST_F(OrderFrameTest, ASheetDrawnAgainOnItsRectanglesShowsWhatAFreshSheetShows)
+{
+    QVector<qint64> drugs, infusions, herbs;
+    for (const char *n : {"阿莫西林胶囊", "布洛芬缓释胶囊", "维生素C片", "复方甘草片"})
+        drugs << newItem(QString::fromUtf8(n), _dbFieldValue_3MDLB_XiYao, "2");
+    for (const char *n : {"氯化钠注射液", "葡萄糖注射液"})
+        infusions << newItem(QString::fromUtf8(n), _dbFieldValue_3MDLB_XiYao, "3");
+    for (const char *n : {"金银花", "连翘"})
+        herbs << newItem(QString::fromUtf8(n), _dbFieldValue_3MDLB_CaoYao, "0.5");
+    const qint64 treatment = newItem(QStringLiteral("静脉输液"), _dbFieldValue_3MDLB_ZhenLiao, "10");
+    QVector<_YiZhuMingXiRec> lines{orderLine(drugs[0], _dbFieldValue_YiZhuMingXiFenLei_DanYao, 1, 2, "2", "2"),
+                                   orderLine(drugs[1], _dbFieldValue_YiZhuMingXiFenLei_DanYao, 1, 1, "2", "2"),
+                                   orderLine(drugs[2], _dbFieldValue_YiZhuMingXiFenLei_DanYao, 1, 4, "2", "2"),
+                                   orderLine(drugs[3], _dbFieldValue_YiZhuMingXiFenLei_DanYao, 1, 3, "2", "2"),
+                                   orderLine(infusions[0], _dbFieldValue_YiZhuMingXiFenLei_ZuYao, 2, 1, "3", "3"),
+                                   orderLine(infusions[1], _dbFieldValue_YiZhuMingXiFenLei_ZuYao, 2, 2, "3", "3"),
+                                   orderLine(herbs[0], _dbFieldValue_YiZhuMingXiFenLei_CaoYao, 3, 10, "0.5", "0.5"),
+                                   orderLine(herbs[1], _dbFieldValue_YiZhuMingXiFenLei_CaoYao, 3, 12, "0.5", "0.5"),
+                                   orderLine(treatment, _dbFieldValue_YiZhuMingXiFenLei_ZhenLiao, 4, 1, "10", "10")};
+    lines[0].SHIFOUZIBEI = true;
+    lines[0].YONGFA = QStringLiteral("口服");
+    lines[1].YONGFA = QStringLiteral("外用");
+    lines[4].YONGFA = lines[5].YONGFA = QStringLiteral("静滴");
+    lines[4].PINDU = lines[5].PINDU = 2;
+    lines[4].TIANSHU = lines[5].TIANSHU = 3;
+    lines[4].LINCHUANGYONGLIANG = QStringLiteral("250ml");
+    lines[6].YONGFA = lines[7].YONGFA = QStringLiteral("水煎服");
+    lines[6].TIANSHU = lines[7].TIANSHU = 7;
+    lines[7].CAOYAOPAOZHI = QStringLiteral("后下");
+    lines[8].LINCHUANGYONGLIANG = QStringLiteral("半支");
+    const char *const units[] = {"盒", "瓶", "片", "袋", "支", "瓶", "g", "kg", "次"};
+    for (int i = 0; i < lines.size(); ++i) {
+        lines[i].DW = QString::fromUtf8(units[i]);
+        lines[i].GG = QStringLiteral("%1g").arg(i * 5 + 1);
+    }
+    const qint64 order = saveOrder(patient, lines);
+
+    // After each change the sheet is saved and compared with the same order
+    // drawn on a frame of its own.
+    auto expectAsFresh = [&](const char *step) {
+        SCOPED_TRACE(step);
+        const QStringList drawnAgain = sheetPicture(*frame);
+        ASSERT_TRUE(frame->SaveMemTableToDB(false));
+        TFrame_YiZhuShuXie fresh;
+        fresh.resize(1080, 600);
+        fresh.AttachToData(&usd, pd, order, false, _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan);
+        fresh.show();
+        EXPECT_EQ(drawnAgain, sheetPicture(fresh));
+    };
+
+    open(order);
+    const QPointer<TSheetRectangle> firstDrawn = frame->RowRectangle(lines[0].MINGXIJILUSN);
+    frame->HighLightYiZhuMingXiRectangle(lines[1].MINGXIJILUSN);
+    frame->BuildRectangleFromMemTable();
+    frame->BuildRectangleFromMemTable();
+    EXPECT_TRUE(frame->SheetRectangles().contains(firstDrawn.data())) << "the first drawing's rectangles are drawn again";
+    expectAsFresh("drawn again twice, an outline left on the first drawing");
+
+    // Two rows change places.
+    auto *target = control<TNameLabel>(lines[0].MINGXIJILUSN, 100);
+    ASSERT_TRUE(target);
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(kOrderLineMimeType), QByteArray::number(lines[2].MINGXIJILUSN));
+    QDropEvent dropped(QPointF(5, 5), Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    expectAsFresh("two rows changed places");
+
+    // Values typed into the rows, then a row deleted.
+    control<QCheckBox>(lines[1].MINGXIJILUSN, 90)->setChecked(true);
+    control<QCheckBox>(lines[0].MINGXIJILUSN, 90)->setChecked(false);
+    control<QSpinBox>(lines[0].MINGXIJILUSN, 103)->setValue(6);
+    control<QLineEdit>(lines[6].MINGXIJILUSN, 123)->setText(QStringLiteral("先煎"));
+    answer = mrYes;
+    QTest::mouseClick(control(lines[3].MINGXIJILUSN, 91), Qt::LeftButton);
+    ASSERT_EQ(frame->RowRectangle(lines[3].MINGXIJILUSN), nullptr);
+    expectAsFresh("values typed, a row deleted");
+
+    frame->BuildRectangleFromMemTable();
+    frame->BuildRectangleFromMemTable();
+    expectAsFresh("drawn again twice more");
+}
+
 TEST_F(OrderFrameTest, DeletingARowOrAWholeOrderGroup)
 {
     const qint64 x = newItem(QStringLiteral("血常规"), _dbFieldValue_3MDLB_JianYan, "20");

@@ -151,11 +151,13 @@ void TMainFrm::buildActions()
         m_actions.insert(name, a);
         return a;
     };
-    for (const TMainActionSpec &spec : MainActionTable()) {
-        QAction *a = add(QString::fromLatin1(spec.action), QString::fromUtf8(spec.caption));
+    for (const TMainActionEntry &entry : MainActionTable()) {
+        QAction *a = add(QString::fromLatin1(entry.action), QString::fromUtf8(entry.caption));
         // A window whose subsystem is not part of this program yet cannot open.
-        const bool available = spec.kind == TActionKind::Visit ? TWindowRegistry::Instance().HasVisit()
-                                                                : TWindowRegistry::Instance().Has(QString::fromLatin1(spec.windowClass));
+        const TWindowRegistry &registry = TWindowRegistry::Instance();
+        const bool available = entry.kind == TActionKind::Visit
+            ? registry.HasVisit()
+            : registry.Has(QString::fromLatin1(entry.windowClass));
         a->setEnabled(available);
     }
 #define PARDEXA_CONNECT_ACTION(n) connect(m_actions.value(QStringLiteral("Action_" #n)), &QAction::triggered, this, &TMainFrm::Action_##n##Execute);
@@ -234,13 +236,13 @@ void TMainFrm::buildMenus()
     MenuItem_YiBaoJieKou = menus.value(QStringLiteral("医保接口"));
     MenuItem_YiBaoJieKou->menuAction()->setObjectName(QStringLiteral("MenuItem_YiBaoJieKou"));
 
-    for (const TMainActionSpec &spec : MainActionTable()) {
-        const QString path = QString::fromUtf8(spec.menu);
+    for (const TMainActionEntry &entry : MainActionTable()) {
+        const QString path = QString::fromUtf8(entry.menu);
         if (path == QStringLiteral("联系作者"))
             continue;
-        QAction *a = m_actions.value(QString::fromLatin1(spec.action));
+        QAction *a = m_actions.value(QString::fromLatin1(entry.action));
         QMenu *m = menu(path);
-        if (spec.action == QByteArrayLiteral("Action_ShuJuBeiFenYuHuiFu")) {
+        if (entry.action == QByteArrayLiteral("Action_ShuJuBeiFenYuHuiFu")) {
             m->addSeparator();
             m->addAction(a);
             m->addSeparator();
@@ -248,7 +250,7 @@ void TMainFrm::buildMenus()
             m->addAction(m_actions.value(QStringLiteral("Action_TuiChuRuanJian")));
             continue;
         }
-        if (spec.action == QByteArrayLiteral("Action_ChuLiDaiBan")) {
+        if (entry.action == QByteArrayLiteral("Action_ChuLiDaiBan")) {
             m->addAction(m_actions.value(QStringLiteral("Action_XiuGaiWoDeDengLuMiMa")));
             m->addSeparator();
             m->addAction(a);
@@ -256,7 +258,7 @@ void TMainFrm::buildMenus()
             continue;
         }
         m->addAction(a);
-        if (spec.action == QByteArrayLiteral("Action_XueXiYuanDi")) {
+        if (entry.action == QByteArrayLiteral("Action_XueXiYuanDi")) {
             m->addSeparator();
             for (const char *skin : kSkinActions)
                 m->addAction(m_actions.value(QString::fromLatin1(skin)));
@@ -331,18 +333,6 @@ void TMainFrm::buildClientArea()
     setCentralWidget(Image_BeiJing);
     m_clientLayout = new QBoxLayout(QBoxLayout::TopToBottom, Image_BeiJing);
     m_clientLayout->setContentsMargins(0, 0, 0, 0);
-
-    // The dashboard lies over the background picture, under the thumbnails.
-    Frame_Main3D1 = new TFrame_Main3D(Image_BeiJing);
-    Frame_Main3D1->setVisible(false);
-    Frame_Main3D1->setEnabled(false);
-    connect(Frame_Main3D1->Cube_GuaHaoShouFei, &TMain3DObject::MouseDown, this,
-            &TMainFrm::Frame_Main3D1Cube_GuaHaoShouFeiMouseDown);
-    connect(Frame_Main3D1->Text3D_ZuoZhenYiSheng, &TMain3DObject::MouseDown, this,
-            &TMainFrm::Frame_Main3D1Text3D_ZuoZhenYiShengMouseDown);
-    connect(Frame_Main3D1->Text3D1, &TMain3DObject::MouseDown, this, &TMainFrm::Frame_Main3D1Text3D1MouseDown);
-    connect(Frame_Main3D1->Text3D_DaoYiTai, &TMain3DObject::MouseDown, this,
-            &TMainFrm::Frame_Main3D1Text3D_DaoYiTaiMouseDown);
 
     Layout_SuoLueTu = new QWidget(Image_BeiJing);
     Layout_SuoLueTu->setObjectName(QStringLiteral("Layout_SuoLueTu"));
@@ -533,8 +523,28 @@ void TMainFrm::DengLuXiaoXiChuLi()
     ShowDashboard();
 }
 
+void TMainFrm::buildDashboard()
+{
+    // Built at the first login rather than with the window: its model and
+    // board take longer to make than the whole login window, which the
+    // clinic waits for at every start.
+    // The dashboard lies over the background picture, under the thumbnails.
+    Frame_Main3D1 = new TFrame_Main3D(Image_BeiJing);
+    Frame_Main3D1->setVisible(false);
+    Frame_Main3D1->setEnabled(false);
+    connect(Frame_Main3D1->Cube_GuaHaoShouFei, &TMain3DObject::MouseDown, this,
+            &TMainFrm::Frame_Main3D1Cube_GuaHaoShouFeiMouseDown);
+    connect(Frame_Main3D1->Text3D_ZuoZhenYiSheng, &TMain3DObject::MouseDown, this,
+            &TMainFrm::Frame_Main3D1Text3D_ZuoZhenYiShengMouseDown);
+    connect(Frame_Main3D1->Text3D1, &TMain3DObject::MouseDown, this, &TMainFrm::Frame_Main3D1Text3D1MouseDown);
+    connect(Frame_Main3D1->Text3D_DaoYiTai, &TMain3DObject::MouseDown, this,
+            &TMainFrm::Frame_Main3D1Text3D_DaoYiTaiMouseDown);
+}
+
 void TMainFrm::ShowDashboard()
 {
+    if (!Frame_Main3D1)
+        buildDashboard();
     const bool shown = m_pUSD->XiTongGuiZeCanShuRec.LOCAL_ZHUJIEMIAN3DDAOHANG;
     Frame_Main3D1->setVisible(shown);
     Frame_Main3D1->setEnabled(shown);
@@ -575,30 +585,30 @@ bool TMainFrm::checkRight(int right, int alternativeRight)
     return false;
 }
 
-void TMainFrm::ExecuteTableAction(const TMainActionSpec &spec)
+void TMainFrm::ExecuteTableAction(const TMainActionEntry &entry)
 {
-    if ((spec.edition == TActionSwitch::YiBao && !_TAPPConfig_Rec::IfYiBaoJieKou)
-        || (spec.edition == TActionSwitch::TVApp && !_TAPPConfig_Rec::IfAndriod_TVAPP))
+    if ((entry.edition == TActionSwitch::YiBao && !_TAPPConfig_Rec::IfYiBaoJieKou)
+        || (entry.edition == TActionSwitch::TVApp && !_TAPPConfig_Rec::IfAndriod_TVAPP))
         return; // a switched-off edition feature does nothing at all
 
-    if (spec.kind == TActionKind::Visit) {
+    if (entry.kind == TActionKind::Visit) {
         OpenVisitWindow(-1);
         return;
     }
-    if (!checkRight(spec.right, spec.alternativeRight))
+    if (!checkRight(entry.right, entry.alternativeRight))
         return;
 
-    const QString className = QString::fromLatin1(spec.windowClass);
+    const QString className = QString::fromLatin1(entry.windowClass);
     auto &registry = TWindowRegistry::Instance();
     if (!registry.Has(className))
         return;
 
-    switch (spec.kind) {
+    switch (entry.kind) {
     case TActionKind::Single:
     case TActionKind::SingleMainOwned: {
         QWidget *window = registry.OpenInstance(className);
         if (!window) {
-            window = registry.Create(className, spec.kind == TActionKind::SingleMainOwned ? this : nullptr, m_pUSD);
+            window = registry.Create(className, entry.kind == TActionKind::SingleMainOwned ? this : nullptr, m_pUSD);
             if (!window)
                 return;
             window->setAttribute(Qt::WA_DeleteOnClose);
@@ -616,24 +626,24 @@ void TMainFrm::ExecuteTableAction(const TMainActionSpec &spec)
     }
     case TActionKind::Modal:
     case TActionKind::ModalFreed: {
-        if (spec.onlyWhenAlone && !onlyMainWindowOpen()) {
+        if (entry.onlyWhenAlone && !onlyMainWindowOpen()) {
             TjzqFunPack::MessageBox_Error(
                 _ucsvMainFrm_Backup_NotPermitted);
             return;
         }
-        QWidget *created = registry.Create(className, spec.applicationOwner ? nullptr : this,
-                                           spec.noSession ? nullptr : m_pUSD);
+        QWidget *created = registry.Create(className, entry.applicationOwner ? nullptr : this,
+                                           entry.noSession ? nullptr : m_pUSD);
         auto *dialog = qobject_cast<QDialog *>(created);
         if (!dialog) {
             delete created;
             return;
         }
         QPointer<QDialog> guard(dialog);
-        if (spec.kind == TActionKind::Modal)
+        if (entry.kind == TActionKind::Modal)
             dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->exec();
-        if (spec.kind == TActionKind::ModalFreed && guard)
+        if (entry.kind == TActionKind::ModalFreed && guard)
             delete guard.data();
         break;
     }
@@ -678,11 +688,11 @@ void TMainFrm::PlaceOverWorkArea(QWidget *window) const
     window->move(qMax(centred.x(), area.left()), qMax(centred.y(), area.top()));
 }
 
-#define PARDEXA_DEFINE_ACTION(n)                                     \
-    void TMainFrm::Action_##n##Execute()                             \
-    {                                                                \
-        if (const TMainActionSpec *spec = FindMainAction("Action_" #n)) \
-            ExecuteTableAction(*spec);                               \
+#define PARDEXA_DEFINE_ACTION(n)                                          \
+    void TMainFrm::Action_##n##Execute()                                  \
+    {                                                                     \
+        if (const TMainActionEntry *entry = FindMainAction("Action_" #n)) \
+            ExecuteTableAction(*entry);                                   \
     }
 PARDEXA_MAIN_WINDOW_ACTIONS(PARDEXA_DEFINE_ACTION)
 #undef PARDEXA_DEFINE_ACTION

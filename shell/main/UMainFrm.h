@@ -76,6 +76,7 @@ public:
     QToolBar *FlowLayout2 = nullptr;
     QToolButton *SpeedButton_JinQiBingRen = nullptr;
     TMainBackground *Image_BeiJing = nullptr;
+    // Made at the first login (none while the login window shows).
     TFrame_Main3D *Frame_Main3D1 = nullptr;
     QWidget *Layout_SuoLueTu = nullptr;
     QWidget *GridLayout_SuoLueTu = nullptr;
@@ -123,7 +124,7 @@ public:
     void ServerGone();
 
     // Runs one action of the table (the common handler of the window actions).
-    void ExecuteTableAction(const TMainActionSpec &spec);
+    void ExecuteTableAction(const TMainActionEntry &entry);
     // Opens a new visit window for a patient (-1: none).
     QWidget *OpenVisitWindow(qint64 patient);
     // Sizes a window opened by an action to fit the work area (under the menu
@@ -155,6 +156,7 @@ private:
     void buildActions();
     void buildMenus();
     void buildClientArea();
+    void buildDashboard();
     void rebuildThumbnailStrip();
     void endAfterFailedStart();
     bool checkRight(int right, int alternativeRight = 0);

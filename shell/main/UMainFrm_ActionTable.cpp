@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-const QVector<TMainActionSpec> &MainActionTable()
+const QVector<TMainActionEntry> &MainActionTable()
 {
     // action, menu, caption, window class, kind, right, alternative right,
     // edition switch, only while no other window is open, no session,
     // owned by the application
-    static const QVector<TMainActionSpec> table = {
+    static const QVector<TMainActionEntry> table = {
         {"Action_SanDaMuLuGuanHu", "系统管理", "三大目录管护", "TF3MLGuanLiFrm", TActionKind::ModalFreed, 10010, 0, TActionSwitch::Always, false, false, false},
         {"Action_YuanGongJiShouQuanGuanHu", "系统管理", "员工及权限管护", "TUserManageFrm", TActionKind::Modal, 10020, 0, TActionSwitch::Always, false, false, false},
         {"Action_KeShiXinXiGuanHu", "系统管理", "科室信息管护", "TDeptManageFrm", TActionKind::Modal, 10030, 0, TActionSwitch::Always, false, false, false},
@@ -75,10 +75,10 @@ const QVector<TMainActionSpec> &MainActionTable()
     return table;
 }
 
-const TMainActionSpec *FindMainAction(const char *action)
+const TMainActionEntry *FindMainAction(const char *action)
 {
-    for (const TMainActionSpec &spec : MainActionTable())
-        if (std::strcmp(spec.action, action) == 0)
-            return &spec;
+    for (const TMainActionEntry &entry : MainActionTable())
+        if (std::strcmp(entry.action, action) == 0)
+            return &entry;
     return nullptr;
 }

@@ -14,7 +14,7 @@ enum class TActionKind {
 
 enum class TActionSwitch { Always, TVApp, YiBao };
 
-struct TMainActionSpec {
+struct TMainActionEntry {
     const char *action;      // object name of the action, e.g. "Action_GuaHaoDengJi"
     const char *menu;        // menu title; a sub-menu as "menu/sub-menu"
     const char *caption;
@@ -28,8 +28,8 @@ struct TMainActionSpec {
     bool applicationOwner;   // owned by the application instead of the main window
 };
 
-const QVector<TMainActionSpec> &MainActionTable();
-const TMainActionSpec *FindMainAction(const char *action);
+const QVector<TMainActionEntry> &MainActionTable();
+const TMainActionEntry *FindMainAction(const char *action);
 
 // The window actions, for the named handlers of the main window.
 #define PARDEXA_MAIN_WINDOW_ACTIONS(X) \

@@ -27,6 +27,7 @@
 // The backlog.
 #include "UBacklogProcessDlg.h"
 // Android bridge and TV display.
+#include "UAnZhuoLianJieQiaoChengXuFrm.h"
 #include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
 // Catalogue and inventory.
 #include "UF3MLGuanLiFrm.h"
@@ -73,6 +74,9 @@ TProgramModules::TProgramModules() : m(std::make_unique<Modules>())
     FRDataModule = m->reports.get();
     m->data = std::make_unique<TMyDataModule>(m->settings.get());
     MyDataModule = m->data.get();
+    // The database engine starts while the main window is built: the login
+    // window needs the database at once.
+    m->data->OpenConnectionAhead();
     // The main window runs the login while it is created; it is shown once
     // an operator has logged in.
     m->main = std::make_unique<TMainFrm>();
@@ -150,6 +154,9 @@ void TProgramModules::RegisterFeatureWindows()
         return new TBacklogProcessDlg(owner, usd);
     });
     // Android bridge and TV display.
+    registry.Register(QStringLiteral("TAnZhuoLianJieQiaoChengXuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TAnZhuoLianJieQiaoChengXuFrm(owner, usd);
+    });
     registry.Register(QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TAnZhuoTVZhanShiPingGuanHuFrm(owner, usd);
     });

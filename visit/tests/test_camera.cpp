@@ -1,5 +1,6 @@
 // The camera dialog on a source that hands over given frames, and on the
 // system's camera (none on a test machine).
+#include "UMediaModule.h"
 #include "UShiPinCaiJiFrm.h"
 
 #include <gtest/gtest.h>
@@ -81,13 +82,20 @@ TEST(CameraDialog, EscapeCancelsAndLeavesTheBitmapAlone)
 
 TEST(CameraDialog, TheSystemsCameraWithoutADeviceOpensAndClosesCleanly)
 {
-    QImage bitmap;
-    TShiPinCaiJiFrm dialog(nullptr, &bitmap);
-    dialog.show();
-    dialog.Button_TakePhoto->click();
-    dialog.close();
-    EXPECT_EQ(dialog.result(), 2);
-    EXPECT_TRUE(bitmap.isNull());
+    // With the media module the build made, and without any (the camera
+    // comes from the module, which a broken installation may lack).
+    for (const QString &module : {QStringLiteral(PARDEXA_MEDIA_MODULE), QStringLiteral("/nonexistent/libpardexa_media.so")}) {
+        SCOPED_TRACE(module.toStdString());
+        MediaModule::SetFile(module);
+        QImage bitmap;
+        TShiPinCaiJiFrm dialog(nullptr, &bitmap);
+        dialog.show();
+        dialog.Button_TakePhoto->click();
+        dialog.close();
+        EXPECT_EQ(dialog.result(), 2);
+        EXPECT_TRUE(bitmap.isNull());
+    }
+    MediaModule::SetFile(QString());
 }
 
 } // namespace

@@ -9,12 +9,21 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+#include <vector>
+
 namespace {
 void touch(const QString &path, const QByteArray &content = "x")
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);
+}
+// The attachments to the database other than the engine's own.
+QVariant userAttachments(TestProgramFolder &folder)
+{
+    return SqlKit(folder.Data()).DBExecProc_LookupSingleton(
+        QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"), QStringLiteral("INTEGER"));
 }
 } // namespace
 
@@ -69,19 +78,25 @@ TEST(EmbeddedConnect, SecondInstanceOnTheSameFolderIsRefusedAndDeletesNothing)
     const QStringList before = QDir(temp).entryList(QDir::Files | QDir::Hidden | QDir::System);
     touch(temp + QStringLiteral("marker"));
 
-    TMyDataModule second(&folder.Settings(), QStringLiteral("second_instance"));
-    second.SetSystemLibraryFolder(folder.Path() + QStringLiteral("syslib"));
-    try {
-        second.FDConnection_MainFireBird.Open();
-        FAIL() << "a second instance connected";
-    } catch (const EPardexaError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("只能运行一个实例"))) << e.message().toStdString();
+    // The program starts its connection ahead; Open() alone must refuse too.
+    for (const bool startedAhead : {false, true}) {
+        SCOPED_TRACE(startedAhead ? "started ahead" : "Open alone");
+        TMyDataModule second(&folder.Settings(), QStringLiteral("second_instance"));
+        second.SetSystemLibraryFolder(folder.Path() + QStringLiteral("syslib"));
+        if (startedAhead)
+            second.OpenConnectionAhead();
+        try {
+            second.FDConnection_MainFireBird.Open();
+            ADD_FAILURE() << "a second instance connected";
+        } catch (const EPardexaError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("只能运行一个实例"))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("marker")));
+        for (const QString &name : before)
+            EXPECT_TRUE(QFileInfo::exists(temp + name)) << name.toStdString();
+        // The first instance is undisturbed.
+        EXPECT_TRUE(folder.Data().DBExecProc_GetDBServerDateTime().isValid());
     }
-    EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("marker")));
-    for (const QString &name : before)
-        EXPECT_TRUE(QFileInfo::exists(temp + name)) << name.toStdString();
-    // The first instance is undisturbed.
-    EXPECT_TRUE(folder.Data().DBExecProc_GetDBServerDateTime().isValid());
 }
 
 TEST(EmbeddedConnect, UnloadableClientLibraryReportsTheLoaderMessageAndGoesOn)
@@ -102,6 +117,74 @@ TEST(EmbeddedConnect, UnloadableClientLibraryReportsTheLoaderMessageAndGoesOn)
     const QString error = folder.Data().ClientLibraryLoaderError();
     EXPECT_TRUE(error.contains(QStringLiteral("libfbclient.so"))) << error.toStdString();
     EXPECT_TRUE(folder.Data().FDConnection_MainFireBird.Connected());
+}
+
+// The program starts its connection ahead while it builds its windows.
+TEST(EmbeddedConnectAhead, OpenFindsTheConnectionReadyAndKeepsOneAttachment)
+{
+    TestProgramFolder folder;
+    const QString temp = folder.Path() + QStringLiteral("tmp_fb/");
+    touch(temp + QStringLiteral("fb_lock_leftover"));
+    TFDConnection &connection = folder.Data().FDConnection_MainFireBird;
+    folder.Data().OpenConnectionAhead();
+    EXPECT_FALSE(connection.Connected()) << "nothing is connected before Open";
+    EXPECT_FALSE(QFileInfo::exists(temp + QStringLiteral("fb_lock_leftover"))) << "the lock folder is emptied ahead";
+
+    // A file that appears in the lock folder now is the engine's: Open must
+    // not empty the folder a second time under the running engine.
+    touch(temp + QStringLiteral("engine_file"));
+    connection.Open();
+    ASSERT_TRUE(connection.Connected());
+    EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("engine_file")));
+    EXPECT_EQ(userAttachments(folder), QVariant(1))
+        << "the attachment made ahead is gone once connected";
+
+    // A later connect goes through the whole configuration again.
+    connection.Close();
+    folder.Settings().WriteParamEntryString(_TSQLite_IniRec::FBEmbeddedDBPassword, QStringLiteral("changed"));
+    connection.Open();
+    EXPECT_EQ(connection.Params.at(QStringLiteral("Password")), QStringLiteral("changed"));
+}
+
+TEST(EmbeddedConnectAhead, FailuresAreReportedByOpenAsWithoutIt)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TestProgramFolder &)> breakIt;
+        QString expected; // a part of the message Open raises
+    };
+    const std::vector<Case> cases = {
+        {"no lock folder",
+         [](TestProgramFolder &f) { QDir(f.Path() + QStringLiteral("tmp_fb")).removeRecursively(); },
+         QStringLiteral("tmp_fb")},
+        {"no database file", [](TestProgramFolder &f) { QFile::remove(f.DatabaseFile()); },
+         QString::fromUtf8(_TAPPConfig_Rec::Firebird_DB_FileName)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgramFolder folder;
+        c.breakIt(folder);
+        folder.Data().OpenConnectionAhead();
+        try {
+            folder.Data().FDConnection_MainFireBird.Open();
+            ADD_FAILURE() << "connected";
+        } catch (const EPardexaError &e) {
+            EXPECT_TRUE(e.message().contains(c.expected)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(folder.Data().FDConnection_MainFireBird.Connected());
+    }
+}
+
+TEST(EmbeddedConnectAhead, ADataModuleGoneBeforeOpenLeavesNoAttachmentBehind)
+{
+    TestProgramFolder folder;
+    {
+        TMyDataModule early(&folder.Settings(), QStringLiteral("started_ahead_only"));
+        early.SetSystemLibraryFolder(folder.Path() + QStringLiteral("syslib"));
+        early.OpenConnectionAhead();
+    } // the program ended before its login, say
+    folder.Data().FDConnection_MainFireBird.Open();
+    EXPECT_EQ(userAttachments(folder), QVariant(1));
 }
 
 TEST(LibraryCopy, CopiesOnlyMissingLibrariesNeverReplacesAndIgnoresErrors)

@@ -90,7 +90,7 @@ TEST_F(Attachments, StreamAtItsEndIsStoredWholeWithItsSize)
     const qint64 patient = addPatient();
     QByteArray picture(300000, '\0');
     for (int i = 0; i < picture.size(); ++i)
-        picture[i] = char((i * 7919) % 251);
+        picture[i] = char((qint64(i) * 7919) % 251);
     QBuffer stream(&picture);
     stream.open(QIODevice::ReadOnly);
     stream.seek(stream.size());

@@ -388,3 +388,33 @@ TEST(GridLink, AFilterShowsItsRowsInTheIndexsOrderAndKeepsTheOthers)
     EXPECT_TRUE(list.names().contains(QStringLiteral("李四")));
     EXPECT_TRUE(list.names().contains(QStringLiteral("周八")));
 }
+
+// The default texts of dates and of dates with times are Qt's own formatting
+// of "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss", whatever the date; a field's own
+// display format still goes through Qt.
+TEST(GridLink, DatesShowAsQtFormatsThemForAnyDate)
+{
+    const QDate dates[] = {QDate(2024, 2, 29), QDate(1, 1, 1),     QDate(999, 12, 31), QDate(9999, 12, 31),
+                           QDate(10000, 1, 1), QDate(-44, 3, 15), QDate()};
+    const QTime times[] = {QTime(0, 0), QTime(9, 5, 7, 123), QTime(23, 59, 59, 999)};
+    TMemField custom{QStringLiteral("SJ_CUSTOM"), QMetaType::QDateTime};
+    custom.DisplayFormat = QStringLiteral("yy/M/d H:m");
+    TMemDataSet data;
+    data.SetFields({{QStringLiteral("RQ"), QMetaType::QDate}, {QStringLiteral("SJ"), QMetaType::QDateTime}, custom});
+    data.Open();
+    QVector<QVector<QVariant>> rows;
+    for (const QDate &d : dates)
+        for (const QTime &t : times)
+            rows.append({d, QDateTime(d, t), QDateTime(d, t)});
+    rows.append({QDate(), QDateTime(), QDateTime()});
+    data.AppendRecords(rows);
+    for (int r = 0; r < data.RecordCount(); ++r) {
+        const QDate d = data.Value(r, 0).toDate();
+        const QDateTime at = data.Value(r, 1).toDateTime();
+        SCOPED_TRACE(at.toString(Qt::ISODateWithMs).toStdString());
+        EXPECT_EQ(data.DisplayText(r, 0), d.toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(data.DisplayText(r, 1), at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        EXPECT_EQ(data.DisplayText(r, 2), at.toString(QStringLiteral("yy/M/d H:m")));
+    }
+    EXPECT_EQ(data.DisplayText(0, 1), QStringLiteral("2024-02-29 00:00:00"));
+}

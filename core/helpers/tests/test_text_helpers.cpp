@@ -1,6 +1,7 @@
 // Search codes, age texts, capital numerals, identity numbers,
 // date helpers and presets, zlib streams.
 #include "CountingSink.h"
+#include "UGbkCodec.h"
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
 #include "UjzqFunPack.h"
@@ -37,6 +38,33 @@ struct LentDictionary {
 };
 
 } // namespace
+
+// --- GBK -----------------------------------------------------------------------
+
+TEST(GbkText, EachCharacterIsItsGbkBytesAndWhatGbkLacksIsAQuestionMark)
+{
+    const struct {
+        QString text;
+        QByteArray gbk;
+    } cases[] = {
+        {QString(), QByteArray()},
+        {QStringLiteral("A1 -"), QByteArray("A1 -")},
+        {QStringLiteral("数量"), QByteArray("\xca\xfd\xc1\xbf")},
+        {QStringLiteral("张三A"), QByteArray("\xd5\xc5\xc8\xfd" "A")},
+        {QStringLiteral("堃"), QByteArray("\x88\xd2")},      // beyond GB2312, in GBK
+        {QStringLiteral("😀x"), QByteArray("??x")},            // no GBK code: each half a question mark
+        {QString(QChar(0)) + QStringLiteral("z"), QByteArray("\0z", 2)},
+    };
+    QByteArray reused;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(GbkCodec::Encode(c.text).toHex(' '), c.gbk.toHex(' '));
+        // Into a buffer that held a longer text: only this text is left.
+        GbkCodec::EncodeInto(QStringLiteral("医嘱医嘱医嘱医嘱医嘱医嘱"), reused);
+        GbkCodec::EncodeInto(c.text, reused);
+        EXPECT_EQ(reused.toHex(' '), c.gbk.toHex(' '));
+    }
+}
 
 // --- search code -------------------------------------------------------------
 

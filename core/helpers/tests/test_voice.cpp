@@ -2,6 +2,7 @@
 // joined file is written, and what happens when clips are missing. No test
 // listens to the speakers; the player is only handed the file.
 #include "UMediaDataModule.h"
+#include "UMediaModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,18 +42,21 @@ void copyClipsTo(const QTemporaryDir &folder)
     }
 }
 
-// Points the temporary folder at a folder of the test's own.
+// Points the temporary folder at a folder of the test's own, and the media
+// module at the one the build made.
 class VoiceTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        MediaModule::SetFile(QStringLiteral(PARDEXA_MEDIA_MODULE));
         ASSERT_TRUE(m_tmp.isValid());
         m_savedTmp = qgetenv("TMP");
         qputenv("TMP", m_tmp.path().toLocal8Bit());
     }
     void TearDown() override
     {
+        MediaModule::SetFile(QString());
         if (m_savedTmp.isNull())
             qunsetenv("TMP");
         else
@@ -125,6 +129,20 @@ TEST_F(VoiceTest, ThePlayerAndTheSpeechServiceStartAtTheirFirstCall)
     EXPECT_EQ(m.m_TTS_IgoTextToSpeech, nullptr);
     m.TTS_InUse();
     EXPECT_NE(m.m_TTS_IgoTextToSpeech, nullptr);
+}
+
+// A workstation whose media module is missing calls nobody, and says so in
+// its log; the rest of the program goes on.
+TEST_F(VoiceTest, WithoutTheMediaModuleNothingIsPlayedOrSpoken)
+{
+    MediaModule::SetFile(m_tmp.filePath(QStringLiteral("libpardexa_media.so")));
+    TMediaDataModule m;
+    EXPECT_TRUE(m.YuYinShiFouKeYong()) << "the clips themselves are there";
+    EXPECT_FALSE(m.ZiMuShuZiFaYin(QStringLiteral("A1"), true, true, false, false, false, false));
+    EXPECT_FALSE(m.TTS_InUse());
+    EXPECT_FALSE(m.TTS_Speek(QStringLiteral("请,A001号,就诊")));
+    EXPECT_EQ(m.m_YuYinPlayer, nullptr);
+    EXPECT_EQ(m.m_TTS_IgoTextToSpeech, nullptr);
 }
 
 TEST_F(VoiceTest, TheCallFileIsYuyinTempInAPrivateFolderInsideTmp)

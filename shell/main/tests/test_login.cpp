@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,6 +280,22 @@ TEST(ProgramStart, TheProgramHasNoTestAnswers)
     QFile program(QStringLiteral(PARDEXA_BINARY));
     ASSERT_TRUE(program.open(QIODevice::ReadOnly));
     EXPECT_FALSE(program.readAll().contains("PARDEXA_TEST_ANSWERS"));
+}
+
+// The sound and video libraries of the queue-call voice and the camera are
+// loaded at their first use, from the media module beside the program, never
+// by the start.
+TEST(ProgramStart, TheProgramLinksNoSoundLibraryAndItsMediaModuleLiesBesideIt)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(PARDEXA_BINARY)});
+    ASSERT_TRUE(ldd.waitForFinished(60000)) << "ldd (Debian package libc-bin) did not run";
+    const QString linked = QString::fromUtf8(ldd.readAllStandardOutput());
+    ASSERT_TRUE(linked.contains(QStringLiteral("libQt6Widgets"))) << linked.toStdString();
+    for (const char *library : {"libQt6Multimedia", "libQt6TextToSpeech", "libpulse", "libsndfile"})
+        EXPECT_FALSE(linked.contains(QLatin1String(library))) << library;
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(QStringLiteral(PARDEXA_BINARY)).absolutePath()
+                                  + QStringLiteral("/libpardexa_media.so")));
 }
 
 TEST(ProgramStart, ASecondInstanceIsRefusedWithTheRefusalAlone)

@@ -65,10 +65,10 @@ protected:
     // A test window for every class of the table; dialogs for the modal kinds.
     void registerEveryWindow()
     {
-        for (const TMainActionSpec &spec : MainActionTable()) {
-            const QString cls = QString::fromLatin1(spec.windowClass);
-            const bool modal = spec.kind == TActionKind::Modal || spec.kind == TActionKind::ModalFreed;
-            if (spec.kind == TActionKind::Visit) {
+        for (const TMainActionEntry &entry : MainActionTable()) {
+            const QString cls = QString::fromLatin1(entry.windowClass);
+            const bool modal = entry.kind == TActionKind::Modal || entry.kind == TActionKind::ModalFreed;
+            if (entry.kind == TActionKind::Visit) {
                 TWindowRegistry::Instance().RegisterVisit([this, cls](QWidget *owner, TmyUserSecurityData *usd, qint64) {
                     created.append({cls, owner, usd});
                     auto *w = new QWidget(owner);
@@ -125,13 +125,13 @@ TEST_F(MainWindowTest, EveryTableActionChecksItsRightAndOpensItsWindowByKind)
     registerEveryWindow();
     createMainWindow(true);
     ASSERT_EQ(logins, 1);
-    for (const TMainActionSpec &spec : MainActionTable()) {
-        const QString name = QString::fromLatin1(spec.action);
+    for (const TMainActionEntry &entry : MainActionTable()) {
+        const QString name = QString::fromLatin1(entry.action);
         SCOPED_TRACE(name.toStdString());
         QAction *action = frm->Action(name);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->text(), QString::fromUtf8(spec.caption));
-        if (spec.edition == TActionSwitch::YiBao && !_TAPPConfig_Rec::IfYiBaoJieKou) {
+        EXPECT_EQ(action->text(), QString::fromUtf8(entry.caption));
+        if (entry.edition == TActionSwitch::YiBao && !_TAPPConfig_Rec::IfYiBaoJieKou) {
             created.clear();
             shown.clear();
             action->trigger();
@@ -145,14 +145,14 @@ TEST_F(MainWindowTest, EveryTableActionChecksItsRightAndOpensItsWindowByKind)
         shown.clear();
         jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
         action->trigger();
-        if (spec.right != 0) {
+        if (entry.right != 0) {
             EXPECT_TRUE(created.isEmpty());
             ASSERT_EQ(shown.size(), 1);
             EXPECT_EQ(shown[0].kind, TMessageBoxKind::Error);
-            EXPECT_EQ(shown[0].msg, jzqCurrentUserUSD->NoPermitWarning(spec.right));
+            EXPECT_EQ(shown[0].msg, jzqCurrentUserUSD->NoPermitWarning(entry.right));
             EXPECT_TRUE(shown[0].msg.startsWith(QStringLiteral("你没有执行 <")));
             // The same operator with the right granted gets the window.
-            jzqCurrentUserUSD->AppendRightItem(spec.right, {spec.right, QString::fromUtf8(spec.caption), true});
+            jzqCurrentUserUSD->AppendRightItem(entry.right, {entry.right, QString::fromUtf8(entry.caption), true});
             created.clear();
             shown.clear();
             action->trigger();
@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, EveryTableActionChecksItsRightAndOpensItsWindowByKind)
         } else {
             EXPECT_EQ(created.size(), 1);
         }
-        closeOpenInstance(QString::fromLatin1(spec.windowClass));
+        closeOpenInstance(QString::fromLatin1(entry.windowClass));
 
         // Rights control off: everyone opens it.
         jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = false;
@@ -170,15 +170,15 @@ TEST_F(MainWindowTest, EveryTableActionChecksItsRightAndOpensItsWindowByKind)
         modalSeen.clear();
         action->trigger();
         action->trigger();
-        const QString cls = QString::fromLatin1(spec.windowClass);
-        switch (spec.kind) {
+        const QString cls = QString::fromLatin1(entry.windowClass);
+        switch (entry.kind) {
         case TActionKind::Single:
         case TActionKind::SingleMainOwned: {
             EXPECT_EQ(created.size(), 1) << "a single window opens once";
             QWidget *open = TWindowRegistry::Instance().OpenInstance(cls);
             ASSERT_NE(open, nullptr);
             EXPECT_TRUE(open->isVisible());
-            EXPECT_EQ(created[0].owner, spec.kind == TActionKind::SingleMainOwned ? frm.data() : nullptr);
+            EXPECT_EQ(created[0].owner, entry.kind == TActionKind::SingleMainOwned ? frm.data() : nullptr);
             EXPECT_EQ(created[0].usd, jzqCurrentUserUSD);
             open->close(); // frees itself; its slot empties
             EXPECT_TRUE(QTest::qWaitFor([&] { return TWindowRegistry::Instance().OpenInstance(cls) == nullptr; }, 2000));
@@ -195,8 +195,8 @@ TEST_F(MainWindowTest, EveryTableActionChecksItsRightAndOpensItsWindowByKind)
         case TActionKind::ModalFreed:
             EXPECT_EQ(created.size(), 2);
             EXPECT_EQ(modalSeen, (QList<bool>{true, true}));
-            EXPECT_EQ(created[0].owner, spec.applicationOwner ? nullptr : frm.data());
-            EXPECT_EQ(created[0].usd, spec.noSession ? nullptr : jzqCurrentUserUSD);
+            EXPECT_EQ(created[0].owner, entry.applicationOwner ? nullptr : frm.data());
+            EXPECT_EQ(created[0].usd, entry.noSession ? nullptr : jzqCurrentUserUSD);
             break;
         }
         EXPECT_TRUE(shown.isEmpty());
