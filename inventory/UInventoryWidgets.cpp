@@ -1,14 +1,9 @@
 #include "UInventoryWidgets.h"
 
-#include "UFrame_ShuJuDaoChuXuanZe.h"
 #include "UjzqFunPack.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -99,38 +94,8 @@ void TAnchoredPopup::clicked(QObject *target)
     Close();
 }
 
-TExportPopup::TExportPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
-{
-    setObjectName(QStringLiteral("Popup_DaoChu"));
-    setFrameShape(QFrame::Box);
-    Frame_ShuJuDaoChu1 = new TFrame_ShuJuDaoChu(this);
-    Frame_ShuJuDaoChu1->setObjectName(QStringLiteral("Frame_ShuJuDaoChu1"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(Frame_ShuJuDaoChu1);
-    resize(300, 420);
-}
-
-void TExportPopup::Popup(QPushButton *at, TmyUserSecurityData *usd, TLinkGridToDataSource *linker)
-{
-    Frame_ShuJuDaoChu1->AttachToTLinkGridToDataSource(usd, linker);
-    move(at->mapToGlobal(QPoint(0, at->height())));
-    show();
-}
-
-void SetUpListView(QTableView *grid)
-{
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->setDefaultSectionSize(24);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionsClickable(true);
-}
-
-void MarkInput(QWidget *window, QWidget *input, const QString &msg)
+void MarkInput(QWidget *window, QWidget *input, const QString &msg, double seconds)
 {
     TjzqFunPack::BaloonPopup(window, input, msg, TPlacement::Right);
-    TjzqFunPack::AppendGlowEffect(input, 6, kGold);
+    TjzqFunPack::AppendGlowEffect(input, seconds, kGold);
 }

@@ -27,6 +27,7 @@
 // The backlog.
 #include "UBacklogProcessDlg.h"
 // Android bridge and TV display.
+#include "UAnZhuoLianJieQiaoChengXuFrm.h"
 #include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
 // Public-health reports and clinic queries.
 #include "UBingRenDangAnFengCunGuanLiFrm.h"
@@ -37,6 +38,14 @@
 #include "UTiaoXingMaGuanLi.h"
 #include "UYiBaoDingDianJiGouFuMa.h"
 #include "UYiBaoMuLuFuMaFrm.h"
+// Stock views and the stock keeper's registers.
+#include "UKuCunChaXunFrm.h"
+#include "UKuCunDiLiangTiXingFrm.h"
+#include "UKuCunYouXiaoQiDaoQiTiXingFrm.h"
+#include "UPinMuJinHuoJiHuaFrm.h"
+#include "UXiaoDuMieJunDengJi.h"
+#include "UYaoCaiRuKuChuKuZongHeChaXunFrm.h"
+#include "UYiLiaoYongPinHuiSunDengJiFrm.h"
 
 #include "URotatingLog.h"
 
@@ -148,6 +157,9 @@ void TProgramModules::RegisterFeatureWindows()
         return new TBacklogProcessDlg(owner, usd);
     });
     // Android bridge and TV display.
+    registry.Register(QStringLiteral("TAnZhuoLianJieQiaoChengXuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TAnZhuoLianJieQiaoChengXuFrm(owner, usd);
+    });
     registry.Register(QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TAnZhuoTVZhanShiPingGuanHuFrm(owner, usd);
     });
@@ -160,6 +172,31 @@ void TProgramModules::RegisterFeatureWindows()
     });
     registry.Register(QStringLiteral("TTiaoXingMaGuanLi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TTiaoXingMaGuanLi(owner, usd);
+    });
+    // Stock views and the stock keeper's registers.
+    registry.Register(QStringLiteral("TKuCunChaXunFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TKuCunChaXunFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TKuCunYouXiaoQiDaoQiTiXingFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TKuCunYouXiaoQiDaoQiTiXingFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TKuCunDiLiangTiXingFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TKuCunDiLiangTiXingFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TPinMuJinHuoJiHuaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TPinMuJinHuoJiHuaFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TYaoCaiRuKuChuKuZongHeChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYaoCaiRuKuChuKuZongHeChaXunFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TYiLiaoYongPinHuiSunDengJiFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYiLiaoYongPinHuiSunDengJiFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TXiaoDuMieJunDengJi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TXiaoDuMieJunDengJi(owner, usd);
     });
     // Public-health reports and clinic queries.
     registry.Register(QStringLiteral("TJiBingICDShouShuCaoZuoBianMaFrm"),
