@@ -4,7 +4,22 @@
 #include "USqlKit.h"
 #include "UTextFormat.h"
 
+#include <algorithm>
+
 namespace {
+
+// The lists end inside their WHERE clause: a run appends its conditions.
+constexpr char kAdverseReactionList[] =
+    "SELECT A.LIUSHUISN, A.R_GUID, A.USERSN, A.BIANMA, A.BINGRENSN, A.SHIJIANMINGCHENG, A.FASHENGSHIJIAN, "
+    "A.BAOGAORIQI, A.BEIZHUXINXI, B.USERNAME, C.AAC002, C.AAC003, C.LXDH, C.XB, C.CSRQ, C.MINZU "
+    "FROM G_YPBLFYBGB A LEFT JOIN G_AE01_A1 B ON A.USERSN = B.USERSN LEFT JOIN G_JCXXB C ON A.BINGRENSN = C.AAC001 "
+    "WHERE A.BAOGAORIQI BETWEEN :SQLDt1 AND :SQLDt2";
+constexpr char kDiseaseCardList[] =
+    "SELECT A.LIUSHUISN, A.R_GUID, A.USERSN, A.KAPIANBIANHAO, A.BINGRENSN, A.TIANKARIQI, A.FABINGRIQI, "
+    "A.BEIZHUXINXI, A.BINGRENXINGMING, A.BINGRENXINGMING_JIAZHANG, B.USERNAME, C.LXDH, C.XB, C.CSRQ, C.AAC002, "
+    "C.WORKPLACE "
+    "FROM G_CRBBGK A LEFT JOIN G_AE01_A1 B ON A.USERSN = B.USERSN LEFT JOIN G_JCXXB C ON A.BINGRENSN = C.AAC001 "
+    "WHERE A.TIANKARIQI BETWEEN :SQLDt1 AND :SQLDt2";
 
 const QString kReportDrug = QStringLiteral("SELECT MLSN, MC, PZWH, SCDWDZ, YPCFYF1, JX FROM G_3MMX WHERE MLSN = :MLSN");
 
@@ -169,4 +184,25 @@ std::optional<TReportDrug> PublicHealthReportData::ReadReportDrug(qint64 mlsn)
     d.YPCFYF1 = TrimBlanks(row.Text("YPCFYF1"));
     d.JX = TrimBlanks(row.Text("JX"));
     return d;
+}
+
+TReportListQuery::TReportListQuery(TMyDataModule &dm, const TReportForm &form)
+    : TPeriodQuery(dm, form.Table() == QLatin1String("G_YPBLFYBGB") ? TSqlText(kAdverseReactionList)
+                                                                    : TSqlText(kDiseaseCardList))
+{
+}
+
+TQueryRows TReportListQuery::Run(const TQueryPeriod &period, qint64 patient)
+{
+    Reset();
+    Conditions().AndKey(" AND A.BINGRENSN = ", patient);
+    const bool adverse = SQLString().contains(QLatin1String("G_YPBLFYBGB"));
+    SetPeriod(period);
+    TQueryRows rows = Open();
+    // Newest first, by the date the list is read by.
+    const int at = rows.FieldIndex(adverse ? QStringLiteral("BAOGAORIQI") : QStringLiteral("TIANKARIQI"));
+    std::stable_sort(rows.Rows.begin(), rows.Rows.end(), [at](const QVector<QVariant> &a, const QVector<QVariant> &b) {
+        return a[at].toDateTime() > b[at].toDateTime();
+    });
+    return rows;
 }

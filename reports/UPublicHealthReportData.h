@@ -6,6 +6,8 @@
 // (UReportForm.h) make every statement. No widget here.
 
 #include "UMainDataModule.h"
+#include "UPeriodQuery.h"
+#include "UQueryRows.h"
 #include "UReportForm.h"
 
 #include <optional>
@@ -60,4 +62,15 @@ public:
 
 private:
     TMyDataModule &m_dm;
+};
+
+// The list of stored reports of one form over a period of report dates (the
+// adverse reaction reports) or fill dates (the disease cards), with the
+// creating operator's name and the patient's archive columns; one patient's
+// only when a patient is given (above 0). Newest first.
+class TReportListQuery : public TPeriodQuery
+{
+public:
+    TReportListQuery(TMyDataModule &dm, const TReportForm &form);
+    TQueryRows Run(const TQueryPeriod &period, qint64 patient);
 };

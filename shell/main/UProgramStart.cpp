@@ -31,7 +31,9 @@
 #include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
 // Public-health reports and clinic queries.
 #include "UBingRenDangAnFengCunGuanLiFrm.h"
+#include "UChuanRanBingBaoGaoKaFrm.h"
 #include "UJiBingICDShouShuCaoZuoBianMaFrm.h"
+#include "UYaoPinBuLiangFanYingJiShiJianBaoGaoFrm.h"
 // Catalogue and inventory.
 #include "UF3MLGuanLiFrm.h"
 #include "UGongHuoShangGuanLiFrm.h"
@@ -207,6 +209,13 @@ void TProgramModules::RegisterFeatureWindows()
                       [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
                           return new TBingRenDangAnFengCunGuanLiFrm(owner, usd);
                       });
+    registry.Register(QStringLiteral("TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TChuanRanBingBaoGaoKaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TChuanRanBingBaoGaoKaFrm(owner, usd);
+    });
     // The insurance windows exist only in the edition with the insurance interface.
     if (_TAPPConfig_Rec::IfYiBaoJieKou) {
         registry.Register(QStringLiteral("TYiBaoMuLuFuMaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
