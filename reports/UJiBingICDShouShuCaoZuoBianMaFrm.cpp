@@ -43,8 +43,8 @@ TJiBingICDShouShuCaoZuoBianMaFrm::TJiBingICDShouShuCaoZuoBianMaFrm(QWidget *Owne
     connect(Button_Exit, &QPushButton::clicked, this, &QDialog::close);
 
     TCodeBrowserData data(*MyDataModule);
-    show(FDQuery_ICD, data.FirstEntries(TCodeDictionary::Disease));
-    show(FDQuery_ShouShuCaoZuo, data.FirstEntries(TCodeDictionary::Operation));
+    showRows(FDQuery_ICD, data.FirstEntries(TCodeDictionary::Disease));
+    showRows(FDQuery_ShouShuCaoZuo, data.FirstEntries(TCodeDictionary::Operation));
 }
 
 QWidget *TJiBingICDShouShuCaoZuoBianMaFrm::makeTab(TCodeDictionary dictionary, const QString &caption,
@@ -91,7 +91,7 @@ QWidget *TJiBingICDShouShuCaoZuoBianMaFrm::makeTab(TCodeDictionary dictionary, c
     return tab;
 }
 
-void TJiBingICDShouShuCaoZuoBianMaFrm::show(TMemDataSet *rows, const TQueryRows &read)
+void TJiBingICDShouShuCaoZuoBianMaFrm::showRows(TMemDataSet *rows, const TQueryRows &read)
 {
     rows->Close();
     QVector<QVector<QVariant>> values;
@@ -109,12 +109,12 @@ void TJiBingICDShouShuCaoZuoBianMaFrm::show(TMemDataSet *rows, const TQueryRows 
 void TJiBingICDShouShuCaoZuoBianMaFrm::Edit_Query_ICDKeyUp()
 {
     FDQuery_ICD->Close();
-    show(FDQuery_ICD, TCodeBrowserData(*MyDataModule).Search(TCodeDictionary::Disease, Edit_Query_ICD->text()));
+    showRows(FDQuery_ICD, TCodeBrowserData(*MyDataModule).Search(TCodeDictionary::Disease, Edit_Query_ICD->text()));
 }
 
 void TJiBingICDShouShuCaoZuoBianMaFrm::Edit_Query_ShouShuCaoZuoKeyUp()
 {
     FDQuery_ShouShuCaoZuo->Close();
-    show(FDQuery_ShouShuCaoZuo,
+    showRows(FDQuery_ShouShuCaoZuo,
          TCodeBrowserData(*MyDataModule).Search(TCodeDictionary::Operation, Edit_Query_ShouShuCaoZuo->text()));
 }

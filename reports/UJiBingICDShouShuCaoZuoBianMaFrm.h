@@ -40,5 +40,5 @@ public slots:
 private:
     QWidget *makeTab(TCodeDictionary dictionary, const QString &caption, QLineEdit *&edit, QTableView *&grid,
                      TMemDataSet *&rows);
-    void show(TMemDataSet *rows, const TQueryRows &read);
+    void showRows(TMemDataSet *rows, const TQueryRows &read);
 };
