@@ -5,12 +5,14 @@
 // use and of family members.
 
 #include "ClinicTestKit.h"
+#include "UArchiveListFrm.h"
 #include "UArchiveQueryData.h"
 #include "UBingRenDangAnFengCunGuanLiFrm.h"
 #include "UCodeBrowserData.h"
 #include "UGloResourceString.h"
 #include "UGridLink.h"
 #include "UJiBingICDShouShuCaoZuoBianMaFrm.h"
+#include "UPeriodQueryKit.h"
 #include "USqlKit.h"
 #include "UjzqFunPack.h"
 
@@ -362,6 +364,30 @@ TEST_F(ArchiveWindowTest, ArchivesInUseAndFamilyMembersLeaveSealedArchivesOut)
         sortedExpected.sort();
         EXPECT_EQ(sortedGot, sortedExpected) << f.typed;
     }
+}
+
+TEST_F(ArchiveWindowTest, TheArchiveListsStayEmptyUntilAskedAndShowNoSealedArchive)
+{
+    const qint64 a = patient(QStringLiteral("郭靖"), QStringLiteral("GJ"));
+    const qint64 b = patient(QStringLiteral("郭襄"), QStringLiteral("GX"));
+    ASSERT_TRUE(seal(b));
+    exec(QStringLiteral("INSERT INTO G_JT_A1 (JIATINGSN, JIATINGBIANHAO) VALUES (7, 'F-7')"));
+    exec(QStringLiteral("INSERT INTO G_JT_A2 (JIATINGSN, BINGRENSN) VALUES (7, %1)").arg(a));
+    exec(QStringLiteral("INSERT INTO G_JT_A2 (JIATINGSN, BINGRENSN) VALUES (7, %1)").arg(b));
+
+    TBingRenJiChuXinXiChaXunFrm patients(nullptr, &usd);
+    EXPECT_FALSE(patients.PatientList->IsOpen());
+    patients.Edit_ChaXun->setText(QStringLiteral("郭"));
+    patients.Button_ChaXun->click();
+    EXPECT_EQ(GridColumn(patients.PatientList->Grid, QStringLiteral("姓名")), QStringList{QStringLiteral("郭靖")});
+    EXPECT_EQ(GridColumn(patients.PatientList->Grid, QStringLiteral("年龄")).size(), 1);
+
+    TJiaTingDangAnChaXunFrm families(nullptr, &usd);
+    EXPECT_FALSE(families.PatientList->IsOpen());
+    families.Edit_ChaXun->setText(QStringLiteral("F-7"));
+    families.Button_ChaXun->click();
+    EXPECT_EQ(GridColumn(families.PatientList->Grid, QStringLiteral("姓名")), QStringList{QStringLiteral("郭靖")});
+    EXPECT_EQ(GridColumn(families.PatientList->Grid, QStringLiteral("家庭档案号")), QStringList{QStringLiteral("F-7")});
 }
 
 } // namespace

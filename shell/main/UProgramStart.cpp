@@ -30,6 +30,7 @@
 #include "UAnZhuoLianJieQiaoChengXuFrm.h"
 #include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
 // Public-health reports and clinic queries.
+#include "UArchiveListFrm.h"
 #include "UBingRenDangAnFengCunGuanLiFrm.h"
 #include "UChuanRanBingBaoGaoKaFrm.h"
 #include "UJiBingICDShouShuCaoZuoBianMaFrm.h"
@@ -213,6 +214,13 @@ void TProgramModules::RegisterFeatureWindows()
                       [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
                           return new TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm(owner, usd);
                       });
+    registry.Register(QStringLiteral("TBingRenJiChuXinXiChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TBingRenJiChuXinXiChaXunFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TJiaTingDangAnChaXunFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TJiaTingDangAnChaXunFrm(owner, usd);
+    });
     registry.Register(QStringLiteral("TChuanRanBingBaoGaoKaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TChuanRanBingBaoGaoKaFrm(owner, usd);
     });
