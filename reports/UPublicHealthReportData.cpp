@@ -21,7 +21,24 @@ constexpr char kDiseaseCardList[] =
     "FROM G_CRBBGK A LEFT JOIN G_AE01_A1 B ON A.USERSN = B.USERSN LEFT JOIN G_JCXXB C ON A.BINGRENSN = C.AAC001 "
     "WHERE A.TIANKARIQI BETWEEN :SQLDt1 AND :SQLDt2";
 
+constexpr char kCertificateList[] =
+    "SELECT A.WENSHUJILUHAO, A.BINGRENSN, A.SHUXIEZHESN, A.SHUXIESHIJIAN, A.WENSHUBIAOTI, A.BINGQING, "
+    "A.ZHENDUANJICHULI, A.BEIZHUXINXI, B.AAC002, B.AAC003, B.XB, B.CSRQ, B.LXDZ_TXDZ, B.LXDH, "
+    "C.USERNAME AS SHUXIEZHEMINGCHENG "
+    "FROM G_YXZMWS A LEFT JOIN G_JCXXB B ON A.BINGRENSN = B.AAC001 LEFT JOIN G_AE01_A1 C ON A.SHUXIEZHESN = C.USERSN "
+    "WHERE A.SHUXIESHIJIAN BETWEEN :SQLDt1 AND :SQLDt2";
+
 const QString kReportDrug = QStringLiteral("SELECT MLSN, MC, PZWH, SCDWDZ, YPCFYF1, JX FROM G_3MMX WHERE MLSN = :MLSN");
+
+// The rows by the moment in the field, the latest first.
+TQueryRows newestFirst(TQueryRows rows, const QString &field)
+{
+    const int at = rows.FieldIndex(field);
+    std::stable_sort(rows.Rows.begin(), rows.Rows.end(), [at](const QVector<QVariant> &a, const QVector<QVariant> &b) {
+        return a[at].toDateTime() > b[at].toDateTime();
+    });
+    return rows;
+}
 
 QVariant nullOf(QMetaType::Type type)
 {
@@ -198,11 +215,16 @@ TQueryRows TReportListQuery::Run(const TQueryPeriod &period, qint64 patient)
     Conditions().AndKey(" AND A.BINGRENSN = ", patient);
     const bool adverse = SQLString().contains(QLatin1String("G_YPBLFYBGB"));
     SetPeriod(period);
-    TQueryRows rows = Open();
     // Newest first, by the date the list is read by.
-    const int at = rows.FieldIndex(adverse ? QStringLiteral("BAOGAORIQI") : QStringLiteral("TIANKARIQI"));
-    std::stable_sort(rows.Rows.begin(), rows.Rows.end(), [at](const QVector<QVariant> &a, const QVector<QVariant> &b) {
-        return a[at].toDateTime() > b[at].toDateTime();
-    });
-    return rows;
+    return newestFirst(Open(), adverse ? QStringLiteral("BAOGAORIQI") : QStringLiteral("TIANKARIQI"));
+}
+
+TCertificateListQuery::TCertificateListQuery(TMyDataModule &dm) : TPeriodQuery(dm, kCertificateList) {}
+
+TQueryRows TCertificateListQuery::Run(const TQueryPeriod &period, qint64 patient)
+{
+    Reset();
+    Conditions().AndKey(" AND A.BINGRENSN = ", patient);
+    SetPeriod(period);
+    return newestFirst(Open(), QStringLiteral("SHUXIESHIJIAN"));
 }

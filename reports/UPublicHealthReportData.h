@@ -74,3 +74,13 @@ public:
     TReportListQuery(TMyDataModule &dm, const TReportForm &form);
     TQueryRows Run(const TQueryPeriod &period, qint64 patient);
 };
+
+// The medical certificates written over a period, with the patient's archive
+// columns and the writer's name; one patient's only when a patient is given
+// (above 0). Newest first.
+class TCertificateListQuery : public TPeriodQuery
+{
+public:
+    explicit TCertificateListQuery(TMyDataModule &dm);
+    TQueryRows Run(const TQueryPeriod &period, qint64 patient);
+};

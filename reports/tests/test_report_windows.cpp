@@ -13,12 +13,16 @@
 #include "UReportFormBinder.h"
 #include "UReportSheet.h"
 #include "UYaoPinBuLiangFanYingJiShiJianBaoGaoFrm.h"
+#include "UYiXueZhengMingWenShuGuanLiFrm.h"
+#include "UFrame_PRN_YiXueZhengMingWenShu.h"
 #include "UjzqFunPack.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -282,6 +286,76 @@ TEST_F(ReportWindowTest, CardsAreListedLoadedAndDeletedFromTheList)
     EXPECT_TRUE(shown[0].endsWith(QStringLiteral("病人姓名:赵敏")));
     EXPECT_EQ(rows("G_CRBBGK"), 0);
     EXPECT_EQ(window.ChaXun->RecordCount(), 0);
+}
+
+TEST_F(ReportWindowTest, ACertificateIsSavedOncePrintedAndRevokedOnlyByItsWriter)
+{
+    const qint64 patient = addPatient(QStringLiteral("黄蓉"), QDate(1988, 8, 8));
+    TYiXueZhengMingWenShuGuanLiFrm window(nullptr, &usd);
+    EXPECT_EQ(window.ComboEdit_WenShuBiaoTi->currentText(), QStringLiteral("病假证明书"));
+    window.Button_CunPanClick();
+    window.Button_DaYinClick();
+    window.ShowPatient(patient);
+    EXPECT_EQ(window.ComboEdit_WenShuBiaoTi->currentText(), QString());
+    window.ComboEdit_WenShuBiaoTi->setCurrentText(QStringLiteral("   "));
+    window.Button_CunPanClick();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("error: 必须选择一个开证明的病人"),
+                                  QStringLiteral("error: 当前还没有开医学文书存盘,无法打印"),
+                                  QStringLiteral("error: 必须输入文书标题")}));
+
+    // The edits keep to the certificate's columns.
+    window.ComboEdit_WenShuBiaoTi->setCurrentText(QString(51, QChar(u'证')));
+    EXPECT_EQ(window.ComboEdit_WenShuBiaoTi->currentText().size(), 50);
+    window.Memo_BingQing->setPlainText(QString(201, QChar(u'热')));
+    EXPECT_EQ(window.Memo_BingQing->toPlainText().size(), 200);
+
+    window.ComboEdit_WenShuBiaoTi->setCurrentText(QStringLiteral(" 病假证明书 "));
+    window.Memo_BingQing->setPlainText(QStringLiteral("发热三天  "));
+    shown.clear();
+    answer = mrNo;
+    window.Button_CunPanClick();
+    EXPECT_EQ(rows("G_YXZMWS"), 0);
+    answer = mrYes;
+    window.Button_CunPanClick();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[1], QStringLiteral("confirm: 确认保存这个文书吗?\r\n\r\n人员姓名:黄蓉\r\n文书标题: 病假证明书 "));
+    EXPECT_EQ(shown[2], QStringLiteral("info: 存盘成功,你可以打印文书或者今后查询利用!"));
+    EXPECT_GE(window.SavedCertificate(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BINGQING FROM G_YXZMWS")).toString(), QStringLiteral("发热三天"));
+    shown.clear();
+    window.Button_CunPanClick();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("error: ") + _ucsvYiXueZhengMingWenShuGuanLi_CunPan_ChongFu});
+    EXPECT_EQ(rows("G_YXZMWS"), 1);
+
+    useContractTemplate(window.Frame_PRN_YiXueZhengMingWenShu1->Contract());
+    window.Button_DaYinClick();
+    ASSERT_TRUE(printed());
+    const QString paper = PdfText(capturePath());
+    EXPECT_TRUE(paper.contains(QStringLiteral("病假证明书"))) << paper.toStdString();
+    EXPECT_TRUE(paper.contains(QStringLiteral("黄蓉"))) << paper.toStdString();
+
+    // Another operator may list it but not revoke it.
+    window.Button_ChaXunClick();
+    ASSERT_EQ(window.ChaXun->RecordCount(), 1);
+    TmyUserSecurityData other;
+    other.UserSN = usd.UserSN + 100;
+    window.m_pUSD = &other;
+    shown.clear();
+    window.MenuItem_CheXiaoClick();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("error: 这个文书是 < ") + usd.UserName + QStringLiteral(" > 出具，你不能撤销!")});
+    EXPECT_EQ(rows("G_YXZMWS"), 1);
+    window.m_pUSD = &usd;
+    shown.clear();
+    window.MenuItem_CheXiaoClick();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], QStringLiteral("info: 操作成功!"));
+    EXPECT_EQ(rows("G_YXZMWS"), 0);
+    EXPECT_EQ(window.ChaXun->RecordCount(), 0);
+    // With an empty list the menu does nothing.
+    shown.clear();
+    window.MenuItem_CheXiaoClick();
+    window.MenuItem_ChongDaClick();
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 } // namespace

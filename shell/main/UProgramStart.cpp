@@ -35,6 +35,7 @@
 #include "UChuanRanBingBaoGaoKaFrm.h"
 #include "UJiBingICDShouShuCaoZuoBianMaFrm.h"
 #include "UYaoPinBuLiangFanYingJiShiJianBaoGaoFrm.h"
+#include "UYiXueZhengMingWenShuGuanLiFrm.h"
 // Catalogue and inventory.
 #include "UF3MLGuanLiFrm.h"
 #include "UGongHuoShangGuanLiFrm.h"
@@ -221,6 +222,10 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TJiaTingDangAnChaXunFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TJiaTingDangAnChaXunFrm(owner, usd);
     });
+    registry.Register(QStringLiteral("TYiXueZhengMingWenShuGuanLiFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYiXueZhengMingWenShuGuanLiFrm(owner, usd);
+                      });
     registry.Register(QStringLiteral("TChuanRanBingBaoGaoKaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TChuanRanBingBaoGaoKaFrm(owner, usd);
     });
