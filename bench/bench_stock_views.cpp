@@ -8,6 +8,7 @@
 // figure comes with its worst run and the machine load before and after.
 #include "BenchDatabase.h"
 #include "Comparison.h"
+#include "MachineLoad.h"
 #include "StockGenerator.h"
 
 #include "UKuCunChaXunFrm.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -107,13 +107,6 @@ void fill()
     Q_UNUSED(filled);
 }
 
-// The machine's load over the last minute, as /proc/loadavg gives it.
-double load()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
-}
-
 // Times each run of a way and keeps the slowest.
 struct Slowest {
     template <class F>
@@ -125,6 +118,16 @@ struct Slowest {
     }
     double worst = 0;
 };
+
+// A way of the comparison that times each of its operations.
+template <class F>
+std::function<void(int)> timed(Slowest &worst, F body)
+{
+    return [&worst, body](int ops) {
+        for (int i = 0; i < ops; ++i)
+            worst.time(body);
+    };
+}
 
 // Reads every column of every row, as a grid's load does.
 int readAll(QSqlQuery &q)
@@ -210,49 +213,42 @@ void CurrentStock_BothTabsWithTotals200000Batches(benchmark::State &state)
     kit.DetailQuery().Reset();
     const QVector<TBare> bare = {{kit.SummaryQuery().Statement(), {}, {}}, {kit.DetailQuery().Statement(), {}, {}}};
     QSqlDatabase db = SqlKit(dm()).Database();
-    Slowest windowWorst, summaryWorst, kitWorst, bareWorst, limitWorst;
-    const double before = load();
+    const QVector<TBare> bareSummary = {bare.first()};
+    Slowest windowWorst, summaryWorst, kitWorst, bareWorst, bareSummaryWorst, limitWorst;
+    const double before = MachineLoad();
     CompareWays(state, 1,
                 {{"window",
-                  [&](int ops) {
-                      for (int i = 0; i < ops; ++i)
-                          windowWorst.time([&] {
-                              window.Button1Click();
-                              window.Button_ChaXunClick();
-                              window.HuiZong->Grid->viewport()->repaint();
-                          });
-                  }},
+                  timed(windowWorst,
+                        [&] {
+                            window.Button1Click();
+                            window.Button_ChaXunClick();
+                            window.HuiZong->Grid->viewport()->repaint();
+                        })},
                  {"window_summary",
-                  [&](int ops) {
-                      for (int i = 0; i < ops; ++i)
-                          summaryWorst.time([&] {
-                              window.Button1Click();
-                              window.HuiZong->Grid->viewport()->repaint();
-                          });
-                  }},
+                  timed(summaryWorst,
+                        [&] {
+                            window.Button1Click();
+                            window.HuiZong->Grid->viewport()->repaint();
+                        })},
                  {"kit",
-                  [&](int ops) {
-                      for (int i = 0; i < ops; ++i)
-                          kitWorst.time([&] {
-                              benchmark::DoNotOptimize(kit.Summary({}));
-                              benchmark::DoNotOptimize(kit.Detail({}));
-                          });
-                  }},
-                 {"bare",
-                  [&](int ops) {
-                      for (int i = 0; i < ops; ++i)
-                          bareWorst.time([&] { benchmark::DoNotOptimize(runBare(db, bare)); });
-                  }},
+                  timed(kitWorst,
+                        [&] {
+                            benchmark::DoNotOptimize(kit.Summary({}));
+                            benchmark::DoNotOptimize(kit.Detail({}));
+                        })},
+                 {"bare", timed(bareWorst, [&] { benchmark::DoNotOptimize(runBare(db, bare)); })},
+                 {"bare_summary", timed(bareSummaryWorst, [&] { benchmark::DoNotOptimize(runBare(db, bareSummary)); })},
                  {"limit", limitOf(bare, limitWorst)}});
     record(state, "window", windowWorst);
     record(state, "window_summary", summaryWorst);
+    record(state, "bare_summary", bareSummaryWorst);
     record(state, "kit", kitWorst);
     record(state, "bare", bareWorst);
     record(state, "limit", limitWorst);
     state.counters["summary_rows"] = window.HuiZong->RecordCount();
     state.counters["detail_rows"] = window.MingXi->RecordCount();
     state.counters["load_before"] = before;
-    state.counters["load_after"] = load();
+    state.counters["load_after"] = MachineLoad();
 }
 BENCHMARK(CurrentStock_BothTabsWithTotals200000Batches)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -275,26 +271,16 @@ void StockMovement_OneYear(benchmark::State &state)
                                  {kit.Catalogue().SQLString(), begin, end}};
     QSqlDatabase db = SqlKit(dm()).Database();
     Slowest windowWorst, kitWorst, bareWorst, limitWorst;
-    const double before = load();
+    const double before = MachineLoad();
     CompareWays(state, 1,
                 {{"window",
-                  [&](int ops) {
-                      for (int i = 0; i < ops; ++i)
-                          windowWorst.time([&] {
-                              window.Button_TongJiClick();
-                              window.JG->Grid->viewport()->repaint();
-                          });
-                  }},
-                 {"kit",
-                  [&](int ops) {
-                      for (int i = 0; i < ops; ++i)
-                          kitWorst.time([&] { benchmark::DoNotOptimize(kit.Run(period)); });
-                  }},
-                 {"bare",
-                  [&](int ops) {
-                      for (int i = 0; i < ops; ++i)
-                          bareWorst.time([&] { benchmark::DoNotOptimize(runBare(db, bare)); });
-                  }},
+                  timed(windowWorst,
+                        [&] {
+                            window.Button_TongJiClick();
+                            window.JG->Grid->viewport()->repaint();
+                        })},
+                 {"kit", timed(kitWorst, [&] { benchmark::DoNotOptimize(kit.Run(period)); })},
+                 {"bare", timed(bareWorst, [&] { benchmark::DoNotOptimize(runBare(db, bare)); })},
                  {"limit", limitOf(bare, limitWorst)}});
     record(state, "window", windowWorst);
     record(state, "kit", kitWorst);
@@ -302,7 +288,7 @@ void StockMovement_OneYear(benchmark::State &state)
     record(state, "limit", limitWorst);
     state.counters["rows"] = window.JG->RecordCount();
     state.counters["load_before"] = before;
-    state.counters["load_after"] = load();
+    state.counters["load_after"] = MachineLoad();
 }
 BENCHMARK(StockMovement_OneYear)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

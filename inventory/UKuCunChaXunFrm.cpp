@@ -18,28 +18,7 @@ namespace {
 
 QVector<TMemField> detailFields()
 {
-    return {KeyField(QStringLiteral("RUKUDANJUHAO")),
-            IntegerField(QStringLiteral("CAOZUOYUANSN")),
-            DateTimeField(QStringLiteral("RUKUSHIJIAN"), QStringLiteral("yyyy-MM-dd")),
-            KeyField(QStringLiteral("GONGHUOSHANGSN")),
-            TextField(QStringLiteral("RUKUDANLEIXING")),
-            KeyField(QStringLiteral("MINGXIJILUSN")),
-            KeyField(QStringLiteral("MLSN")),
-            TextField(QStringLiteral("MC")),
-            TextField(QStringLiteral("GG")),
-            TextField(QStringLiteral("DW")),
-            IntegerField(QStringLiteral("RUKUSHULIANG")),
-            IntegerField(QStringLiteral("SHENGYUSHULIANG")),
-            PriceField(QStringLiteral("JJ")),
-            PriceField(QStringLiteral("SJ")),
-            TextField(QStringLiteral("CHANPINPIHAO")),
-            DateField(QStringLiteral("SHENGCHANRIQI")),
-            DateField(QStringLiteral("YOUXIAORIQI")),
-            TextField(QStringLiteral("RUKUZHE_MC")),
-            TextField(QStringLiteral("GONGHUOSHANG_MC")),
-            TextField(QStringLiteral("LB_3MDLB")),
-            TextField(QStringLiteral("SCDWDZ")),
-            TextField(QStringLiteral("JX"))};
+    return StockBatchFields() << TextField(QStringLiteral("RUKUZHE_MC"));
 }
 
 QVector<TLinkGridColumn> detailColumns()

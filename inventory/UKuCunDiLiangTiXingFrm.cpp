@@ -76,15 +76,8 @@ TKuCunDiLiangTiXingFrm::TKuCunDiLiangTiXingFrm(QWidget *Owner, TmyUserSecurityDa
     AddCaptioned(conditions, QStringLiteral("提醒指定类型"), ComboBox_3MLDLB);
     conditions->addWidget(Button_ChaXun);
     conditions->addStretch(1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(Button_Exit);
-    auto *main = new QVBoxLayout(this);
-    main->addWidget(MakeTitleBanner(this, QStringLiteral("库存低量提醒")));
-    main->addLayout(conditions);
-    main->addWidget(new QLabel(QStringLiteral("本批库存低量提醒列表:"), this));
-    LayOutResult(main, Dict);
-    main->addLayout(bottom);
+    LayOutStockView(this, QStringLiteral("库存低量提醒"), conditions, QStringLiteral("本批库存低量提醒列表:"), Dict,
+                    Button_Exit);
     resize(1200, 700);
 
     connect(Button_ChaXun, &QPushButton::clicked, this, &TKuCunDiLiangTiXingFrm::Button_ChaXunClick);

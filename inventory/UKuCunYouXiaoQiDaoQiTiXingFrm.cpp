@@ -20,28 +20,7 @@ QVector<TMemField> fields()
     TMemField days = IntegerField(QStringLiteral("SHENGYUTIANSHU"));
     days.OnGetText = [](const QVariant &v) { return v.isNull() ? QString() : TExpiryReminderQuery::DaysText(v.toInt()); };
     days.ExportDisplayText = true;
-    return {KeyField(QStringLiteral("RUKUDANJUHAO")),
-            IntegerField(QStringLiteral("CAOZUOYUANSN")),
-            DateTimeField(QStringLiteral("RUKUSHIJIAN"), QStringLiteral("yyyy-MM-dd")),
-            KeyField(QStringLiteral("GONGHUOSHANGSN")),
-            TextField(QStringLiteral("RUKUDANLEIXING")),
-            KeyField(QStringLiteral("MINGXIJILUSN")),
-            KeyField(QStringLiteral("MLSN")),
-            TextField(QStringLiteral("MC")),
-            TextField(QStringLiteral("GG")),
-            TextField(QStringLiteral("DW")),
-            IntegerField(QStringLiteral("RUKUSHULIANG")),
-            IntegerField(QStringLiteral("SHENGYUSHULIANG")),
-            PriceField(QStringLiteral("JJ")),
-            PriceField(QStringLiteral("SJ")),
-            TextField(QStringLiteral("CHANPINPIHAO")),
-            DateField(QStringLiteral("SHENGCHANRIQI")),
-            DateField(QStringLiteral("YOUXIAORIQI")),
-            TextField(QStringLiteral("GONGHUOSHANG_MC")),
-            TextField(QStringLiteral("LB_3MDLB")),
-            TextField(QStringLiteral("SCDWDZ")),
-            TextField(QStringLiteral("JX")),
-            days};
+    return StockBatchFields() << days;
 }
 
 QVector<TLinkGridColumn> columns()
@@ -94,15 +73,8 @@ TKuCunYouXiaoQiDaoQiTiXingFrm::TKuCunYouXiaoQiDaoQiTiXingFrm(QWidget *Owner, Tmy
     AddCaptioned(conditions, QStringLiteral("提醒指定品目"), Edit_MX_3ML);
     conditions->addWidget(Button_ChaXun);
     conditions->addStretch(1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(Button_Exit);
-    auto *main = new QVBoxLayout(this);
-    main->addWidget(MakeTitleBanner(this, QStringLiteral("库存品目有效期到期及过期提醒")));
-    main->addLayout(conditions);
-    main->addWidget(new QLabel(QStringLiteral("本批即将到期(或过期)品目列表:"), this));
-    LayOutResult(main, MingXi);
-    main->addLayout(bottom);
+    LayOutStockView(this, QStringLiteral("库存品目有效期到期及过期提醒"), conditions,
+                    QStringLiteral("本批即将到期(或过期)品目列表:"), MingXi, Button_Exit);
     resize(1240, 720);
 
     connect(Button_ChaXun, &QPushButton::clicked, this, &TKuCunYouXiaoQiDaoQiTiXingFrm::Button_ChaXunClick);

@@ -3,6 +3,7 @@
 #include "UExportPopup.h"
 #include "UListFields.h"
 #include "UPeriodQueryKit.h"
+#include "UStockQueryPicks.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -98,15 +99,8 @@ TPinMuJinHuoJiHuaFrm::TPinMuJinHuoJiHuaFrm(QWidget *Owner, TmyUserSecurityData *
     top->addWidget(rules);
     top->addWidget(Button_ChaXun, 0, Qt::AlignBottom);
     top->addStretch(1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(Button_Exit);
-    auto *main = new QVBoxLayout(this);
-    main->addWidget(MakeTitleBanner(this, QStringLiteral("品目进货计划")));
-    main->addLayout(top);
-    main->addWidget(new QLabel(QStringLiteral("参考最近进销数据生成的进货计划建议表:"), this));
-    LayOutResult(main, JinHuoJiHua);
-    main->addLayout(bottom);
+    LayOutStockView(this, QStringLiteral("品目进货计划"), top, QStringLiteral("参考最近进销数据生成的进货计划建议表:"),
+                    JinHuoJiHua, Button_Exit);
     resize(1280, 740);
 
     connect(Button_ChaXun, &QPushButton::clicked, this, &TPinMuJinHuoJiHuaFrm::Button_ChaXunClick);

@@ -10,7 +10,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -212,4 +215,30 @@ QDate TypedDate(const QString &text)
     if (!TjzqFunPack::CombineDateStrAndTTimeToTDateTime(TrimBlanks(text), QDateTime(QDate(2000, 1, 1), QTime(0, 0)), at))
         return QDate();
     return at.date();
+}
+
+TRegisterTabs MakeRegisterTabs(QWidget *window, const QString &title, const QString &entryCaption,
+                               const QString &queryCaption)
+{
+    TRegisterTabs tabs;
+    tabs.TabControl1 = new QTabWidget(window);
+    tabs.TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    tabs.TabItem_DengJi = new QWidget;
+    tabs.TabItem_DengJi->setObjectName(QStringLiteral("TabItem_DengJi"));
+    tabs.TabItem_ChaXun = new QWidget;
+    tabs.TabItem_ChaXun->setObjectName(QStringLiteral("TabItem_ChaXun"));
+    tabs.TabControl1->addTab(tabs.TabItem_DengJi, entryCaption);
+    tabs.TabControl1->addTab(tabs.TabItem_ChaXun, queryCaption);
+    auto *main = new QVBoxLayout(window);
+    main->addWidget(MakeTitleBanner(window, title));
+    main->addWidget(tabs.TabControl1, 1);
+    return tabs;
+}
+
+QLineEdit *MakeTextEdit(QWidget *parent, const char *name, int maxLength)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
 }

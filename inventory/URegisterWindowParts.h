@@ -15,8 +15,10 @@
 
 class QComboBox;
 class QDateEdit;
+class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTabWidget;
 class TExportPopup;
 class TPeriodPresetMenu;
 class TPickEdit;
@@ -101,3 +103,16 @@ qint64 KeyOf(const QComboBox *box);
 // A date typed as eight digits yyyyMMdd (year 1900 to 2100, a real day);
 // an invalid date otherwise.
 QDate TypedDate(const QString &text);
+
+// The two tabs of a register window under its title banner: TabControl1
+// with TabItem_DengJi (the entries) and TabItem_ChaXun (the query).
+struct TRegisterTabs {
+    QTabWidget *TabControl1;
+    QWidget *TabItem_DengJi;
+    QWidget *TabItem_ChaXun;
+};
+TRegisterTabs MakeRegisterTabs(QWidget *window, const QString &title, const QString &entryCaption,
+                               const QString &queryCaption);
+
+// A named text input that takes at most maxLength characters.
+QLineEdit *MakeTextEdit(QWidget *parent, const char *name, int maxLength);

@@ -78,14 +78,6 @@ QComboBox *choiceEdit(QWidget *parent, const char *name, const QStringList &choi
     return box;
 }
 
-QLineEdit *textEdit(QWidget *parent, const char *name, int maxLength)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 } // namespace
 
 TXiaoDuMieJunDengJi::TXiaoDuMieJunDengJi(QWidget *Owner, TmyUserSecurityData *usd)
@@ -93,14 +85,11 @@ TXiaoDuMieJunDengJi::TXiaoDuMieJunDengJi(QWidget *Owner, TmyUserSecurityData *us
 {
     setObjectName(QStringLiteral("XiaoDuMieJunDengJi"));
     setWindowTitle(QStringLiteral("消毒灭菌登记"));
-    TabControl1 = new QTabWidget(this);
-    TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    TabItem_DengJi = new QWidget;
-    TabItem_DengJi->setObjectName(QStringLiteral("TabItem_DengJi"));
-    TabItem_ChaXun = new QWidget;
-    TabItem_ChaXun->setObjectName(QStringLiteral("TabItem_ChaXun"));
-    TabControl1->addTab(TabItem_DengJi, QStringLiteral("消毒灭菌登记"));
-    TabControl1->addTab(TabItem_ChaXun, QStringLiteral("消毒灭菌查询"));
+    const TRegisterTabs tabs = MakeRegisterTabs(this, QStringLiteral("消毒灭菌登记"), QStringLiteral("消毒灭菌登记"),
+                                                QStringLiteral("消毒灭菌查询"));
+    TabControl1 = tabs.TabControl1;
+    TabItem_DengJi = tabs.TabItem_DengJi;
+    TabItem_ChaXun = tabs.TabItem_ChaXun;
     buildEntryTab();
 
     ChaXun = new TRegisterQueryTab(TabItem_ChaXun, m_pUSD, QStringLiteral("操作起始日期"), QStringLiteral("操作截至日期"),
@@ -110,9 +99,6 @@ TXiaoDuMieJunDengJi::TXiaoDuMieJunDengJi(QWidget *Owner, TmyUserSecurityData *us
     connect(ChaXun->Button_CheXiaoDengJi, &QPushButton::clicked, this, &TXiaoDuMieJunDengJi::Button_CheXiaoDengJiClick);
     connect(ChaXun->Button_ChaXun_Exit, &QPushButton::clicked, this, &QWidget::close);
 
-    auto *main = new QVBoxLayout(this);
-    main->addWidget(MakeTitleBanner(this, QStringLiteral("消毒灭菌登记")));
-    main->addWidget(TabControl1, 1);
     resize(1240, 720);
 }
 
@@ -138,9 +124,9 @@ void TXiaoDuMieJunDengJi::buildEntryTab()
                                        {QStringLiteral("紫外线"), QStringLiteral("环氧乙烷"), QStringLiteral("甲醛气体"),
                                         QStringLiteral("酒精"), QStringLiteral("碘伏"), QStringLiteral("84消毒液"),
                                         QStringLiteral("来苏尔"), QStringLiteral("洗必泰")});
-    Edit_YinZiNongDu = textEdit(inputs, "Edit_YinZiNongDu", 50);
-    Edit_ChiXuShiJian = textEdit(inputs, "Edit_ChiXuShiJian", 100);
-    Edit_BeiZhuXinXi = textEdit(inputs, "Edit_BeiZhuXinXi", 50);
+    Edit_YinZiNongDu = MakeTextEdit(inputs, "Edit_YinZiNongDu", 50);
+    Edit_ChiXuShiJian = MakeTextEdit(inputs, "Edit_ChiXuShiJian", 100);
+    Edit_BeiZhuXinXi = MakeTextEdit(inputs, "Edit_BeiZhuXinXi", 50);
     const QDateTime now = QueryKit::WorkstationNow();
     DateEdit_XiaoDuShiJian_RiQi = MakeDateEdit(inputs, QStringLiteral("DateEdit_XiaoDuShiJian_RiQi"));
     TimeEdit_XiaoDuShiJian_ShiJian = new QTimeEdit(inputs);

@@ -3,6 +3,7 @@
 #include "UExportPopup.h"
 #include "UListFields.h"
 #include "UPeriodQueryKit.h"
+#include "UStockQueryPicks.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -83,15 +84,8 @@ TYaoCaiRuKuChuKuZongHeChaXunFrm::TYaoCaiRuKuChuKuZongHeChaXunFrm(QWidget *Owner,
     auto *top = new QHBoxLayout;
     top->addWidget(period);
     top->addStretch(1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(Button_Exit);
-    auto *main = new QVBoxLayout(this);
-    main->addWidget(MakeTitleBanner(this, QStringLiteral("药材入库出库及存量综合查询")));
-    main->addLayout(top);
-    main->addWidget(new QLabel(QStringLiteral("综合查询结果:"), this));
-    LayOutResult(main, JG);
-    main->addLayout(bottom);
+    LayOutStockView(this, QStringLiteral("药材入库出库及存量综合查询"), top, QStringLiteral("综合查询结果:"), JG,
+                    Button_Exit);
     resize(1320, 740);
 
     connect(Button_TongJi, &QPushButton::clicked, this, &TYaoCaiRuKuChuKuZongHeChaXunFrm::Button_TongJiClick);

@@ -111,14 +111,6 @@ QLineEdit *digitsEdit(QWidget *parent, const char *name, int digits, const QStri
     return edit;
 }
 
-QLineEdit *textEdit(QWidget *parent, const char *name, int maxLength)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 } // namespace
 
 TYiLiaoYongPinHuiSunDengJiFrm::TYiLiaoYongPinHuiSunDengJiFrm(QWidget *Owner, TmyUserSecurityData *usd)
@@ -126,19 +118,13 @@ TYiLiaoYongPinHuiSunDengJiFrm::TYiLiaoYongPinHuiSunDengJiFrm(QWidget *Owner, Tmy
 {
     setObjectName(QStringLiteral("YiLiaoYongPinHuiSunDengJiFrm"));
     setWindowTitle(QStringLiteral("医疗用品毁损登记"));
-    TabControl1 = new QTabWidget(this);
-    TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    TabItem_DengJi = new QWidget;
-    TabItem_DengJi->setObjectName(QStringLiteral("TabItem_DengJi"));
-    TabItem_ChaXun = new QWidget;
-    TabItem_ChaXun->setObjectName(QStringLiteral("TabItem_ChaXun"));
-    TabControl1->addTab(TabItem_DengJi, QStringLiteral("医疗用品毁损登记"));
-    TabControl1->addTab(TabItem_ChaXun, QStringLiteral("毁损登记数据查询"));
+    const TRegisterTabs tabs = MakeRegisterTabs(this, QStringLiteral("医疗用品毁损登记"),
+                                                QStringLiteral("医疗用品毁损登记"), QStringLiteral("毁损登记数据查询"));
+    TabControl1 = tabs.TabControl1;
+    TabItem_DengJi = tabs.TabItem_DengJi;
+    TabItem_ChaXun = tabs.TabItem_ChaXun;
     buildEntryTab();
     buildQueryTab();
-    auto *main = new QVBoxLayout(this);
-    main->addWidget(MakeTitleBanner(this, QStringLiteral("医疗用品毁损登记")));
-    main->addWidget(TabControl1, 1);
     resize(1360, 780);
 }
 
@@ -165,7 +151,7 @@ void TYiLiaoYongPinHuiSunDengJiFrm::buildEntryTab()
     const TQueryRows operators = TQueryKitData(m_dm).ReadDoctorList();
     FillKeyedList(ComboBox_CaoZuoYuan, operators, QStringLiteral("USERSN"), QStringLiteral("MC_A0"));
     FillKeyedList(ComboBox_JianDuYuan, operators, QStringLiteral("USERSN"), QStringLiteral("MC_A0"));
-    Edit_ChanPinPiHao = textEdit(EntryPanel, "Edit_ChanPinPiHao", 100);
+    Edit_ChanPinPiHao = MakeTextEdit(EntryPanel, "Edit_ChanPinPiHao", 100);
     Edit_YouXiaoRiQi = digitsEdit(EntryPanel, "Edit_YouXiaoRiQi", 8, QStringLiteral("形如20200501"));
     Edit_HuiSunRiQi = digitsEdit(EntryPanel, "Edit_HuiSunRiQi", 8, QStringLiteral("形如20201230"));
     Edit_HuiSunRiQi->setText(QueryKit::WorkstationNow().date().toString(QStringLiteral("yyyyMMdd")));
@@ -176,7 +162,7 @@ void TYiLiaoYongPinHuiSunDengJiFrm::buildEntryTab()
                                          {QString(), QStringLiteral("剪切毁型"), QStringLiteral("粉碎毁型"),
                                           QStringLiteral("外观毁型")});
     Edit_HuiSunShuLiang = digitsEdit(EntryPanel, "Edit_HuiSunShuLiang", 3);
-    Edit_BeiZhuXinXi = textEdit(EntryPanel, "Edit_BeiZhuXinXi", 50);
+    Edit_BeiZhuXinXi = MakeTextEdit(EntryPanel, "Edit_BeiZhuXinXi", 50);
     ComboEdit_ZhongMoChuLi = choiceEdit(EntryPanel, "ComboEdit_ZhongMoChuLi",
                                         {QString(), QStringLiteral("毁型后送医疗垃圾站"),
                                          QStringLiteral("焚烧后送医疗垃圾站"), QStringLiteral("送医疗垃圾站统一处理"),
