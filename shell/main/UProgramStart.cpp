@@ -34,6 +34,7 @@
 #include "UBingRenDangAnFengCunGuanLiFrm.h"
 #include "UChuanRanBingBaoGaoKaFrm.h"
 #include "UJiBingICDShouShuCaoZuoBianMaFrm.h"
+#include "UMenZhenDengJiRiZhiChaXunFrm.h"
 #include "UYaoPinBuLiangFanYingJiShiJianBaoGaoFrm.h"
 #include "UYiXueZhengMingWenShuGuanLiFrm.h"
 // Catalogue and inventory.
@@ -225,6 +226,10 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TYiXueZhengMingWenShuGuanLiFrm"),
                       [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
                           return new TYiXueZhengMingWenShuGuanLiFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TMenZhenDengJiRiZhiChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TMenZhenDengJiRiZhiChaXunFrm(owner, usd);
                       });
     registry.Register(QStringLiteral("TChuanRanBingBaoGaoKaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TChuanRanBingBaoGaoKaFrm(owner, usd);

@@ -1,0 +1,170 @@
+// The outpatient log query on one fixture of records: a table of conditions
+// against the records it must list, the backlog never listed, the age at the
+// visit, the temperature cell and the Chinese/Western total; quotes and
+// wildcards in the patient filter.
+
+#include "ClinicTestKit.h"
+#include "UGloResourceString.h"
+#include "UGridLink.h"
+#include "UMenZhenDengJiRiZhiChaXunFrm.h"
+#include "UPeriodQueryKit.h"
+#include "UjzqFunPack.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class OutpatientLogTest : public FreshDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        FreshDatabaseTest::SetUp();
+        usd.UserSN = 1;
+        usd.UserName = QStringLiteral("系统管理员");
+        a = patient(QStringLiteral("钱'多%"), QDate(2000, 6, 15));
+        b = patient(QStringLiteral("孙少"), QDate(1970, 1, 1));
+        // number, patient, writer, day, time, Chinese, type, countersigner (0: NULL), temperature, backlog
+        record(1, a, 1, today, "09:00", true, _dbFieldValue_MenZhenRiZhiLeiXing_PuTong, 0, -1, false);
+        record(2, b, 1, today, "10:00", false, _dbFieldValue_MenZhenRiZhiLeiXing_FaRe, 1, 38.25, false);
+        record(3, a, 77, today, "11:00", false, _dbFieldValue_MenZhenRiZhiLeiXing_PuTong, -100, 36.5, false);
+        record(4, b, 1, today, "12:00", true, _dbFieldValue_MenZhenRiZhiLeiXing_PuTong, 0, 37, true); // backlog
+        record(5, a, 1, today.addDays(-1), "23:59", false, _dbFieldValue_MenZhenRiZhiLeiXing_PuTong, -3, 36, false);
+        record(6, a, 1, QDate(2010, 1, 1), "08:00", true, _dbFieldValue_MenZhenRiZhiLeiXing_ManBing, 0, 36, false);
+    }
+
+    qint64 patient(const QString &name, const QDate &birth)
+    {
+        TPatientData pd;
+        pd.aac003 = name;
+        pd.xb = QStringLiteral("女");
+        pd.csrq = QDateTime(birth, QTime(0, 0));
+        const qint64 id = dm().RenYuan_ZengJiaDangAn(pd, &usd);
+        EXPECT_GT(id, 0);
+        return id;
+    }
+    void record(int n, qint64 who, int writer, const QDate &day, const char *time, bool chinese, const QString &type,
+                int countersigner, double temperature, bool backlog)
+    {
+        exec(QStringLiteral("INSERT INTO G_MR_A1 (MENZHENJILUSN, SHUXIEZHESN, MENZHENSHIJIAN, BINGRENSN, MENZHENLEIXING, "
+                            "CHUZHENFUZHEN, SHENQIANZHESN, SHIFOUDAIBAN, SHIFOUZHONGYI, TIWEN) VALUES "
+                            "(%1, %2, '%3 %4', %5, '%6', '初诊', %7, %8, %9, %10)")
+                 .arg(n)
+                 .arg(writer)
+                 .arg(day.toString(QStringLiteral("yyyy-MM-dd")), QLatin1String(time))
+                 .arg(who)
+                 .arg(type)
+                 .arg(countersigner == 0 ? QStringLiteral("NULL") : QString::number(countersigner))
+                 .arg(backlog ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                 .arg(chinese ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                 .arg(temperature));
+    }
+    static QStringList column(TMenZhenDengJiRiZhiChaXunFrm &w, const QString &header)
+    {
+        QStringList values;
+        QAbstractItemModel *m = w.MZRZ->Grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == header)
+                for (int r = 0; r < m->rowCount(); ++r)
+                    values << m->index(r, c).data().toString();
+        return values;
+    }
+
+    TmyUserSecurityData usd;
+    const QDate today = QDate::currentDate();
+    qint64 a = -1, b = -1;
+};
+
+TEST_F(OutpatientLogTest, ConditionsListExactlyTheirRecordsAndTheTotalSplitsChineseAndWestern)
+{
+    TMenZhenDengJiRiZhiChaXunFrm window(nullptr, &usd);
+    struct Case {
+        const char *what;
+        QDate from, to;
+        qint64 doctor, patient;
+        int type;   // index in the visit-type list, 0: all
+        int signedChoice; // 0 all, 1 yes, 2 no
+        QStringList ids;
+        const char *total;
+    };
+    const QDate y = today.addDays(-1);
+    const Case cases[] = {
+        {"today", today, today, -1, -1, 0, 0, {"1", "2", "3"}, "共计 3 人次(其中中医1人次,西医2人次)"},
+        {"two days", y, today, -1, -1, 0, 0, {"5", "1", "2", "3"}, "共计 4 人次(其中中医1人次,西医3人次)"},
+        {"doctor 1", y, today, 1, -1, 0, 0, {"5", "1", "2"}, "共计 3 人次(其中中医1人次,西医2人次)"},
+        {"patient a", y, today, -1, a, 0, 0, {"5", "1", "3"}, "共计 3 人次(其中中医1人次,西医2人次)"},
+        {"fever clinic", y, today, -1, -1, 2, 0, {"2"}, "共计 1 人次(其中中医0人次,西医1人次)"},
+        {"countersigned", y, today, -1, -1, 0, 1, {"2"}, "共计 1 人次(其中中医0人次,西医1人次)"},
+        {"not countersigned", y, today, -1, -1, 0, 2, {"5", "1", "3"}, "共计 3 人次(其中中医1人次,西医2人次)"},
+        {"end before begin", today, y, -1, -1, 0, 0, {}, "共计 0 人次(其中中医0人次,西医0人次)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.DateEdit_Dt1->setDate(c.from);
+        window.DateEdit_Dt2->setDate(c.to);
+        if (c.doctor > 0)
+            window.Edit_YiShengXinXi->SetPicked(c.doctor, QStringLiteral("医生"));
+        else
+            window.Edit_YiShengXinXi->Reset();
+        if (c.patient > 0)
+            window.Edit_BingRenXingMing->SetPicked(c.patient, QStringLiteral("病人"));
+        else
+            window.Edit_BingRenXingMing->Reset();
+        window.ComboBox_MenZhenLeiXing->setCurrentIndex(c.type);
+        window.ComboBox_ShiFouShenQian->setCurrentIndex(c.signedChoice);
+        window.Button_ChaXunClick();
+        QStringList expected;
+        for (const QString &id : c.ids)
+            expected << id;
+        EXPECT_EQ(column(window, QStringLiteral("人员ID")).size(), expected.size());
+        QStringList ids;
+        TMemDataSet &rows = *window.MZRZ->DataSet;
+        for (int r = 0; r < rows.RecordCount(); ++r)
+            ids << rows.Value(r, rows.FindField(QStringLiteral("MENZHENJILUSN"))).toString();
+        EXPECT_EQ(ids, expected);
+        EXPECT_EQ(window.MZRZ->TotalLabel->text(), QString::fromUtf8(c.total));
+    }
+}
+
+TEST_F(OutpatientLogTest, CellsShowTheVisitAsItWas)
+{
+    TMenZhenDengJiRiZhiChaXunFrm window(nullptr, &usd);
+    window.DateEdit_Dt1->setDate(QDate(2009, 12, 31));
+    window.DateEdit_Dt2->setDate(today);
+    window.Button_ChaXunClick();
+    ASSERT_EQ(window.MZRZ->RecordCount(), 5);
+    // The 2010 visit first, with the age the patient had then.
+    EXPECT_EQ(column(window, QStringLiteral("年龄")).first(),
+              TjzqFunPack::jzqConvertBirthdayToAgeByDate(QDate(2000, 6, 15), QDate(2010, 1, 1)));
+    EXPECT_NE(column(window, QStringLiteral("年龄")).first(), TjzqFunPack::jzqConvertBirthdayToAge(QDate(2000, 6, 15)));
+    EXPECT_EQ(column(window, QStringLiteral("分类")), (QStringList{"中", "西", "中", "西", "西"}));
+    EXPECT_EQ(column(window, QStringLiteral("体温(℃)")), (QStringList{"36.0", "36.0", "", "38.3", "36.5"}));
+    // The writer 77 does not exist: an empty cell; no countersigner: empty.
+    EXPECT_EQ(column(window, QStringLiteral("门诊者")).last(), QString());
+    EXPECT_EQ(column(window, QStringLiteral("审签者")).at(3), QStringLiteral("系统管理员"));
+
+    // The filter on the patient's name: a quote is a plain character; the
+    // result filter's LIKE keeps "%" and "_" as its wildcards.
+    struct Filter {
+        QString typed;
+        int rows;
+    };
+    for (const Filter &f : {Filter{QStringLiteral("'"), 4}, Filter{QStringLiteral("%"), 5}, Filter{QStringLiteral("孙"), 1},
+                            Filter{QStringLiteral("多_"), 4}, Filter{QStringLiteral(" "), 5}}) {
+        window.MZRZ->FilterEdit->setText(f.typed);
+        EXPECT_EQ(window.MZRZ->Grid->model()->rowCount(), f.rows) << f.typed.toStdString();
+    }
+}
+
+} // namespace
