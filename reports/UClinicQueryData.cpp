@@ -13,6 +13,25 @@ constexpr char kOutpatientLog[] =
     "LEFT JOIN G_AE01_A1 D ON A.SHENQIANZHESN = D.USERSN "
     "WHERE NOT A.SHIFOUDAIBAN AND A.MENZHENSHIJIAN BETWEEN :SQLDt1 AND :SQLDt2";
 
+constexpr char kReceivedRegistrations[] =
+    "SELECT A.DANJUHAO, A.YUYUESHIJIAN, A.YUYUEYISHENGSN, A.YUYUEBEIZHU, A.DAYINCISHU, A.ZUIHOUDAYINSHIJIAN, "
+    "A.YUYUEKESHISN, A.BINGRENSN, A.JIUZHENSHUNXUHAO, A.JIUZHENYOUXIANJIBIE, A.YINGSHOUJINE, A.CAOZUOSHIJIAN, "
+    "A.JIUZHENSHIJIANDUAN, B.AAC003, B.XB, C.USERNAME AS YUYUEYISHENGXINGMING, D.DEPTNAME AS YUYUEKESHIMINGCHENG, "
+    "E.MC, A.JIEZHENYISHENGSN, A.JIEZHENSHIJIAN, F.USERNAME AS JIEZHENYISHENGXINGMING, "
+    "EXTRACT(YEAR FROM A.YUYUESHIJIAN) || '-' || EXTRACT(MONTH FROM A.YUYUESHIJIAN) || '-' || "
+    "EXTRACT(DAY FROM A.YUYUESHIJIAN) || A.JIUZHENSHIJIANDUAN || '-' || A.JIUZHENYOUXIANJIBIE || '-' || "
+    "A.JIUZHENSHUNXUHAO AS BH "
+    "FROM G_GUAHAO_A2 A LEFT JOIN G_JCXXB B ON A.BINGRENSN = B.AAC001 "
+    "LEFT JOIN G_AE01_A1 C ON A.YUYUEYISHENGSN = C.USERSN LEFT JOIN G_AE02_A1 D ON A.YUYUEKESHISN = D.DEPTSN "
+    "LEFT JOIN G_3MMX E ON A.SHOUFEIXIANGMU_3MLSN = E.MLSN LEFT JOIN G_AE01_A1 F ON A.JIEZHENYISHENGSN = F.USERSN "
+    "WHERE NOT A.SHIFOUTUIHAO AND A.JIEZHENSHIJIAN BETWEEN :SQLDt1 AND :SQLDt2";
+
+constexpr char kReceivedByDoctor[] =
+    "SELECT A.JIEZHENYISHENGSN, A.JIEZHENRENCI, A.GUAHAOFEIZONGJINE, B.USERNAME FROM "
+    "(SELECT JIEZHENYISHENGSN, COUNT(*) AS JIEZHENRENCI, SUM(YINGSHOUJINE) AS GUAHAOFEIZONGJINE FROM G_GUAHAO_A2 "
+    "WHERE NOT SHIFOUTUIHAO AND JIEZHENSHIJIAN BETWEEN :SQLDt1 AND :SQLDt2 GROUP BY JIEZHENYISHENGSN) A "
+    "LEFT JOIN G_AE01_A1 B ON A.JIEZHENYISHENGSN = B.USERSN";
+
 } // namespace
 
 TOutpatientLogQuery::TOutpatientLogQuery(TMyDataModule &dm) : TPeriodQuery(dm, kOutpatientLog) {}
@@ -34,4 +53,26 @@ TQueryRows TOutpatientLogQuery::Run(const TQueryPeriod &period, qint64 doctor, q
         return a[at].toDateTime() < b[at].toDateTime();
     });
     return rows;
+}
+
+TReceivedRegistrationQuery::TReceivedRegistrationQuery(TMyDataModule &dm) : TPeriodQuery(dm, kReceivedRegistrations) {}
+
+TQueryRows TReceivedRegistrationQuery::Run(const TQueryPeriod &period, qint64 patient, qint64 doctor)
+{
+    Reset();
+    Conditions().AndKey(" AND A.BINGRENSN = ", patient).AndKey(" AND A.JIEZHENYISHENGSN = ", doctor);
+    Conditions().And(" ORDER BY A.DANJUHAO DESC ");
+    SetPeriod(period);
+    return Open();
+}
+
+TReceivedRegistrationStatistics::TReceivedRegistrationStatistics(TMyDataModule &dm) : TPeriodQuery(dm, kReceivedByDoctor)
+{
+}
+
+TQueryRows TReceivedRegistrationStatistics::Run(const TQueryPeriod &period)
+{
+    Reset();
+    SetPeriod(period);
+    return Open();
 }

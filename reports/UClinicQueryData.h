@@ -1,6 +1,8 @@
 #pragma once
-// The statements of the clinic's queries over its outpatient records: the
-// outpatient log of a period with its conditions. No widget here.
+// The statements of the clinic's queries over its outpatient records and
+// registrations: the outpatient log of a period with its conditions, the
+// received registrations and their count per receiving doctor. No widget
+// here.
 
 #include "UPeriodQuery.h"
 #include "UQueryRows.h"
@@ -17,4 +19,24 @@ public:
     // patient when above 0, the visit type when not empty. By visit time.
     TQueryRows Run(const TQueryPeriod &period, qint64 doctor, qint64 patient, const QString &visitType,
                    TCountersign countersign);
+};
+
+// Received registrations (never the refunded ones) of a period of receiving
+// times, with the queue label BH; the patient and the receiving doctor when
+// above 0. Newest registration first.
+class TReceivedRegistrationQuery : public TPeriodQuery
+{
+public:
+    explicit TReceivedRegistrationQuery(TMyDataModule &dm);
+    TQueryRows Run(const TQueryPeriod &period, qint64 patient, qint64 doctor);
+};
+
+// Per receiving doctor (registrations without one form a row of their own):
+// JIEZHENRENCI received registrations and GUAHAOFEIZONGJINE their fees, over
+// the same registrations as the list above for the same period.
+class TReceivedRegistrationStatistics : public TPeriodQuery
+{
+public:
+    explicit TReceivedRegistrationStatistics(TMyDataModule &dm);
+    TQueryRows Run(const TQueryPeriod &period);
 };

@@ -6,6 +6,7 @@
 #include "ClinicTestKit.h"
 #include "UGloResourceString.h"
 #include "UGridLink.h"
+#include "UGuaHaoJieZhenTongJiChaXunFrm.h"
 #include "UMenZhenDengJiRiZhiChaXunFrm.h"
 #include "UPeriodQueryKit.h"
 #include "UjzqFunPack.h"
@@ -165,6 +166,83 @@ TEST_F(OutpatientLogTest, CellsShowTheVisitAsItWas)
         window.MZRZ->FilterEdit->setText(f.typed);
         EXPECT_EQ(window.MZRZ->Grid->model()->rowCount(), f.rows) << f.typed.toStdString();
     }
+}
+
+class RegistrationStatisticsTest : public OutpatientLogTest
+{
+protected:
+    void registration(int n, qint64 who, const char *doctor, const QDate &day, const char *fee, bool refunded)
+    {
+        exec(QStringLiteral("INSERT INTO G_GUAHAO_A2 (DANJUHAO, CAOZUOSHIJIAN, YUYUESHIJIAN, BINGRENSN, JIUZHENYOUXIANJIBIE, "
+                            "JIUZHENSHIJIANDUAN, JIUZHENSHUNXUHAO, JIEZHENYISHENGSN, JIEZHENSHIJIAN, SHIFOUTUIHAO, "
+                            "YINGSHOUJINE) VALUES (%1, '%2 08:00', '%2', %3, '普通', '上午', %4, %5, '%2 09:30', %6, %7)")
+                 .arg(n)
+                 .arg(day.toString(QStringLiteral("yyyy-MM-dd")))
+                 .arg(who)
+                 .arg(n % 10)
+                 .arg(QLatin1String(doctor))
+                 .arg(refunded ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                 .arg(QLatin1String(fee)));
+    }
+    static QStringList gridColumn(TQueryResult *result, const QString &header)
+    {
+        QStringList values;
+        QAbstractItemModel *m = result->Grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == header)
+                for (int r = 0; r < m->rowCount(); ++r)
+                    values << m->index(r, c).data().toString();
+        return values;
+    }
+};
+
+TEST_F(RegistrationStatisticsTest, DetailAndDoctorCountsAgreeAndLeaveRefundsOut)
+{
+    registration(101, a, "1", today, "5", false);
+    registration(102, b, "1", today, "10.5", false);
+    registration(103, a, "NULL", today, "2", false);
+    registration(104, b, "77", today, "7", false); // a doctor no longer on file
+    registration(105, a, "1", today, "100", true); // refunded
+    registration(106, b, "1", today.addDays(-1), "1", false);
+
+    TGuaHaoJieZhenTongJiChaXunFrm window(nullptr, &usd);
+    EXPECT_EQ(window.TabControl1->currentWidget(), window.TabItem_TongJi);
+    window.Button_TongJiClick();
+    EXPECT_EQ(window.TongJi->TotalLabel->text(), QStringLiteral("共3 位医生累计接诊 4 张挂号单,合计挂号费    24.50元"));
+    QStringList doctors = gridColumn(window.TongJi, QStringLiteral("接诊医生ID"));
+    doctors.sort();
+    EXPECT_EQ(doctors, (QStringList{QString(), QStringLiteral("1"), QStringLiteral("77")}));
+
+    window.Button_ChaXunClick();
+    EXPECT_EQ(gridColumn(window.MingXi, QStringLiteral("单据ID")), (QStringList{"104", "103", "102", "101"}));
+    EXPECT_EQ(window.MingXi->TotalLabel->text(), QStringLiteral("共接诊 4 张挂号单,合计挂号费    24.50元"));
+    EXPECT_EQ(gridColumn(window.MingXi, QStringLiteral("挂号单排序号")).last(),
+              QStringLiteral("%1-%2-%3上午-普通-1").arg(today.year()).arg(today.month()).arg(today.day()));
+
+    // The detail's conditions; the statistics keep to their period alone.
+    struct Case {
+        qint64 patient;
+        int doctorIndex; // in the doctor list; 0: all
+        QStringList ids;
+    };
+    const int firstDoctor = window.ComboBox_YiShengXinXi->findData(1, Qt::UserRole);
+    for (const Case &c : {Case{a, 0, {"103", "101"}}, Case{-1, firstDoctor, {"102", "101"}}, Case{b, firstDoctor, {"102"}}}) {
+        if (c.patient > 0)
+            window.Edit_BingRen->SetPicked(c.patient, QStringLiteral("病人"));
+        else
+            window.Edit_BingRen->Reset();
+        window.ComboBox_YiShengXinXi->setCurrentIndex(c.doctorIndex < 0 ? 0 : c.doctorIndex);
+        window.Button_ChaXunClick();
+        EXPECT_EQ(gridColumn(window.MingXi, QStringLiteral("单据ID")), c.ids);
+    }
+    window.Button_TongJiClick();
+    EXPECT_EQ(window.TongJi->RecordCount(), 3);
+
+    // Nothing received: zero counts and amounts.
+    window.DateEdit_TongJi_Dt1->setDate(today.addDays(-10));
+    window.DateEdit_TongJi_Dt2->setDate(today.addDays(-9));
+    window.Button_TongJiClick();
+    EXPECT_EQ(window.TongJi->TotalLabel->text(), QStringLiteral("共0 位医生累计接诊 0 张挂号单,合计挂号费     0.00元"));
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "UArchiveListFrm.h"
 #include "UBingRenDangAnFengCunGuanLiFrm.h"
 #include "UChuanRanBingBaoGaoKaFrm.h"
+#include "UGuaHaoJieZhenTongJiChaXunFrm.h"
 #include "UJiBingICDShouShuCaoZuoBianMaFrm.h"
 #include "UMenZhenDengJiRiZhiChaXunFrm.h"
 #include "UYaoPinBuLiangFanYingJiShiJianBaoGaoFrm.h"
@@ -230,6 +231,10 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TMenZhenDengJiRiZhiChaXunFrm"),
                       [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
                           return new TMenZhenDengJiRiZhiChaXunFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TGuaHaoJieZhenTongJiChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TGuaHaoJieZhenTongJiChaXunFrm(owner, usd);
                       });
     registry.Register(QStringLiteral("TChuanRanBingBaoGaoKaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TChuanRanBingBaoGaoKaFrm(owner, usd);
