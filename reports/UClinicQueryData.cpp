@@ -32,6 +32,27 @@ constexpr char kReceivedByDoctor[] =
     "WHERE NOT SHIFOUTUIHAO AND JIEZHENSHIJIAN BETWEEN :SQLDt1 AND :SQLDt2 GROUP BY JIEZHENYISHENGSN) A "
     "LEFT JOIN G_AE01_A1 B ON A.JIEZHENYISHENGSN = B.USERSN";
 
+constexpr char kDeletedOutpatientLog[] =
+    "SELECT C.USERNAME, D.USERNAME AS CHEXIAOZHEMINGCHENG, B.AAC002, B.AAC003, B.XB, B.CSRQ, B.LXDZ_TXDZ, "
+    "A.MENZHENJILUSN, A.SHUXIEZHESN, A.MENZHENSHIJIAN, A.BINGRENSN, A.MENZHENLEIXING, A.CHUZHENFUZHEN, A.ZHUSHU, "
+    "A.BINGSHI, A.TIGEJIANCHA, A.FUZHUJIANCHA, A.MENZHENZHENDUAN, A.MENZHENCHULI, A.TIWEN, A.MENZHENYIZHU, "
+    "A.SHIFOUZHONGYI, A.CHEXIAOSHIJIAN, A.CHEXIAOZHESN, A.CHEXIAOBEIZHUXINXI, A.ICDBIANMA "
+    "FROM G_MR_A1T2 A LEFT JOIN G_JCXXB B ON A.BINGRENSN = B.AAC001 LEFT JOIN G_AE01_A1 C ON A.SHUXIEZHESN = C.USERSN "
+    "LEFT JOIN G_AE01_A1 D ON A.CHEXIAOZHESN = D.USERSN "
+    "WHERE A.CHEXIAOSHIJIAN BETWEEN :SQLDt1 AND :SQLDt2";
+
+// The rows by the moment in the field: the earliest first, or the latest.
+TQueryRows byMoment(TQueryRows rows, const QString &field, bool latestFirst)
+{
+    const int at = rows.FieldIndex(field);
+    std::stable_sort(rows.Rows.begin(), rows.Rows.end(),
+                     [at, latestFirst](const QVector<QVariant> &a, const QVector<QVariant> &b) {
+                         return latestFirst ? a[at].toDateTime() > b[at].toDateTime()
+                                            : a[at].toDateTime() < b[at].toDateTime();
+                     });
+    return rows;
+}
+
 } // namespace
 
 TOutpatientLogQuery::TOutpatientLogQuery(TMyDataModule &dm) : TPeriodQuery(dm, kOutpatientLog) {}
@@ -47,12 +68,7 @@ TQueryRows TOutpatientLogQuery::Run(const TQueryPeriod &period, qint64 doctor, q
     else if (countersign == TCountersign::No)
         Conditions().And(" AND ( A.SHENQIANZHESN <=0 OR A.SHENQIANZHESN IS NULL ) ");
     SetPeriod(period);
-    TQueryRows rows = Open();
-    const int at = rows.FieldIndex(QStringLiteral("MENZHENSHIJIAN"));
-    std::stable_sort(rows.Rows.begin(), rows.Rows.end(), [at](const QVector<QVariant> &a, const QVector<QVariant> &b) {
-        return a[at].toDateTime() < b[at].toDateTime();
-    });
-    return rows;
+    return byMoment(Open(), QStringLiteral("MENZHENSHIJIAN"), false);
 }
 
 TReceivedRegistrationQuery::TReceivedRegistrationQuery(TMyDataModule &dm) : TPeriodQuery(dm, kReceivedRegistrations) {}
@@ -75,4 +91,14 @@ TQueryRows TReceivedRegistrationStatistics::Run(const TQueryPeriod &period)
     Reset();
     SetPeriod(period);
     return Open();
+}
+
+TDeletedOutpatientLogQuery::TDeletedOutpatientLogQuery(TMyDataModule &dm) : TPeriodQuery(dm, kDeletedOutpatientLog) {}
+
+TQueryRows TDeletedOutpatientLogQuery::Run(const TQueryPeriod &period, qint64 deleter)
+{
+    Reset();
+    Conditions().AndKey(" AND A.CHEXIAOZHESN = ", deleter);
+    SetPeriod(period);
+    return byMoment(Open(), QStringLiteral("CHEXIAOSHIJIAN"), true);
 }

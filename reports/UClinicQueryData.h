@@ -40,3 +40,13 @@ public:
     explicit TReceivedRegistrationStatistics(TMyDataModule &dm);
     TQueryRows Run(const TQueryPeriod &period);
 };
+
+// Outpatient records deleted in a period of deletion times, with who deleted
+// them and why; one deleting operator's only when above 0. Latest deletion
+// first.
+class TDeletedOutpatientLogQuery : public TPeriodQuery
+{
+public:
+    explicit TDeletedOutpatientLogQuery(TMyDataModule &dm);
+    TQueryRows Run(const TQueryPeriod &period, qint64 deleter);
+};

@@ -8,6 +8,7 @@
 #include "UGridLink.h"
 #include "UGuaHaoJieZhenTongJiChaXunFrm.h"
 #include "UMenZhenDengJiRiZhiChaXunFrm.h"
+#include "UYiCheXiaoMenZhenDengJiRiZhiChaXun.h"
 #include "UPeriodQueryKit.h"
 #include "UjzqFunPack.h"
 
@@ -243,6 +244,53 @@ TEST_F(RegistrationStatisticsTest, DetailAndDoctorCountsAgreeAndLeaveRefundsOut)
     window.DateEdit_TongJi_Dt2->setDate(today.addDays(-9));
     window.Button_TongJiClick();
     EXPECT_EQ(window.TongJi->TotalLabel->text(), QStringLiteral("共0 位医生累计接诊 0 张挂号单,合计挂号费     0.00元"));
+}
+
+TEST_F(OutpatientLogTest, DeletedRecordsAreFoundByTheirDeletionTime)
+{
+    // Written last year, deleted today (by the administrator, with a note),
+    // deleted today by an operator no longer on file, deleted yesterday.
+    const QString lastYear = QDate(today.year() - 1, 3, 1).toString(QStringLiteral("yyyy-MM-dd"));
+    const struct {
+        int n;
+        QString written, deleted;
+        int deleter;
+        const char *note;
+    } rows[] = {{11, lastYear, today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00"), 1, "'重复'"},
+                {12, lastYear, today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 11:00"), 88, "NULL"},
+                {13, lastYear, today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:00"), 1,
+                 "NULL"}};
+    for (const auto &r : rows)
+        exec(QStringLiteral("INSERT INTO G_MR_A1T2 (MENZHENJILUSN, SHUXIEZHESN, MENZHENSHIJIAN, BINGRENSN, MENZHENLEIXING, "
+                            "CHUZHENFUZHEN, SHIFOUDAIBAN, SHIFOUZHONGYI, TIWEN, CHEXIAOSHIJIAN, CHEXIAOZHESN, "
+                            "CHEXIAOBEIZHUXINXI) VALUES (%1, 1, '%2', %3, '普通门诊', '初诊', FALSE, TRUE, 37.25, '%4', %5, %6)")
+                 .arg(r.n)
+                 .arg(r.written)
+                 .arg(a)
+                 .arg(r.deleted)
+                 .arg(r.deleter)
+                 .arg(QString::fromUtf8(r.note)));
+
+    TYiCheXiaoMenZhenDengJiRiZhiChaXun window(nullptr, &usd);
+    auto column = [&](const QString &header) {
+        QStringList values;
+        QAbstractItemModel *m = window.MZRZ->Grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == header)
+                for (int r = 0; r < m->rowCount(); ++r)
+                    values << m->index(r, c).data().toString();
+        return values;
+    };
+    window.Button_ChaXunClick();
+    EXPECT_EQ(column(QStringLiteral("删除者")), (QStringList{QString(), QStringLiteral("系统管理员")}));
+    EXPECT_EQ(column(QStringLiteral("删除备注信息")), (QStringList{QString(), QStringLiteral("重复")}));
+    EXPECT_EQ(column(QStringLiteral("体温")), (QStringList{"37.25", "37.25"}));
+    window.Edit_ShanChuZhe->SetPicked(1, QStringLiteral("系统管理员"));
+    window.Button_ChaXunClick();
+    EXPECT_EQ(window.MZRZ->RecordCount(), 1);
+    window.DateEdit_Dt1->setDate(today.addDays(-1));
+    window.Button_ChaXunClick();
+    EXPECT_EQ(window.MZRZ->RecordCount(), 2);
 }
 
 } // namespace

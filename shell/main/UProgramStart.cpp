@@ -37,6 +37,7 @@
 #include "UJiBingICDShouShuCaoZuoBianMaFrm.h"
 #include "UMenZhenDengJiRiZhiChaXunFrm.h"
 #include "UYaoPinBuLiangFanYingJiShiJianBaoGaoFrm.h"
+#include "UYiCheXiaoMenZhenDengJiRiZhiChaXun.h"
 #include "UYiXueZhengMingWenShuGuanLiFrm.h"
 // Catalogue and inventory.
 #include "UF3MLGuanLiFrm.h"
@@ -235,6 +236,10 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TGuaHaoJieZhenTongJiChaXunFrm"),
                       [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
                           return new TGuaHaoJieZhenTongJiChaXunFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TYiCheXiaoMenZhenDengJiRiZhiChaXun"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYiCheXiaoMenZhenDengJiRiZhiChaXun(owner, usd);
                       });
     registry.Register(QStringLiteral("TChuanRanBingBaoGaoKaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TChuanRanBingBaoGaoKaFrm(owner, usd);
