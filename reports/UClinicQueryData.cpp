@@ -1,5 +1,8 @@
 #include "UClinicQueryData.h"
 
+#include "URowReader.h"
+#include "USqlKit.h"
+
 #include <algorithm>
 
 namespace {
@@ -40,6 +43,19 @@ constexpr char kDeletedOutpatientLog[] =
     "FROM G_MR_A1T2 A LEFT JOIN G_JCXXB B ON A.BINGRENSN = B.AAC001 LEFT JOIN G_AE01_A1 C ON A.SHUXIEZHESN = C.USERSN "
     "LEFT JOIN G_AE01_A1 D ON A.CHEXIAOZHESN = D.USERSN "
     "WHERE A.CHEXIAOSHIJIAN BETWEEN :SQLDt1 AND :SQLDt2";
+
+constexpr char kRevokedOrders[] =
+    "SELECT M.YIZHUSHIJIAN, M.YONGYAOYIZHU, M.LINCHUANGZHENDUAN, M.SHOUFEIBIAOZHI, M.YIZHUZHESN, M.YIZHUJILUSN, "
+    "M.CHEXIAOSHIJIAN, M.CHEXIAOZHESN, M.CHEXIAOBEIZHUXINXI, M.ICDBIANMA, C.AAC001, C.AAC002, C.AAC003, C.XB, "
+    "C.CSRQ, C.LXDZ_TXDZ, D.USERNAME, E.USERNAME AS CHEXIAOZHEMINGCHENG "
+    "FROM G_YIZHU_A1T2 M LEFT JOIN G_JCXXB C ON M.BINGRENSN = C.AAC001 LEFT JOIN G_AE01_A1 D ON M.YIZHUZHESN = D.USERSN "
+    "LEFT JOIN G_AE01_A1 E ON M.CHEXIAOZHESN = E.USERSN "
+    "WHERE M.CHEXIAOSHIJIAN BETWEEN :SQLDt1 AND :SQLDt2";
+
+const QString kRevokedOrderLines = QStringLiteral(
+    "SELECT YIZHUJILUSN, MINGXIJILUSN, MLSN, MC, GG, DW, FENLEI, YONGLIANG, PINDU, TIANSHU, LINCHUANGYONGLIANG, "
+    "YONGFA, DANJIA_K2, FENZUDADANHAO, ZUNEIPAIXUHAO, SHIFOUZIBEI, CAOYAOPAOZHI, SHIFOUZHENGDAN, ZHENGDANLEIXINGSN "
+    "FROM G_YIZHU_A2T2 WHERE YIZHUJILUSN = :SQLYIZHUJILUSN ORDER BY FENLEI, FENZUDADANHAO, ZUNEIPAIXUHAO");
 
 // The rows by the moment in the field: the earliest first, or the latest.
 TQueryRows byMoment(TQueryRows rows, const QString &field, bool latestFirst)
@@ -101,4 +117,20 @@ TQueryRows TDeletedOutpatientLogQuery::Run(const TQueryPeriod &period, qint64 de
     Conditions().AndKey(" AND A.CHEXIAOZHESN = ", deleter);
     SetPeriod(period);
     return byMoment(Open(), QStringLiteral("CHEXIAOSHIJIAN"), true);
+}
+
+TRevokedOrderQuery::TRevokedOrderQuery(TMyDataModule &dm) : TPeriodQuery(dm, kRevokedOrders) {}
+
+TQueryRows TRevokedOrderQuery::Run(const TQueryPeriod &period, qint64 patient, qint64 revoker)
+{
+    Reset();
+    Conditions().AndKey(" AND M.BINGRENSN = ", patient).AndKey(" AND M.CHEXIAOZHESN = ", revoker);
+    SetPeriod(period);
+    return byMoment(Open(), QStringLiteral("CHEXIAOSHIJIAN"), true);
+}
+
+TQueryRows TRevokedOrderQuery::Lines(qint64 yizhujilusn)
+{
+    QSqlQuery q = SqlKit(DataModule()).OpenQuery(kRevokedOrderLines, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
+    return ReadQueryRows(q);
 }

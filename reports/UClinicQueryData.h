@@ -50,3 +50,16 @@ public:
     explicit TDeletedOutpatientLogQuery(TMyDataModule &dm);
     TQueryRows Run(const TQueryPeriod &period, qint64 deleter);
 };
+
+// Order sheets revoked in a period of revocation times, with who revoked
+// them and why; the patient and the revoking operator when above 0. Latest
+// revocation first.
+class TRevokedOrderQuery : public TPeriodQuery
+{
+public:
+    explicit TRevokedOrderQuery(TMyDataModule &dm);
+    TQueryRows Run(const TQueryPeriod &period, qint64 patient, qint64 revoker);
+    // The lines of a revoked sheet by class, group and place in the group.
+    // Database errors raise EPardexaError.
+    TQueryRows Lines(qint64 yizhujilusn);
+};

@@ -9,6 +9,7 @@
 #include "UGuaHaoJieZhenTongJiChaXunFrm.h"
 #include "UMenZhenDengJiRiZhiChaXunFrm.h"
 #include "UYiCheXiaoMenZhenDengJiRiZhiChaXun.h"
+#include "UYiCheXiaoYiZhuDanChaXunFrm.h"
 #include "UPeriodQueryKit.h"
 #include "UjzqFunPack.h"
 
@@ -291,6 +292,71 @@ TEST_F(OutpatientLogTest, DeletedRecordsAreFoundByTheirDeletionTime)
     window.DateEdit_Dt1->setDate(today.addDays(-1));
     window.Button_ChaXunClick();
     EXPECT_EQ(window.MZRZ->RecordCount(), 2);
+}
+
+TEST_F(OutpatientLogTest, RevokedOrdersFollowTheirRevocationTimeAndCarryTheirLines)
+{
+    const QString lastYear = QDate(today.year() - 1, 5, 1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
+    const struct {
+        int n;
+        QString revoked;
+        int revoker;
+        const char *note;
+        int lines;
+    } sheets[] = {{21, day + QStringLiteral(" 10:00"), 1, "'开错'", 2},
+                  {22, day + QStringLiteral(" 11:00"), 88, "NULL", 1},
+                  {23, today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00"), 1, "NULL", 1}};
+    for (const auto &s : sheets) {
+        exec(QStringLiteral("INSERT INTO G_YIZHU_A1T2 (BINGRENSN, YIZHUZHESN, YIZHUSHIJIAN, YIZHUJILUSN, SHOUFEIBIAOZHI, "
+                            "SHIFOUDAIBAN, CHEXIAOSHIJIAN, CHEXIAOZHESN, CHEXIAOBEIZHUXINXI) VALUES "
+                            "(%1, 1, '%2', %3, FALSE, FALSE, '%4', %5, %6)")
+                 .arg(a)
+                 .arg(lastYear)
+                 .arg(s.n)
+                 .arg(s.revoked)
+                 .arg(s.revoker)
+                 .arg(QString::fromUtf8(s.note)));
+        for (int l = 0; l < s.lines; ++l)
+            exec(QStringLiteral("INSERT INTO G_YIZHU_A2T2 (YIZHUJILUSN, MINGXIJILUSN, MLSN, MC, YONGLIANG, PINDU, TIANSHU, "
+                                "FENZUDADANHAO, ZUNEIPAIXUHAO, SHIFOUZIBEI, SHIFOUZHENGDAN, ZHENGDANLEIXINGSN, FENLEI) "
+                                "VALUES (%1, %2, 1, '品%2', 1, 1, 1, 1, %3, %4, FALSE, 0, '西药')")
+                     .arg(s.n)
+                     .arg(s.n * 10 + l)
+                     .arg(l)
+                     .arg(l == 1 ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+    }
+
+    TYiCheXiaoYiZhuDanChaXunFrm window(nullptr, &usd);
+    auto column = [](TQueryResult *result, const QString &header) {
+        QStringList values;
+        QAbstractItemModel *m = result->Grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == header)
+                for (int r = 0; r < m->rowCount(); ++r)
+                    values << m->index(r, c).data().toString();
+        return values;
+    };
+    window.Button_TongJiClick();
+    EXPECT_EQ(column(window.DanJu, QStringLiteral("医嘱号")), (QStringList{"22", "21"}));
+    EXPECT_EQ(column(window.DanJu, QStringLiteral("撤销人")), (QStringList{QString(), QStringLiteral("系统管理员")}));
+    EXPECT_EQ(column(window.DanJu, QStringLiteral("撤销备注信息")), (QStringList{QString(), QStringLiteral("开错")}));
+    // The lines follow the current sheet while the panel is hidden.
+    EXPECT_FALSE(window.Rectangle_YiZhuDanNeiRong->isVisible());
+    EXPECT_EQ(column(window.YiZhuMingXi, QStringLiteral("名称")), QStringList{QStringLiteral("品220")});
+    window.DanJu->DataSet->SetRecNo(1);
+    EXPECT_EQ(column(window.YiZhuMingXi, QStringLiteral("名称")), (QStringList{QStringLiteral("品210"), QStringLiteral("品211")}));
+    EXPECT_EQ(column(window.YiZhuMingXi, QStringLiteral("自备")), (QStringList{QString(), QStringLiteral("是")}));
+    EXPECT_EQ(window.Edit_YiZhuDanHao->text(), QStringLiteral("21"));
+
+    window.ComboBox_CheXiaoZhe->setCurrentIndex(window.ComboBox_CheXiaoZhe->findData(1, Qt::UserRole));
+    window.Button_TongJiClick();
+    EXPECT_EQ(column(window.DanJu, QStringLiteral("医嘱号")), QStringList{"21"});
+    window.DateEdit_Dt1->setDate(today.addDays(-5));
+    window.DateEdit_Dt2->setDate(today.addDays(-4));
+    window.Button_TongJiClick();
+    EXPECT_EQ(window.DanJu->RecordCount(), 0);
+    EXPECT_EQ(window.YiZhuMingXi->Grid->model()->rowCount(), 0);
 }
 
 } // namespace

@@ -38,6 +38,7 @@
 #include "UMenZhenDengJiRiZhiChaXunFrm.h"
 #include "UYaoPinBuLiangFanYingJiShiJianBaoGaoFrm.h"
 #include "UYiCheXiaoMenZhenDengJiRiZhiChaXun.h"
+#include "UYiCheXiaoYiZhuDanChaXunFrm.h"
 #include "UYiXueZhengMingWenShuGuanLiFrm.h"
 // Catalogue and inventory.
 #include "UF3MLGuanLiFrm.h"
@@ -240,6 +241,10 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TYiCheXiaoMenZhenDengJiRiZhiChaXun"),
                       [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
                           return new TYiCheXiaoMenZhenDengJiRiZhiChaXun(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TYiCheXiaoYiZhuDanChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYiCheXiaoYiZhuDanChaXunFrm(owner, usd);
                       });
     registry.Register(QStringLiteral("TChuanRanBingBaoGaoKaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TChuanRanBingBaoGaoKaFrm(owner, usd);
