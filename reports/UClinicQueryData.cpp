@@ -57,6 +57,40 @@ const QString kRevokedOrderLines = QStringLiteral(
     "YONGFA, DANJIA_K2, FENZUDADANHAO, ZUNEIPAIXUHAO, SHIFOUZIBEI, CAOYAOPAOZHI, SHIFOUZHENGDAN, ZHENGDANLEIXINGSN "
     "FROM G_YIZHU_A2T2 WHERE YIZHUJILUSN = :SQLYIZHUJILUSN ORDER BY FENLEI, FENZUDADANHAO, ZUNEIPAIXUHAO");
 
+constexpr char kOrderSheets[] =
+    "SELECT N.JINE_K1, N.JINE_K2, M.YIZHUSHIJIAN, M.YONGYAOYIZHU, M.LINCHUANGZHENDUAN, M.SHOUFEIBIAOZHI, M.YIZHUZHESN, "
+    "M.YIZHUJILUSN, M.ICDBIANMA, C.AAC001, C.AAC002, C.AAC003, C.XB, C.CSRQ, C.LXDZ_TXDZ, D.USERNAME "
+    "FROM G_YIZHU_A1 M LEFT JOIN "
+    "(SELECT A.YIZHUJILUSN, SUM(B.YONGLIANG * B.PINDU * B.TIANSHU * B.DANJIA_K1) AS JINE_K1, "
+    "SUM(B.YONGLIANG * B.PINDU * B.TIANSHU * B.DANJIA_K2) AS JINE_K2 "
+    "FROM G_YIZHU_A1 A INNER JOIN G_YIZHU_A2 B ON A.YIZHUJILUSN = B.YIZHUJILUSN "
+    "WHERE NOT B.SHIFOUZIBEI AND NOT A.SHIFOUDAIBAN AND A.YIZHUSHIJIAN BETWEEN :SQLDt1 AND :SQLDt2 !TIAOJIAN1 "
+    "GROUP BY A.YIZHUJILUSN) N ON M.YIZHUJILUSN = N.YIZHUJILUSN "
+    "LEFT JOIN G_JCXXB C ON M.BINGRENSN = C.AAC001 LEFT JOIN G_AE01_A1 D ON M.YIZHUZHESN = D.USERSN "
+    "WHERE NOT M.SHIFOUDAIBAN AND M.YIZHUSHIJIAN BETWEEN :SQLDt3 AND :SQLDt4 !TIAOJIAN2";
+
+const QString kOrderSheetLines = QStringLiteral(
+    "SELECT YIZHUJILUSN, MINGXIJILUSN, MLSN, MC, GG, DW, FENLEI, YONGLIANG, PINDU, TIANSHU, YONGFA, DANJIA_K2, "
+    "FENZUDADANHAO, ZUNEIPAIXUHAO, SHIFOUZIBEI FROM G_YIZHU_A2 WHERE YIZHUJILUSN = :SQLYIZHUJILUSN "
+    "ORDER BY FENLEI, FENZUDADANHAO, ZUNEIPAIXUHAO");
+
+constexpr char kOrderLines[] =
+    "SELECT M.YIZHUSHIJIAN, M.SHOUFEIBIAOZHI, M.YIZHUZHESN, M.YIZHUJILUSN, C.AAC001, C.AAC002, C.AAC003, C.XB, "
+    "C.CSRQ, C.LXDZ_TXDZ, D.USERNAME, N.SHIFOUZIBEI, N.DW, N.MC, N.GG, N.YPSFJY, N.YBLB, N.YONGFA, "
+    "N.YONGLIANG * N.PINDU * N.TIANSHU AS SL, N.YONGLIANG * N.PINDU * N.TIANSHU * N.DANJIA_K2 AS JINE_K2, "
+    "N.YONGLIANG * N.PINDU * N.TIANSHU * N.DANJIA_K1 AS JINE_K1 "
+    "FROM G_YIZHU_A1 M INNER JOIN G_YIZHU_A2 N ON M.YIZHUJILUSN = N.YIZHUJILUSN "
+    "LEFT JOIN G_JCXXB C ON M.BINGRENSN = C.AAC001 LEFT JOIN G_AE01_A1 D ON M.YIZHUZHESN = D.USERSN "
+    "WHERE NOT M.SHIFOUDAIBAN AND M.YIZHUSHIJIAN BETWEEN :SQLDt1 AND :SQLDt2";
+
+constexpr char kOrderItemSummary[] =
+    "SELECT MAX(K.LB_3MDLB) AS LB_3MDLB, MAX(N.DW) AS DW, MAX(N.MC) AS MC, MAX(N.GG) AS GG, "
+    "SUM(N.YONGLIANG * N.PINDU * N.TIANSHU) AS HJSL, SUM(N.YONGLIANG * N.PINDU * N.TIANSHU * N.DANJIA_K2) AS HJJE, "
+    "AVG(N.DANJIA_K2) AS PJJG, COUNT(*) AS KDCS "
+    "FROM G_YIZHU_A1 M INNER JOIN G_YIZHU_A2 N ON M.YIZHUJILUSN = N.YIZHUJILUSN LEFT JOIN G_3MMX K ON N.MLSN = K.MLSN "
+    "WHERE NOT M.SHIFOUDAIBAN AND NOT N.SHIFOUZIBEI AND M.YIZHUSHIJIAN BETWEEN :SQLDt1 AND :SQLDt2 !TIAOJIAN1 "
+    "GROUP BY N.MLSN";
+
 // The rows by the moment in the field: the earliest first, or the latest.
 TQueryRows byMoment(TQueryRows rows, const QString &field, bool latestFirst)
 {
@@ -74,14 +108,14 @@ TQueryRows byMoment(TQueryRows rows, const QString &field, bool latestFirst)
 TOutpatientLogQuery::TOutpatientLogQuery(TMyDataModule &dm) : TPeriodQuery(dm, kOutpatientLog) {}
 
 TQueryRows TOutpatientLogQuery::Run(const TQueryPeriod &period, qint64 doctor, qint64 patient,
-                                    const QString &visitType, TCountersign countersign)
+                                    const QString &visitType, TYesNoChoice countersign)
 {
     Reset();
     Conditions().AndKey(" AND A.SHUXIEZHESN = ", doctor).AndKey(" AND A.BINGRENSN = ", patient);
     Conditions().AndValue(" AND A.MENZHENLEIXING = ", visitType);
-    if (countersign == TCountersign::Yes)
+    if (countersign == TYesNoChoice::Yes)
         Conditions().And(" AND A.SHENQIANZHESN >0 ");
-    else if (countersign == TCountersign::No)
+    else if (countersign == TYesNoChoice::No)
         Conditions().And(" AND ( A.SHENQIANZHESN <=0 OR A.SHENQIANZHESN IS NULL ) ");
     SetPeriod(period);
     return byMoment(Open(), QStringLiteral("MENZHENSHIJIAN"), false);
@@ -133,4 +167,73 @@ TQueryRows TRevokedOrderQuery::Lines(qint64 yizhujilusn)
 {
     QSqlQuery q = SqlKit(DataModule()).OpenQuery(kRevokedOrderLines, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
     return ReadQueryRows(q);
+}
+
+namespace {
+
+// The conditions of an order query on the sheet (prefix M or A) and its
+// lines (N), in the order the windows build them.
+void addOrderConditions(TQueryConditions &to, const TOrderConditions &c, bool sub, bool withItem)
+{
+    if (sub) {
+        to.AndKey(" AND A.BINGRENSN = ", c.Patient).AndKey(" AND A.YIZHUZHESN = ", c.Doctor);
+        if (c.Charged == TYesNoChoice::Yes)
+            to.And(" AND A.SHOUFEIBIAOZHI = True ");
+        else if (c.Charged == TYesNoChoice::No)
+            to.And(" AND A.SHOUFEIBIAOZHI = False ");
+        return;
+    }
+    to.AndKey(" AND M.BINGRENSN = ", c.Patient).AndKey(" AND M.YIZHUZHESN = ", c.Doctor);
+    if (withItem)
+        to.AndKey(" AND N.MLSN = ", c.Item);
+    if (c.Charged == TYesNoChoice::Yes)
+        to.And(" AND M.SHOUFEIBIAOZHI = True");
+    else if (c.Charged == TYesNoChoice::No)
+        to.And(" AND M.SHOUFEIBIAOZHI = False");
+}
+
+} // namespace
+
+TOrderSheetQuery::TOrderSheetQuery(TMyDataModule &dm) : TPeriodQuery(dm, kOrderSheets) {}
+
+TQueryRows TOrderSheetQuery::Run(const TQueryPeriod &period, const TOrderConditions &c)
+{
+    Reset();
+    addOrderConditions(Place("TIAOJIAN1"), c, true, false);
+    addOrderConditions(Place("TIAOJIAN2"), c, false, false);
+    SetPeriod(period);
+    return byMoment(Open(), QStringLiteral("YIZHUSHIJIAN"), true);
+}
+
+TQueryRows TOrderSheetQuery::Lines(qint64 yizhujilusn)
+{
+    QSqlQuery q = SqlKit(DataModule()).OpenQuery(kOrderSheetLines, {{QStringLiteral("SQLYIZHUJILUSN"), yizhujilusn}});
+    return ReadQueryRows(q);
+}
+
+TOrderLineQuery::TOrderLineQuery(TMyDataModule &dm) : TPeriodQuery(dm, kOrderLines) {}
+
+TQueryRows TOrderLineQuery::Run(const TQueryPeriod &period, const TOrderConditions &c)
+{
+    Reset();
+    addOrderConditions(Conditions(), c, false, true);
+    SetPeriod(period);
+    return byMoment(Open(), QStringLiteral("YIZHUSHIJIAN"), true);
+}
+
+TOrderItemSummaryQuery::TOrderItemSummaryQuery(TMyDataModule &dm) : TPeriodQuery(dm, kOrderItemSummary) {}
+
+TQueryRows TOrderItemSummaryQuery::Run(const TQueryPeriod &period, const TOrderConditions &c)
+{
+    Reset();
+    addOrderConditions(Place("TIAOJIAN1"), c, false, true);
+    SetPeriod(period);
+    TQueryRows rows = Open();
+    const int lb = rows.FieldIndex(QStringLiteral("LB_3MDLB"));
+    const int mc = rows.FieldIndex(QStringLiteral("MC"));
+    std::stable_sort(rows.Rows.begin(), rows.Rows.end(), [lb, mc](const QVector<QVariant> &x, const QVector<QVariant> &y) {
+        const int byClass = QString::compare(x[lb].toString(), y[lb].toString());
+        return byClass != 0 ? byClass < 0 : x[mc].toString() < y[mc].toString();
+    });
+    return rows;
 }

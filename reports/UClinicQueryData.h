@@ -7,9 +7,9 @@
 #include "UPeriodQuery.h"
 #include "UQueryRows.h"
 
-// The countersign condition of the log: any, countersigned (a countersigner
-// above 0), or not (0, below or none).
-enum class TCountersign { Any, Yes, No };
+// A yes/no condition ("(全部)", "是", "否"): the log's countersign (a
+// countersigner above 0, or 0, below or none), an order's charged flag.
+enum class TYesNoChoice { Any, Yes, No };
 
 class TOutpatientLogQuery : public TPeriodQuery
 {
@@ -18,7 +18,7 @@ public:
     // The records of the period not held in the backlog; the doctor and the
     // patient when above 0, the visit type when not empty. By visit time.
     TQueryRows Run(const TQueryPeriod &period, qint64 doctor, qint64 patient, const QString &visitType,
-                   TCountersign countersign);
+                   TYesNoChoice countersign);
 };
 
 // Received registrations (never the refunded ones) of a period of receiving
@@ -62,4 +62,44 @@ public:
     // The lines of a revoked sheet by class, group and place in the group.
     // Database errors raise EPardexaError.
     TQueryRows Lines(qint64 yizhujilusn);
+};
+
+// The conditions of an order query: each applies when set (a key above 0,
+// charged Any/Yes/No).
+struct TOrderConditions {
+    qint64 Patient = -1;
+    qint64 Doctor = -1;
+    qint64 Item = -1; // not used by the sheet list
+    TYesNoChoice Charged = TYesNoChoice::Any; // Yes: charged, No: not yet
+};
+
+// The order sheets of a period outside the backlog with their value before
+// (JINE_K1) and after (JINE_K2) discount over their lines that are not
+// self-provided (NULL for a sheet without such lines); newest first.
+class TOrderSheetQuery : public TPeriodQuery
+{
+public:
+    explicit TOrderSheetQuery(TMyDataModule &dm);
+    TQueryRows Run(const TQueryPeriod &period, const TOrderConditions &c);
+    // The lines of one sheet by class, group and place in the group.
+    TQueryRows Lines(qint64 yizhujilusn);
+};
+
+// The order lines of a period outside the backlog, self-provided ones too,
+// with the quantity SL (dose x times per day x days) and its values.
+class TOrderLineQuery : public TPeriodQuery
+{
+public:
+    explicit TOrderLineQuery(TMyDataModule &dm);
+    TQueryRows Run(const TQueryPeriod &period, const TOrderConditions &c);
+};
+
+// Per catalogue item over the lines of a period that are neither in the
+// backlog nor self-provided: HJSL quantity, HJJE value after discount, PJJG
+// plain average price, KDCS lines.
+class TOrderItemSummaryQuery : public TPeriodQuery
+{
+public:
+    explicit TOrderItemSummaryQuery(TMyDataModule &dm);
+    TQueryRows Run(const TQueryPeriod &period, const TOrderConditions &c);
 };

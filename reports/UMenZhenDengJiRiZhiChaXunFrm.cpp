@@ -173,9 +173,9 @@ TMenZhenDengJiRiZhiChaXunFrm::~TMenZhenDengJiRiZhiChaXunFrm()
 void TMenZhenDengJiRiZhiChaXunFrm::Button_ChaXunClick()
 {
     const QString signedChoice = ChosenValue(ComboBox_ShiFouShenQian);
-    const TCountersign countersign = signedChoice.isEmpty()                        ? TCountersign::Any
-                                     : signedChoice == _dbFieldValue_Boolean_DummyTrue ? TCountersign::Yes
-                                                                                  : TCountersign::No;
+    const TYesNoChoice countersign = signedChoice.isEmpty()                        ? TYesNoChoice::Any
+                                     : signedChoice == _dbFieldValue_Boolean_DummyTrue ? TYesNoChoice::Yes
+                                                                                  : TYesNoChoice::No;
     MZRZ->Close();
     MZRZ->Show(TOutpatientLogQuery(*MyDataModule)
                    .Run(PeriodOf(DateEdit_Dt1, DateEdit_Dt2), Edit_YiShengXinXi->Tag(), Edit_BingRenXingMing->Tag(),

@@ -172,7 +172,7 @@ void TYiCheXiaoYiZhuDanChaXunFrm::Button_TongJiClick()
 
 void TYiCheXiaoYiZhuDanChaXunFrm::Button2Click()
 {
-    Rectangle_YiZhuDanNeiRong->setVisible(!Rectangle_YiZhuDanNeiRong->isVisible());
+    Rectangle_YiZhuDanNeiRong->setHidden(!Rectangle_YiZhuDanNeiRong->isHidden());
 }
 
 void TYiCheXiaoYiZhuDanChaXunFrm::showLines()

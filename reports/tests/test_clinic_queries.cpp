@@ -10,6 +10,7 @@
 #include "UMenZhenDengJiRiZhiChaXunFrm.h"
 #include "UYiCheXiaoMenZhenDengJiRiZhiChaXun.h"
 #include "UYiCheXiaoYiZhuDanChaXunFrm.h"
+#include "UYiZhuDanChaXunTongJiFrm.h"
 #include "UPeriodQueryKit.h"
 #include "UjzqFunPack.h"
 
@@ -342,7 +343,7 @@ TEST_F(OutpatientLogTest, RevokedOrdersFollowTheirRevocationTimeAndCarryTheirLin
     EXPECT_EQ(column(window.DanJu, QStringLiteral("撤销人")), (QStringList{QString(), QStringLiteral("系统管理员")}));
     EXPECT_EQ(column(window.DanJu, QStringLiteral("撤销备注信息")), (QStringList{QString(), QStringLiteral("开错")}));
     // The lines follow the current sheet while the panel is hidden.
-    EXPECT_FALSE(window.Rectangle_YiZhuDanNeiRong->isVisible());
+    EXPECT_TRUE(window.Rectangle_YiZhuDanNeiRong->isHidden());
     EXPECT_EQ(column(window.YiZhuMingXi, QStringLiteral("名称")), QStringList{QStringLiteral("品220")});
     window.DanJu->DataSet->SetRecNo(1);
     EXPECT_EQ(column(window.YiZhuMingXi, QStringLiteral("名称")), (QStringList{QStringLiteral("品210"), QStringLiteral("品211")}));
@@ -357,6 +358,87 @@ TEST_F(OutpatientLogTest, RevokedOrdersFollowTheirRevocationTimeAndCarryTheirLin
     window.Button_TongJiClick();
     EXPECT_EQ(window.DanJu->RecordCount(), 0);
     EXPECT_EQ(window.YiZhuMingXi->Grid->model()->rowCount(), 0);
+}
+
+TEST_F(OutpatientLogTest, OrderStatisticsCountSelfProvidedLinesNowhereAndBacklogNever)
+{
+    const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
+    const struct {
+        int n;
+        qint64 who;
+        const char *time;
+        bool charged, backlog;
+    } sheets[] = {{31, a, "09:00", false, false}, {32, b, "10:00", true, false}, {33, a, "11:00", false, false},
+                  {34, a, "12:00", false, true}};
+    for (const auto &s : sheets)
+        exec(QStringLiteral("INSERT INTO G_YIZHU_A1 (BINGRENSN, YIZHUZHESN, YIZHUSHIJIAN, YIZHUJILUSN, SHOUFEIBIAOZHI, "
+                            "SHIFOUDAIBAN) VALUES (%1, 1, '%2 %3', %4, %5, %6)")
+                 .arg(s.who)
+                 .arg(day, QLatin1String(s.time))
+                 .arg(s.n)
+                 .arg(s.charged ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                 .arg(s.backlog ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+    const struct {
+        int sheet, line, mlsn, dose, times, days;
+        const char *k1, *k2;
+        bool own;
+    } lines[] = {{31, 1, 501, 2, 3, 2, "1.5", "1", false}, {31, 2, 502, 1, 1, 1, "9", "9", true},
+                 {32, 3, 501, 1, 1, 5, "2", "2", false},   {33, 4, 502, 1, 1, 1, "9", "9", true},
+                 {34, 5, 501, 100, 1, 1, "1", "1", false}};
+    for (const auto &l : lines)
+        exec(QStringLiteral("INSERT INTO G_YIZHU_A2 (YIZHUJILUSN, MINGXIJILUSN, MLSN, MC, YONGLIANG, PINDU, TIANSHU, "
+                            "DANJIA_K1, DANJIA_K2, FENZUDADANHAO, ZUNEIPAIXUHAO, SHIFOUZIBEI, SHIFOUZHENGDAN, "
+                            "ZHENGDANLEIXINGSN) VALUES (%1, %2, %3, '品%3', %4, %5, %6, %7, %8, 1, %2, %9, FALSE, 0)")
+                 .arg(l.sheet)
+                 .arg(l.line)
+                 .arg(l.mlsn)
+                 .arg(l.dose)
+                 .arg(l.times)
+                 .arg(l.days)
+                 .arg(QLatin1String(l.k1), QLatin1String(l.k2))
+                 .arg(l.own ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+
+    TYiZhuDanChaXunTongJiFrm window(nullptr, &usd);
+    auto column = [](TQueryResult *result, const QString &header) {
+        QStringList values;
+        QAbstractItemModel *m = result->Grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == header)
+                for (int r = 0; r < m->rowCount(); ++r)
+                    values << m->index(r, c).data().toString();
+        return values;
+    };
+    const QString note = QStringLiteral("（收费处可以恢复原价或另行优惠收费,实际收费价以收费单为准）");
+    window.Button_TongJiClick();
+    EXPECT_EQ(column(window.DanJu, QStringLiteral("医嘱单号")), (QStringList{"33", "32", "31"}));
+    EXPECT_EQ(column(window.DanJu, QStringLiteral("优惠前")), (QStringList{"", "10.00", "18.00"}));
+    EXPECT_EQ(window.DanJu->TotalLabel->text(),
+              QStringLiteral("总计 3 张医嘱单,优惠前合计   28.00元, 优惠后合计   22.00元, 优惠金额    6.00元") + note);
+    window.DanJuTiaoJian.Charged->setCurrentIndex(2); // 否
+    window.Button_TongJiClick();
+    EXPECT_EQ(column(window.DanJu, QStringLiteral("医嘱单号")), (QStringList{"33", "31"}));
+    window.Button3Click();
+    EXPECT_EQ(column(window.DanJuMingXi, QStringLiteral("名称")), QStringList{QStringLiteral("品502")});
+    window.DanJu->DataSet->SetRecNo(1);
+    EXPECT_EQ(column(window.DanJuMingXi, QStringLiteral("名称")), (QStringList{QStringLiteral("品501"), QStringLiteral("品502")}));
+
+    // The lines: self-provided ones listed but in no amount.
+    window.Button1Click();
+    EXPECT_EQ(window.MX->RecordCount(), 4);
+    EXPECT_EQ(window.MX->TotalLabel->text(),
+              QStringLiteral("(不含自备)总计 2 项,合计使用数量17,优惠前合计   28.00元, 优惠后合计   22.00元, 优惠金额    6.00元") +
+                  note);
+    window.MingXiTiaoJian.Item->SetPicked(502, QStringLiteral("品502"));
+    window.Button1Click();
+    EXPECT_EQ(window.MX->RecordCount(), 2);
+
+    // The summary: per item, self-provided lines not at all, a plain average.
+    window.Button4Click();
+    EXPECT_EQ(column(window.MingXiHuiZong, QStringLiteral("项目名称")), QStringList{QStringLiteral("品501")});
+    EXPECT_EQ(column(window.MingXiHuiZong, QStringLiteral("合计数量")), QStringList{"17"});
+    EXPECT_EQ(column(window.MingXiHuiZong, QStringLiteral("合计金额")), QStringList{"22.00"});
+    EXPECT_EQ(column(window.MingXiHuiZong, QStringLiteral("平均价格")), QStringList{"1.500"});
+    EXPECT_EQ(column(window.MingXiHuiZong, QStringLiteral("开单次数")), QStringList{"2"});
 }
 
 } // namespace

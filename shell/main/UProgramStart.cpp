@@ -39,6 +39,7 @@
 #include "UYaoPinBuLiangFanYingJiShiJianBaoGaoFrm.h"
 #include "UYiCheXiaoMenZhenDengJiRiZhiChaXun.h"
 #include "UYiCheXiaoYiZhuDanChaXunFrm.h"
+#include "UYiZhuDanChaXunTongJiFrm.h"
 #include "UYiXueZhengMingWenShuGuanLiFrm.h"
 // Catalogue and inventory.
 #include "UF3MLGuanLiFrm.h"
@@ -246,6 +247,9 @@ void TProgramModules::RegisterFeatureWindows()
                       [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
                           return new TYiCheXiaoYiZhuDanChaXunFrm(owner, usd);
                       });
+    registry.Register(QStringLiteral("TYiZhuDanChaXunTongJiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TYiZhuDanChaXunTongJiFrm(owner, usd);
+    });
     registry.Register(QStringLiteral("TChuanRanBingBaoGaoKaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TChuanRanBingBaoGaoKaFrm(owner, usd);
     });
