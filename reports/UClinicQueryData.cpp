@@ -4,6 +4,7 @@
 #include "USqlKit.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -91,19 +92,27 @@ constexpr char kOrderItemSummary[] =
     "WHERE NOT M.SHIFOUDAIBAN AND NOT N.SHIFOUZIBEI AND M.YIZHUSHIJIAN BETWEEN :SQLDt1 AND :SQLDt2 !TIAOJIAN1 "
     "GROUP BY N.MLSN";
 
-// The rows by the moment in the field: the earliest first, or the latest.
-TQueryRows byMoment(TQueryRows rows, const QString &field, bool latestFirst)
+} // namespace
+
+TQueryRows SortRowsByMoment(TQueryRows rows, const QString &field, bool latestFirst)
 {
     const int at = rows.FieldIndex(field);
-    std::stable_sort(rows.Rows.begin(), rows.Rows.end(),
-                     [at, latestFirst](const QVector<QVariant> &a, const QVector<QVariant> &b) {
-                         return latestFirst ? a[at].toDateTime() > b[at].toDateTime()
-                                            : a[at].toDateTime() < b[at].toDateTime();
-                     });
+    QVector<QPair<qint64, int>> keys;
+    keys.reserve(rows.Rows.size());
+    for (int r = 0; r < rows.Rows.size(); ++r) {
+        const QDateTime moment = rows.Rows[r][at].toDateTime();
+        keys.append({moment.isValid() ? moment.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), r});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [latestFirst](const QPair<qint64, int> &a, const QPair<qint64, int> &b) {
+        return latestFirst ? a.first > b.first : a.first < b.first;
+    });
+    QVector<QVector<QVariant>> sorted;
+    sorted.reserve(rows.Rows.size());
+    for (const auto &k : keys)
+        sorted.append(std::move(rows.Rows[k.second]));
+    rows.Rows = std::move(sorted);
     return rows;
 }
-
-} // namespace
 
 TOutpatientLogQuery::TOutpatientLogQuery(TMyDataModule &dm) : TPeriodQuery(dm, kOutpatientLog) {}
 
@@ -118,7 +127,7 @@ TQueryRows TOutpatientLogQuery::Run(const TQueryPeriod &period, qint64 doctor, q
     else if (countersign == TYesNoChoice::No)
         Conditions().And(" AND ( A.SHENQIANZHESN <=0 OR A.SHENQIANZHESN IS NULL ) ");
     SetPeriod(period);
-    return byMoment(Open(), QStringLiteral("MENZHENSHIJIAN"), false);
+    return SortRowsByMoment(Open(), QStringLiteral("MENZHENSHIJIAN"), false);
 }
 
 TReceivedRegistrationQuery::TReceivedRegistrationQuery(TMyDataModule &dm) : TPeriodQuery(dm, kReceivedRegistrations) {}
@@ -150,7 +159,7 @@ TQueryRows TDeletedOutpatientLogQuery::Run(const TQueryPeriod &period, qint64 de
     Reset();
     Conditions().AndKey(" AND A.CHEXIAOZHESN = ", deleter);
     SetPeriod(period);
-    return byMoment(Open(), QStringLiteral("CHEXIAOSHIJIAN"), true);
+    return SortRowsByMoment(Open(), QStringLiteral("CHEXIAOSHIJIAN"), true);
 }
 
 TRevokedOrderQuery::TRevokedOrderQuery(TMyDataModule &dm) : TPeriodQuery(dm, kRevokedOrders) {}
@@ -160,7 +169,7 @@ TQueryRows TRevokedOrderQuery::Run(const TQueryPeriod &period, qint64 patient, q
     Reset();
     Conditions().AndKey(" AND M.BINGRENSN = ", patient).AndKey(" AND M.CHEXIAOZHESN = ", revoker);
     SetPeriod(period);
-    return byMoment(Open(), QStringLiteral("CHEXIAOSHIJIAN"), true);
+    return SortRowsByMoment(Open(), QStringLiteral("CHEXIAOSHIJIAN"), true);
 }
 
 TQueryRows TRevokedOrderQuery::Lines(qint64 yizhujilusn)
@@ -202,7 +211,7 @@ TQueryRows TOrderSheetQuery::Run(const TQueryPeriod &period, const TOrderConditi
     addOrderConditions(Place("TIAOJIAN1"), c, true, false);
     addOrderConditions(Place("TIAOJIAN2"), c, false, false);
     SetPeriod(period);
-    return byMoment(Open(), QStringLiteral("YIZHUSHIJIAN"), true);
+    return SortRowsByMoment(Open(), QStringLiteral("YIZHUSHIJIAN"), true);
 }
 
 TQueryRows TOrderSheetQuery::Lines(qint64 yizhujilusn)
@@ -218,7 +227,7 @@ TQueryRows TOrderLineQuery::Run(const TQueryPeriod &period, const TOrderConditio
     Reset();
     addOrderConditions(Conditions(), c, false, true);
     SetPeriod(period);
-    return byMoment(Open(), QStringLiteral("YIZHUSHIJIAN"), true);
+    return SortRowsByMoment(Open(), QStringLiteral("YIZHUSHIJIAN"), true);
 }
 
 TOrderItemSummaryQuery::TOrderItemSummaryQuery(TMyDataModule &dm) : TPeriodQuery(dm, kOrderItemSummary) {}

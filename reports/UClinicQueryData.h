@@ -7,6 +7,10 @@
 #include "UPeriodQuery.h"
 #include "UQueryRows.h"
 
+// The rows by the moment in the field: the earliest first, or the latest
+// (a list's local sort). Each moment is read once; the rows are moved.
+TQueryRows SortRowsByMoment(TQueryRows rows, const QString &field, bool latestFirst);
+
 // A yes/no condition ("(全部)", "是", "否"): the log's countersign (a
 // countersigner above 0, or 0, below or none), an order's charged flag.
 enum class TYesNoChoice { Any, Yes, No };

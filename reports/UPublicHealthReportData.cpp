@@ -1,5 +1,6 @@
 #include "UPublicHealthReportData.h"
 
+#include "UClinicQueryData.h"
 #include "UGloResourceString_Reports.h"
 #include "USqlKit.h"
 #include "UTextFormat.h"
@@ -29,16 +30,6 @@ constexpr char kCertificateList[] =
     "WHERE A.SHUXIESHIJIAN BETWEEN :SQLDt1 AND :SQLDt2";
 
 const QString kReportDrug = QStringLiteral("SELECT MLSN, MC, PZWH, SCDWDZ, YPCFYF1, JX FROM G_3MMX WHERE MLSN = :MLSN");
-
-// The rows by the moment in the field, the latest first.
-TQueryRows newestFirst(TQueryRows rows, const QString &field)
-{
-    const int at = rows.FieldIndex(field);
-    std::stable_sort(rows.Rows.begin(), rows.Rows.end(), [at](const QVector<QVariant> &a, const QVector<QVariant> &b) {
-        return a[at].toDateTime() > b[at].toDateTime();
-    });
-    return rows;
-}
 
 QVariant nullOf(QMetaType::Type type)
 {
@@ -216,7 +207,7 @@ TQueryRows TReportListQuery::Run(const TQueryPeriod &period, qint64 patient)
     const bool adverse = SQLString().contains(QLatin1String("G_YPBLFYBGB"));
     SetPeriod(period);
     // Newest first, by the date the list is read by.
-    return newestFirst(Open(), adverse ? QStringLiteral("BAOGAORIQI") : QStringLiteral("TIANKARIQI"));
+    return SortRowsByMoment(Open(), adverse ? QStringLiteral("BAOGAORIQI") : QStringLiteral("TIANKARIQI"), true);
 }
 
 TCertificateListQuery::TCertificateListQuery(TMyDataModule &dm) : TPeriodQuery(dm, kCertificateList) {}
@@ -226,5 +217,5 @@ TQueryRows TCertificateListQuery::Run(const TQueryPeriod &period, qint64 patient
     Reset();
     Conditions().AndKey(" AND A.BINGRENSN = ", patient);
     SetPeriod(period);
-    return newestFirst(Open(), QStringLiteral("SHUXIESHIJIAN"));
+    return SortRowsByMoment(Open(), QStringLiteral("SHUXIESHIJIAN"), true);
 }
