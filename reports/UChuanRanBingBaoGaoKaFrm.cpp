@@ -25,11 +25,6 @@ const TFormField &field(const char *column)
     return *f;
 }
 
-QString dayText(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace
 
 TChuanRanBingBaoGaoKaFrm::TChuanRanBingBaoGaoKaFrm(QWidget *Owner, TmyUserSecurityData *usd)
@@ -49,8 +44,8 @@ TChuanRanBingBaoGaoKaFrm::TChuanRanBingBaoGaoKaFrm(QWidget *Owner, TmyUserSecuri
                    {QStringLiteral("USERSN"), QMetaType::LongLong},
                    {QStringLiteral("KAPIANBIANHAO")},
                    {QStringLiteral("BINGRENSN"), QMetaType::LongLong},
-                   {QStringLiteral("TIANKARIQI"), QMetaType::QDateTime, QString(), dayText},
-                   {QStringLiteral("FABINGRIQI"), QMetaType::QDateTime, QString(), dayText},
+                   {QStringLiteral("TIANKARIQI"), QMetaType::QDateTime, QString(), DayText},
+                   {QStringLiteral("FABINGRIQI"), QMetaType::QDateTime, QString(), DayText},
                    {QStringLiteral("BEIZHUXINXI")},
                    {QStringLiteral("BINGRENXINGMING")},
                    {QStringLiteral("BINGRENXINGMING_JIAZHANG")},
@@ -208,18 +203,13 @@ QString TChuanRanBingBaoGaoKaFrm::ProposedPictureName() const
     return SafePictureFileName(Edit_KaPianBianHao->text() + Edit_BR_XingMing->text(), QStringLiteral("传染病报告卡"));
 }
 
-void TChuanRanBingBaoGaoKaFrm::showSex(const QString &xb)
-{
-    (TrimBlanks(xb) == _dbFieldValue_SEX_Male ? RadioButton_BR_Nan : RadioButton_BR_Nv)->setChecked(true);
-}
-
 void TChuanRanBingBaoGaoKaFrm::PrefillNewReport(const TPatientData &pd)
 {
     auto edit = [this](const char *name) { return Sheet()->findChild<QLineEdit *>(QLatin1String(name)); };
     Edit_BR_XingMing->setText(pd.aac003.toString());
     edit("Edit_BR_XingMing_JiaZhang")->setText(pd.ContactPerson.toString());
     Edit_BR_ShenFenZhengHao->setText(pd.aac002.toString());
-    showSex(pd.xb.toString());
+    ShowSex(RadioButton_BR_Nan, RadioButton_BR_Nv, pd.xb.toString());
     Edit_BR_ChuShengRiQi->setText(pd.csrq.toDate().toString(QStringLiteral("yyyy-MM-dd")));
     Edit_BR_GongZuoDanWei->setText(pd.WorkPlace.toString());
     Edit_BR_LianXiDianHua->setText(pd.lxdh.toString());
@@ -232,14 +222,12 @@ void TChuanRanBingBaoGaoKaFrm::PrefillNewReport(const TPatientData &pd)
 
 void TChuanRanBingBaoGaoKaFrm::ShowListRow(const std::function<QVariant(const char *)> &row)
 {
-    TmyUserSecurityData author;
-    MyDataModule->CaoZuoYuan_TiQuXinXi(int(row("USERSN").toLongLong()), &author);
-    Edit_TianKaYiSheng->setText(author.UserName);
+    Edit_TianKaYiSheng->setText(AuthorName(row("USERSN").toLongLong()));
     Edit_BR_ShenFenZhengHao->setText(Trimmed(row("AAC002")));
     Edit_BR_ChuShengRiQi->setText(row("CSRQ").toDate().toString(QStringLiteral("yyyy-MM-dd")));
     Edit_BR_GongZuoDanWei->setText(Trimmed(row("WORKPLACE")));
     Edit_BR_LianXiDianHua->setText(Trimmed(row("LXDH")));
-    showSex(row("XB").toString());
+    ShowSex(RadioButton_BR_Nan, RadioButton_BR_Nv, row("XB").toString());
 }
 
 bool TChuanRanBingBaoGaoKaFrm::CheckBeforeDates()
@@ -259,5 +247,5 @@ QStringList TChuanRanBingBaoGaoKaFrm::DatesInCheckOrder() const
 
 QString TChuanRanBingBaoGaoKaFrm::DeleteQuestion(const std::function<QVariant(const char *)> &row) const
 {
-    return FormatText(_ucsvChuanRanBingBaoGaoKa_QueRenShanChu, {dayText(row("TIANKARIQI")), Trimmed(row("BINGRENXINGMING"))});
+    return FormatText(_ucsvChuanRanBingBaoGaoKa_QueRenShanChu, {DayText(row("TIANKARIQI")), Trimmed(row("BINGRENXINGMING"))});
 }

@@ -34,5 +34,4 @@ protected:
 
 private:
     TReportSheet *buildSheet();
-    void showSex(const QString &xb);
 };

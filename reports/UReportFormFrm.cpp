@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -42,6 +43,23 @@ TReportFormFrm::~TReportFormFrm() = default;
 QString TReportFormFrm::Trimmed(const QVariant &v)
 {
     return TrimBlanks(v.toString());
+}
+
+QString TReportFormFrm::DayText(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void TReportFormFrm::ShowSex(QRadioButton *male, QRadioButton *female, const QString &xb)
+{
+    (TrimBlanks(xb) == _dbFieldValue_SEX_Male ? male : female)->setChecked(true);
+}
+
+QString TReportFormFrm::AuthorName(qint64 usersn)
+{
+    TmyUserSecurityData author;
+    MyDataModule->CaoZuoYuan_TiQuXinXi(int(usersn), &author);
+    return author.UserName;
 }
 
 void TReportFormFrm::SetUp(TReportSheet *sheet, const TListSetUp &list)

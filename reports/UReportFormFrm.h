@@ -17,6 +17,7 @@
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QScrollArea;
 class QTabWidget;
 class TExportPopup;
@@ -112,6 +113,12 @@ protected:
     std::function<QVariant(const char *)> CurrentListRow() const;
 
     static QString Trimmed(const QVariant &v);
+    // A moment as the lists show its day (yyyy-MM-dd); empty for none.
+    static QString DayText(const QVariant &v);
+    // The sex radios: "男" for the archive's male text, "女" otherwise.
+    static void ShowSex(QRadioButton *male, QRadioButton *female, const QString &xb);
+    // The name of the operator who created a report.
+    static QString AuthorName(qint64 usersn);
 
 private:
     const TReportForm &m_form;

@@ -27,11 +27,6 @@ const TFormField &field(const char *column)
     return *f;
 }
 
-QString dayText(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace
 
 TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm(QWidget *Owner,
@@ -53,8 +48,8 @@ TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm
                    {QStringLiteral("BIANMA")},
                    {QStringLiteral("BINGRENSN"), QMetaType::LongLong},
                    {QStringLiteral("SHIJIANMINGCHENG")},
-                   {QStringLiteral("FASHENGSHIJIAN"), QMetaType::QDateTime, QString(), dayText},
-                   {QStringLiteral("BAOGAORIQI"), QMetaType::QDateTime, QString(), dayText},
+                   {QStringLiteral("FASHENGSHIJIAN"), QMetaType::QDateTime, QString(), DayText},
+                   {QStringLiteral("BAOGAORIQI"), QMetaType::QDateTime, QString(), DayText},
                    {QStringLiteral("BEIZHUXINXI")},
                    {QStringLiteral("USERNAME")},
                    {QStringLiteral("AAC002")},
@@ -260,11 +255,6 @@ QString TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::ProposedPictureName() const
     return SafePictureFileName(Edit_BaoGaoRiQi->text() + Edit_BR_XingMing->text(), QStringLiteral("药品不良反应报告"));
 }
 
-void TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::showSex(const QString &xb)
-{
-    (TrimBlanks(xb) == _dbFieldValue_SEX_Male ? RadioButton_BR_Nan : RadioButton_BR_Nv)->setChecked(true);
-}
-
 void TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::sign(const QString &name)
 {
     for (const char *edit : {"Edit_BaoGaoRenPingJia_QianMing", "Edit_BaoGaoDanWeiPingJia_QianMing", "Edit_BaoGaoRen_MingCheng"})
@@ -275,7 +265,7 @@ void TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::PrefillNewReport(const TPatientDat
 {
     auto edit = [this](const char *name) { return Sheet()->findChild<QLineEdit *>(QLatin1String(name)); };
     Edit_BR_XingMing->setText(pd.aac003.toString());
-    showSex(pd.xb.toString());
+    ShowSex(RadioButton_BR_Nan, RadioButton_BR_Nv, pd.xb.toString());
     Edit_BR_ChuShengRiQi->setText(pd.csrq.toDate().toString(QStringLiteral("yyyy-MM-dd")));
     Edit_BR_MinZu->setText(Trimmed(pd.MinZu));
     edit("Edit_BR_TiZhong")->setText(QString::number(pd.TiZhong.toDouble(), 'f', 2));
@@ -294,14 +284,12 @@ void TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::PrefillNewReport(const TPatientDat
 
 void TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::ShowListRow(const std::function<QVariant(const char *)> &row)
 {
-    TmyUserSecurityData author;
-    MyDataModule->CaoZuoYuan_TiQuXinXi(int(row("USERSN").toLongLong()), &author);
-    sign(author.UserName);
+    sign(AuthorName(row("USERSN").toLongLong()));
     Edit_BR_XingMing->setText(Trimmed(row("AAC003")));
     Edit_BR_ChuShengRiQi->setText(row("CSRQ").toDate().toString(QStringLiteral("yyyy-MM-dd")));
     Edit_BR_MinZu->setText(Trimmed(row("MINZU")));
     Edit_BR_LianXiFangShi->setText(Trimmed(row("LXDH")));
-    showSex(row("XB").toString());
+    ShowSex(RadioButton_BR_Nan, RadioButton_BR_Nv, row("XB").toString());
 }
 
 bool TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::CheckBeforeDates()
@@ -321,7 +309,7 @@ QStringList TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::DatesInCheckOrder() const
 QString TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::DeleteQuestion(const std::function<QVariant(const char *)> &row) const
 {
     return FormatText(_ucsvYaoPinBuLiangFanYingBaoGao_QueRenShanChu,
-                      {dayText(row("BAOGAORIQI")), Trimmed(row("AAC003")), Trimmed(row("SHIJIANMINGCHENG"))});
+                      {DayText(row("BAOGAORIQI")), Trimmed(row("AAC003")), Trimmed(row("SHIJIANMINGCHENG"))});
 }
 
 void TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm::PickDrug(int tag)

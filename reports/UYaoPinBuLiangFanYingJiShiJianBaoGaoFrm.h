@@ -39,6 +39,5 @@ protected:
 
 private:
     TReportSheet *buildSheet();
-    void showSex(const QString &xb);
     void sign(const QString &name);
 };
