@@ -5,7 +5,10 @@
 #include "TestProgramFolder.h"
 #include "UBingRenDangAnFengCunGuanLiFrm.h"
 #include "UChuanRanBingBaoGaoKaFrm.h"
+#include "UGuaHaoJieZhenTongJiChaXunFrm.h"
 #include "UJiBingICDShouShuCaoZuoBianMaFrm.h"
+#include "UMenZhenDengJiRiZhiChaXunFrm.h"
+#include "UYiZhuDanChaXunTongJiFrm.h"
 #include "UPardexaApplication.h"
 #include "UPublicHealthReportData.h"
 #include "UReportSheet.h"
@@ -115,6 +118,33 @@ int main(int argc, char **argv)
         TJiBingICDShouShuCaoZuoBianMaFrm w(nullptr, &g_usd);
         w.show();
         save(&w, out, QStringLiteral("icd.png"));
+    }
+    for (int i = 0; i < 6; ++i)
+        SqlKit(dm).APPExeDelUpdSQLWithouParam(
+            QStringLiteral("INSERT INTO G_MR_A1 (MENZHENJILUSN, SHUXIEZHESN, MENZHENSHIJIAN, BINGRENSN, MENZHENLEIXING, "
+                           "CHUZHENFUZHEN, ZHUSHU, MENZHENZHENDUAN, TIWEN, SHIFOUDAIBAN, SHIFOUZHONGYI) VALUES (%1, 1, "
+                           "LOCALTIMESTAMP, %2, '普通门诊', '初诊', '咳嗽三天', '上呼吸道感染', %3, FALSE, %4)")
+                .arg(i + 1)
+                .arg(li)
+                .arg(i % 2 ? QStringLiteral("-1") : QStringLiteral("37.8"))
+                .arg(i % 3 ? QStringLiteral("FALSE") : QStringLiteral("TRUE")));
+    {
+        TMenZhenDengJiRiZhiChaXunFrm w(nullptr, &g_usd);
+        w.show();
+        w.Button_ChaXunClick();
+        save(&w, out, QStringLiteral("outpatient_log.png"));
+    }
+    {
+        TGuaHaoJieZhenTongJiChaXunFrm w(nullptr, &g_usd);
+        w.show();
+        w.Button_TongJiClick();
+        save(&w, out, QStringLiteral("registration_statistics.png"));
+    }
+    {
+        TYiZhuDanChaXunTongJiFrm w(nullptr, &g_usd);
+        w.show();
+        w.Button_TongJiClick();
+        save(&w, out, QStringLiteral("order_statistics.png"));
     }
     return 0;
 }
