@@ -18,7 +18,7 @@ TExportPopup::TExportPopup(QWidget *parent, const QString &name) : QFrame(parent
     resize(300, 420);
 }
 
-void TExportPopup::Popup(QPushButton *at, TmyUserSecurityData *usd, TLinkGridToDataSource *linker)
+void TExportPopup::Popup(QWidget *at, TmyUserSecurityData *usd, TLinkGridToDataSource *linker)
 {
     Frame_ShuJuDaoChu1->AttachToTLinkGridToDataSource(usd, linker);
     // Under the button, or above it where the screen ends below (the export
