@@ -4,6 +4,7 @@
 #include "UFrame_PRN_YiXueZhengMingWenShu.h"
 #include "UGloResourceString.h"
 #include "UGloResourceString_Reports.h"
+#include "UGloResourceString_Visit.h"
 #include "UGridLink.h"
 #include "UMainDataModule.h"
 #include "UMainDataModule_Registers.h"

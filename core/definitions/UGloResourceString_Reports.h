@@ -51,7 +51,6 @@ inline const QString _ucsvYiXueZhengMingWenShuGuanLi_DaYinCuoWu = QStringLiteral
 inline const QString _ucsvYiXueZhengMingWenShuGuanLi_CheXiao_WuQuan = QStringLiteral("这个文书是 < %s > 出具，你不能撤销!");
 inline const QString _ucsvYiXueZhengMingWenShuGuanLi_CheXiao_QueRen =
     QStringLiteral("确认要撤销这个文书吗?\r\n\r\n人员姓名:%s\r\n文书标题:%s\r\n书写者:%s");
-inline const QString _ucsvPatientDataFrm_Load_Error = QStringLiteral("没有提取到病人档案信息!");
 
 // Patient archive sealing.
 inline const QString _ucsvBingRenDangAnFengCun_XuanZeCuoWu = QStringLiteral("请先选择一个待封存的病人档案");
@@ -59,9 +58,6 @@ inline const QString _ucsvBingRenDangAnFengCun_FengCunQueRen =
     QStringLiteral("确认要封存该人员档案吗?\r\n姓名:%s\r\n年龄:%s\r\n地址:%s");
 inline const QString _ucsvBingRenDangAnFengCun_JieChuFengCunQueRen =
     QStringLiteral("确认要解除封存该人员档案吗?\r\n姓名:%s\r\n年龄:%s\r\n地址:%s");
-// Why a seal or unseal changed nothing (shown beneath "操作失败!").
-inline const QString _ucsvBingRenDangAnFengCun_YiFengCun = QStringLiteral("该档案已经封存或者已不存在");
-inline const QString _ucsvBingRenDangAnFengCun_WeiFengCun = QStringLiteral("该档案已经解除封存或者已不存在");
 
 // Outpatient log query.
 inline const QString _ucsvMenZhenDengJiRiZhiChaXun_ZongJi = QStringLiteral("共计 %d 人次(其中中医%d人次,西医%d人次)");
