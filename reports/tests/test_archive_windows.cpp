@@ -16,6 +16,8 @@
 #include "USqlKit.h"
 #include "UjzqFunPack.h"
 
+#include "ModalPick.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -99,38 +101,6 @@ protected:
     }
     bool seal(qint64 aac001) { return dm().RenYuan_FengCunHuoJieFengCunDangAn(aac001, true, &usd); }
 
-    // Runs launch() while act() handles the modal window it shows.
-    static void withModal(const std::function<void()> &launch, const std::function<void(QWidget *)> &act)
-    {
-        bool acted = false;
-        QTimer poll;
-        QElapsedTimer waited;
-        waited.start();
-        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-            if (QWidget *w = QApplication::activeModalWidget()) {
-                poll.stop();
-                acted = true;
-                act(w);
-            } else if (waited.elapsed() > 20000) {
-                poll.stop();
-            }
-        });
-        poll.start(5);
-        launch();
-        poll.stop();
-        EXPECT_TRUE(acted) << "no modal window was shown";
-    }
-    // Picks the one patient the picker finds for the text.
-    static void pickPatient(QWidget *picker, const QString &text)
-    {
-        auto *edit = picker->findChild<QLineEdit *>(QStringLiteral("Edit_Query"));
-        auto *grid = picker->findChild<QTableView *>(QStringLiteral("StringGrid_NeiRong"));
-        ASSERT_TRUE(edit && grid);
-        edit->setText(text);
-        QTRY_VERIFY(grid->model()->rowCount() == 1);
-        QTest::keyClick(edit, Qt::Key_Down);
-        QTest::keyClick(grid, Qt::Key_Return);
-    }
 
     TmyUserSecurityData usd;
     QStringList shown;
@@ -215,8 +185,8 @@ TEST_F(ArchiveWindowTest, SealingFromTheWindowAndUnsealingFromTheList)
     window.Button1->click();
     EXPECT_TRUE(shown.isEmpty());
 
-    withModal([&] { window.CornerButton_ZhiDingJiaoFeiRen->click(); },
-              [&](QWidget *picker) { pickPatient(picker, QStringLiteral("张三丰")); });
+    WithModal([&] { window.CornerButton_ZhiDingJiaoFeiRen->click(); },
+              [&](QWidget *picker) { PickTheOneRow(picker, QStringLiteral("张三丰")); });
     EXPECT_EQ(window.ArchiveToSeal(), zhang);
     EXPECT_EQ(window.Edit_BingRenXingMing->text(), QStringLiteral("张三丰"));
 
@@ -236,7 +206,7 @@ TEST_F(ArchiveWindowTest, SealingFromTheWindowAndUnsealingFromTheList)
     EXPECT_EQ(shown.size(), 2); // the question only
 
     // The sealed archive is no longer offered by the picker.
-    withModal([&] { window.CornerButton_ZhiDingJiaoFeiRen->click(); },
+    WithModal([&] { window.CornerButton_ZhiDingJiaoFeiRen->click(); },
               [&](QWidget *picker) {
                   auto *edit = picker->findChild<QLineEdit *>(QStringLiteral("Edit_Query"));
                   edit->setText(QStringLiteral("张三丰"));
@@ -259,8 +229,8 @@ TEST_F(ArchiveWindowTest, AnArchiveSealedMeanwhileAtAnotherDeskIsReportedAndList
 {
     const qint64 wang = patient(QStringLiteral("王五"), QStringLiteral("WW"));
     TBingRenDangAnFengCunGuanLiFrm window(nullptr, &usd);
-    withModal([&] { window.CornerButton_ZhiDingJiaoFeiRen->click(); },
-              [&](QWidget *picker) { pickPatient(picker, QStringLiteral("王五")); });
+    WithModal([&] { window.CornerButton_ZhiDingJiaoFeiRen->click(); },
+              [&](QWidget *picker) { PickTheOneRow(picker, QStringLiteral("王五")); });
     ASSERT_EQ(window.ArchiveToSeal(), wang);
 
     bool sealedThere = false;

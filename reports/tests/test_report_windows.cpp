@@ -17,6 +17,8 @@
 #include "UFrame_PRN_YiXueZhengMingWenShu.h"
 #include "UjzqFunPack.h"
 
+#include "ModalPick.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -60,41 +62,9 @@ protected:
         PrintFrameTest::TearDown();
     }
 
-    // Runs launch() while act() handles the modal window it shows.
-    static void withModal(const std::function<void()> &launch, const std::function<void(QWidget *)> &act)
-    {
-        bool acted = false;
-        QTimer poll;
-        QElapsedTimer waited;
-        waited.start();
-        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-            if (QWidget *w = QApplication::activeModalWidget()) {
-                poll.stop();
-                acted = true;
-                act(w);
-            } else if (waited.elapsed() > 20000) {
-                poll.stop();
-            }
-        });
-        poll.start(5);
-        launch();
-        poll.stop();
-        EXPECT_TRUE(acted) << "no modal window was shown";
-    }
-    // Picks the one row a picker finds for the text.
-    static void pickOne(QWidget *picker, const QString &text)
-    {
-        auto *edit = picker->findChild<QLineEdit *>(QStringLiteral("Edit_Query"));
-        auto *grid = picker->findChild<QTableView *>(QStringLiteral("StringGrid_NeiRong"));
-        ASSERT_TRUE(edit && grid);
-        edit->setText(text);
-        QTRY_VERIFY(grid->model()->rowCount() == 1);
-        QTest::keyClick(edit, Qt::Key_Down);
-        QTest::keyClick(grid, Qt::Key_Return);
-    }
     void newReport(TReportFormFrm &window, const QString &patient)
     {
-        withModal([&] { window.Button_XuanBingRen->click(); }, [&](QWidget *picker) { pickOne(picker, patient); });
+        WithModal([&] { window.Button_XuanBingRen->click(); }, [&](QWidget *picker) { PickTheOneRow(picker, patient); });
     }
     QLineEdit *edit(TReportFormFrm &window, const char *name)
     {
@@ -173,7 +143,7 @@ TEST_F(ReportWindowTest, ADrugPickFillsOnlyTheLineItsButtonNames)
         if (b->property("Tag").toInt() == 22)
             by2 = b;
     ASSERT_NE(by2, nullptr);
-    withModal([&] { by2->click(); }, [&](QWidget *picker) { pickOne(picker, QStringLiteral("阿莫西林胶囊")); });
+    WithModal([&] { by2->click(); }, [&](QWidget *picker) { PickTheOneRow(picker, QStringLiteral("阿莫西林胶囊")); });
 
     EXPECT_EQ(edit(window, "Edit_BY2_TongYongMingCheng")->text(), QStringLiteral("阿莫西林胶囊(胶囊剂)"));
     EXPECT_EQ(edit(window, "Edit_BY2_ShengChanChangJia")->text(), QStringLiteral("华北制药"));
