@@ -2,7 +2,6 @@
 
 #include "UFrame_ShuJuDaoChuXuanZe.h"
 
-#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -18,10 +17,10 @@ TExportPopup::TExportPopup(QWidget *parent, const QString &name) : QFrame(parent
     resize(300, 420);
 }
 
-void TExportPopup::Popup(QPushButton *at, TmyUserSecurityData *usd, TLinkGridToDataSource *linker)
+void TExportPopup::Popup(QWidget *at, TmyUserSecurityData *usd, TLinkGridToDataSource *linker)
 {
     Frame_ShuJuDaoChu1->AttachToTLinkGridToDataSource(usd, linker);
-    // Under the button, or above it where the screen ends below (the export
+    // Under the control, or above it where the screen ends below (the export
     // buttons of the query windows sit at their bottom edge), and never
     // beyond the screen's sides.
     QPoint place = at->mapToGlobal(QPoint(0, at->height()));
