@@ -2,7 +2,6 @@
 
 #include "UFrame_ShuJuDaoChuXuanZe.h"
 
-#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -21,7 +20,7 @@ TExportPopup::TExportPopup(QWidget *parent, const QString &name) : QFrame(parent
 void TExportPopup::Popup(QWidget *at, TmyUserSecurityData *usd, TLinkGridToDataSource *linker)
 {
     Frame_ShuJuDaoChu1->AttachToTLinkGridToDataSource(usd, linker);
-    // Under the button, or above it where the screen ends below (the export
+    // Under the control, or above it where the screen ends below (the export
     // buttons of the query windows sit at their bottom edge), and never
     // beyond the screen's sides.
     QPoint place = at->mapToGlobal(QPoint(0, at->height()));
