@@ -203,16 +203,19 @@ void PatientPicker_NoMatch(benchmark::State &state)
     QApplication::processEvents();
     Typist inWindow({QStringLiteral("qqqx"), QStringLiteral("qqqxy")});
     Typist bare({QStringLiteral("qqqx"), QStringLiteral("qqqxy")});
+    // The bare statement reads the whole archive and the window answers from
+    // the search aid at once: the slow way comes first, so that its time
+    // (not the window's) sets how many rounds run.
     CompareWays(state, 2,
-                {{"window",
-                  [&](int ops) {
-                      for (int i = 0; i < ops; ++i)
-                          keystroke(dlg.Edit_Query, dlg.StringGrid_NeiRong, inWindow.next());
-                  }},
-                 {"bare",
+                {{"bare",
                   [&](int ops) {
                       for (int i = 0; i < ops; ++i)
                           barePatientSearch(bare.next());
+                  }},
+                 {"window",
+                  [&](int ops) {
+                      for (int i = 0; i < ops; ++i)
+                          keystroke(dlg.Edit_Query, dlg.StringGrid_NeiRong, inWindow.next());
                   }}},
                 "bare");
 }

@@ -1,5 +1,5 @@
-// Export layouts, work notes and print templates: the three small stores that
-// the export chooser, the work notes window and the template manager keep.
+// Export layouts and print templates: the two small stores that the export
+// chooser and the template manager keep.
 #include "UMainDataModule.h"
 #include "USqlKit.h"
 
@@ -47,56 +47,6 @@ bool TMyDataModule::BiaoGeDaoChuGeShi_ShanChu(TmyUserSecurityData *, qint64 danj
         tx.Execute(QStringLiteral("DELETE FROM G_GERENDINGZHI_A5 WHERE DANJUHAO = :DANJUHAO"),
                    {{QStringLiteral("DANJUHAO"), danjuhao}}, TRowGuard::AtLeastOne);
     });
-}
-
-qint64 TMyDataModule::GeRenBiJi_ZengJia(TmyUserSecurityData *usd, const QString &zhaiyao, const QString &neirong)
-{
-    if (!usd)
-        return -1;
-    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
-        tx.Execute(QStringLiteral("INSERT INTO G_GERENDINGZHI_BIJI (LIUSHUISN, R_GUID, R_LASTMODIFYTIME, USERSN, ZHAIYAO, "
-                                  "TIANJIASHIJIAN, NEIRONG) VALUES (:LIUSHUISN, FUN_GENUUID_D(), LOCALTIMESTAMP, :USERSN, "
-                                  ":ZHAIYAO, LOCALTIMESTAMP, :NEIRONG)"),
-                   {{QStringLiteral("LIUSHUISN"), key},
-                    {QStringLiteral("USERSN"), usd->UserSN},
-                    {QStringLiteral("ZHAIYAO"), QVariant(zhaiyao)},
-                    {QStringLiteral("NEIRONG"), QVariant(neirong)}});
-    });
-}
-
-bool TMyDataModule::GeRenBiJi_XiuGai(TmyUserSecurityData *, qint64 liushuisn, const QString &zhaiyao, const QString &neirong)
-{
-    // A note deleted meanwhile on another workstation saves nothing, and the
-    // answer says so.
-    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
-        tx.Execute(QStringLiteral("UPDATE G_GERENDINGZHI_BIJI SET R_LASTMODIFYTIME = LOCALTIMESTAMP, ZHAIYAO = :ZHAIYAO, "
-                                  "NEIRONG = :NEIRONG WHERE LIUSHUISN = :LIUSHUISN"),
-                   {{QStringLiteral("ZHAIYAO"), QVariant(zhaiyao)},
-                    {QStringLiteral("NEIRONG"), QVariant(neirong)},
-                    {QStringLiteral("LIUSHUISN"), liushuisn}},
-                   TRowGuard::AtLeastOne);
-    });
-}
-
-bool TMyDataModule::GeRenBiJi_ShanChu(TmyUserSecurityData *, qint64 liushuisn)
-{
-    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
-        tx.Execute(QStringLiteral("DELETE FROM G_GERENDINGZHI_BIJI WHERE LIUSHUISN = :LIUSHUISN"),
-                   {{QStringLiteral("LIUSHUISN"), liushuisn}}, TRowGuard::AtLeastOne);
-    });
-}
-
-QVector<TWorkNoteRow> TMyDataModule::ReadWorkNotes(qint64 usersn)
-{
-    QVector<TWorkNoteRow> rows;
-    QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT LIUSHUISN, USERSN, ZHAIYAO, NEIRONG, TIANJIASHIJIAN FROM G_GERENDINGZHI_BIJI "
-                                           "WHERE USERSN = :SQLUSERSN ORDER BY TIANJIASHIJIAN DESC, LIUSHUISN DESC"),
-                            {{QStringLiteral("SQLUSERSN"), usersn}});
-    while (FetchNext(q))
-        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
-                     q.value(4).toDateTime()});
-    q.finish();
-    return rows;
 }
 
 namespace {
