@@ -17,6 +17,11 @@ struct TDataFailure {
     QString Operation;                   // the operation's name, e.g. "GuaHaoDan_DengJi"
     QString Reason;                      // never empty for a failure
     QVector<QPair<QString, qint64>> Keys; // the numbers the operation acted on
+    // Another desk changed or held the same rows meanwhile (an update
+    // conflict): the same operation, started again in a fresh transaction,
+    // sees that desk's work and may succeed. An operation that ran inside a
+    // caller's transaction cannot start again alone; its caller can.
+    bool Conflict = false;
 
     bool Failed() const { return Kind != TKind::None; }
 };

@@ -11,7 +11,7 @@
 // private rows.
 
 #include "UMainDataModule.h"
-#include "USearchPattern.h"
+#include "UPickerSearch.h"
 #include "USqlKit.h"
 
 #include "UGloResourceString.h"
@@ -22,28 +22,6 @@
 #include <QUuid>
 
 namespace {
-
-// The order of a search's capped list by a name column that has an index.
-// No text or one character matches rows by the thousand: walking the index
-// meets the first of them at once. A longer text matches few, and the walk
-// would visit nearly every row through the index; reading the table in
-// storage order and sorting what matches takes half the time (measured on
-// 100,000 patients). The name as an expression keeps the index out of the plan.
-QString searchOrder(const QString &column, const QString &typed)
-{
-    return SearchText(typed).size() > 1 ? QStringLiteral(" ORDER BY %1 || '' ASC ").arg(column)
-                                        : QStringLiteral(" ORDER BY %1 ASC ").arg(column);
-}
-
-// --- catalogue items and suppliers --------------------------------------------
-
-const QString kItemPicks = QStringLiteral(
-    "SELECT B.LBMC, A.MLSN, A.MC, A.GG, A.DW, A.DJ_JJ, A.DJ_SJ, A.YBLB, A.ISLOCKED, A.SCDWDZ, A.YPSFCFY, A.YPSFJY, "
-    "A.BZXX, A.LB_3MDLB FROM G_3MMX A LEFT JOIN G_3MLB B ON B.LBSN = A.LBSN");
-
-const QString kSupplierPicks = QStringLiteral(
-    "SELECT GONGHUOSHANGSN, MINGCHENG, DIZHI, DIANHUA, LIANXIREN, LIANXIRENDIANHUA, KAIHUYINHANG, KAIHUMINGCHENG, "
-    "KAIHUZHANGHAO, CHUANZHENHAOMA, DIANZIYOUJIAN, BEIZHUXINXI, JSM FROM G_GONGHUOSHANG WHERE NOT ISLOCKED");
 
 // --- order templates and orders -------------------------------------------------
 
@@ -144,37 +122,12 @@ int delistedCount(TMyDataModule &dm, const QString &sql, const QString &key, qin
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Catalogue items and suppliers
-
-TQueryRows TMyDataModule::SearchItemPicks(bool delistedToo, const QString &lb3mdlb, const QString &text)
-{
-    QString sql = kItemPicks + (delistedToo ? QStringLiteral(" WHERE TRUE ") : QStringLiteral(" WHERE NOT A.ISLOCKED "));
-    TBinds binds;
-    if (!lb3mdlb.isEmpty()) {
-        sql += QStringLiteral(" AND A.LB_3MDLB = :LB_3MDLB ");
-        binds.append({QStringLiteral("LB_3MDLB"), lb3mdlb});
-    }
-    sql += SearchCondition(QStringLiteral("AND"), {{"A.MC", false}, {"UPPER(A.JSM)", true}}, text, binds);
-    QSqlQuery q = Kit().OpenQuery(sql + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "), binds);
-    return ReadQueryRows(q);
-}
-
-TQueryRows TMyDataModule::SearchSupplierPicks(const QString &text)
-{
-    TBinds binds;
-    const QString condition =
-        SearchCondition(QStringLiteral("AND"), {{"MINGCHENG", false}, {"UPPER(JSM)", true}}, text, binds);
-    QSqlQuery q = Kit().OpenQuery(kSupplierPicks + condition + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "), binds);
-    return ReadQueryRows(q);
-}
-
-// ---------------------------------------------------------------------------
 // Proven prescriptions, collected orders, earlier orders
 
 TQueryRows TMyDataModule::SearchProvenPrescriptionPicks(int usersn, const QString &text)
 {
     TBinds binds{{QStringLiteral("SQLUSERSN"), usersn}};
-    const QString condition = SearchCondition(
+    const QString condition = PickerSearchCondition(
         QStringLiteral("AND"), {{"A.MINGCHENG", false}, {"UPPER(A.JSM)", true}, {"UPPER(A.ZIDINGFENLEI)", true}},
         text, binds);
     QSqlQuery q = Kit().OpenQuery(kProvenPrescriptionPicks + condition
@@ -197,7 +150,7 @@ int TMyDataModule::CountDelistedProvenPrescriptionLines(qint64 liushuisn)
 TQueryRows TMyDataModule::SearchCollectedOrderPicks(int usersn, const QString &text)
 {
     TBinds binds{{QStringLiteral("SQLUSERSN"), usersn}};
-    const QString condition = SearchCondition(
+    const QString condition = PickerSearchCondition(
         QStringLiteral("AND"), {{"A.MINGCHENG", false}, {"UPPER(A.JSM)", true}, {"UPPER(A.ZIDINGFENLEI)", true}},
         text, binds);
     QSqlQuery q = Kit().OpenQuery(kCollectedOrderPicks + condition
@@ -227,7 +180,7 @@ TQueryRows TMyDataModule::SearchOrderPicks(qint64 bingrensn, bool unchargedOnly,
     }
     if (unchargedOnly)
         sql += QStringLiteral(" AND (NOT A.SHOUFEIBIAOZHI) ");
-    sql += SearchCondition(QStringLiteral("AND"), {{"C.AAC003", false}, {"UPPER(C.JSM)", true}}, text, binds);
+    sql += PickerSearchCondition(QStringLiteral("AND"), {{"C.AAC003", false}, {"UPPER(C.JSM)", true}}, text, binds);
     QSqlQuery q = Kit().OpenQuery(sql + QStringLiteral(" ORDER BY A.YIZHUSHIJIAN DESC FETCH FIRST 200 ROWS ONLY "), binds);
     return ReadQueryRows(q);
 }
@@ -251,8 +204,8 @@ TQueryRows TMyDataModule::SearchRecordTemplatePicks(int usersn, bool shifouzhong
     TBinds binds{{QStringLiteral("SQLUSERSN"), usersn}};
     QString sql = kRecordTemplatePicks
         + (shifouzhongyi ? QStringLiteral(" AND A.SHIFOUZHONGYI ") : QStringLiteral(" AND (NOT A.SHIFOUZHONGYI ) "));
-    sql += SearchCondition(QStringLiteral("AND"), {{"A.MINGCHENG", false}, {"UPPER(A.ZIDINGFENLEI)", true}}, text,
-                           binds);
+    sql += PickerSearchCondition(QStringLiteral("AND"), {{"A.MINGCHENG", false}, {"UPPER(A.ZIDINGFENLEI)", true}},
+                                 text, binds);
     QSqlQuery q = Kit().OpenQuery(sql + QStringLiteral(" FETCH FIRST 300 ROWS ONLY "), binds);
     return ReadQueryRows(q);
 }
@@ -266,11 +219,11 @@ TQueryRows TMyDataModule::ReadIcdCodePicks()
 TQueryRows TMyDataModule::SearchIcdCodePicks(const QString &text)
 {
     TBinds binds;
-    const QString condition = SearchCondition(
+    const QString condition = PickerSearchCondition(
         QStringLiteral("WHERE"),
         {{"MINGCHENG", false}, {"UPPER(PINYIN)", true}, {"UPPER(ICD10BIANMA)", true}}, text, binds);
     QSqlQuery q = Kit().OpenQuery(
-        kIcdPicks + condition + searchOrder(QStringLiteral("MINGCHENG"), text) + QStringLiteral(" FETCH FIRST 500 ROWS ONLY "),
+        kIcdPicks + condition + PickerSearchOrder(QStringLiteral("MINGCHENG"), text) + QStringLiteral(" FETCH FIRST 500 ROWS ONLY "),
         binds);
     return ReadQueryRows(q);
 }
@@ -287,12 +240,12 @@ TQueryRows TMyDataModule::SearchRecordPicks(qint64 bingrensn, qint64 shuxiezhesn
         sql += QStringLiteral(" AND A.SHUXIEZHESN = :SHUXIEZHESN ");
         binds.append({QStringLiteral("SHUXIEZHESN"), shuxiezhesn});
     }
-    sql += SearchCondition(QStringLiteral("AND"),
-                           {{"B.AAC003", false},
-                            {"UPPER(B.JSM)", true},
-                            {"UPPER(A.ZHUSHU)", true},
-                            {"UPPER(A.MENZHENZHENDUAN)", true}},
-                           text, binds);
+    sql += PickerSearchCondition(QStringLiteral("AND"),
+                                 {{"B.AAC003", false},
+                                  {"UPPER(B.JSM)", true},
+                                  {"UPPER(A.ZHUSHU)", true},
+                                  {"UPPER(A.MENZHENZHENDUAN)", true}},
+                                 text, binds);
     QSqlQuery q =
         Kit().OpenQuery(sql + QStringLiteral(" ORDER BY A.MENZHENSHIJIAN DESC FETCH FIRST 300 ROWS ONLY "), binds);
     return ReadQueryRows(q);

@@ -16,7 +16,7 @@
 #include "UMainDataModule.h"
 #include "UReadTransaction.h"
 #include "URowReader.h"
-#include "USearchPattern.h"
+#include "UPickerSearch.h"
 #include "USqlKit.h"
 
 namespace {
@@ -48,7 +48,7 @@ QString sealedFilter(bool sealedToo)
 // others as typed.
 QString searchCondition(const QString &text, TBinds &binds)
 {
-    return SearchCondition(QStringLiteral("AND"),
+    return PickerSearchCondition(QStringLiteral("AND"),
                            {{"A.AAC002", false},
                             {"A.AAC003", false},
                             {"A.CARD_SBK", false},
@@ -76,7 +76,7 @@ PatientSearchData::PatientSearchData(TMyDataModule &dm) : m_kit(SqlKit(dm)) {}
 
 TQueryRows PatientSearchData::SearchPatients(const QString &typed, bool sealedToo, int cap)
 {
-    const QString text = SearchText(typed);
+    const QString text = PickerSearchText(typed);
     const QString fetch = QStringLiteral("FETCH FIRST %1 ROWS ONLY").arg(qMax(cap, 0));
     ReadTransaction read(m_kit.DataModule());
     TBinds binds;

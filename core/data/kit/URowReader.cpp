@@ -13,7 +13,7 @@ bool FetchNext(QSqlQuery &q)
     if (q.next())
         return true;
     if (q.lastError().isValid())
-        throw EPardexaError(DatabaseErrorText(q.lastError()));
+        RaiseDatabaseError(q.lastError());
     return false;
 }
 

@@ -6,12 +6,15 @@
 #include "UTransactionStart.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QThread>
 
 Q_LOGGING_CATEGORY(lcData, "pardexa.data")
 
 const QString kReasonStateChanged = QStringLiteral("数据已被修改或不存在,操作未执行");
+const QString kReasonAmountOutOfRange = QStringLiteral("金额超出范围");
 
 namespace {
 
@@ -31,7 +34,8 @@ QString loggableReason(const QString &reason)
     return text.simplified();
 }
 
-void noteFailure(const TOperation &operation, TDataFailure::TKind kind, const QString &reason, bool outermost)
+void noteFailure(const TOperation &operation, TDataFailure::TKind kind, const QString &reason, bool conflict,
+                 bool outermost)
 {
     TDataFailure &f = t_failure;
     // The first cause stays: an outer level that fails because an inner one
@@ -42,6 +46,9 @@ void noteFailure(const TOperation &operation, TDataFailure::TKind kind, const QS
     if (!keepCause) {
         f.Kind = kind;
         f.Reason = reason.isEmpty() ? kReasonStateChanged : reason;
+        f.Conflict = conflict;
+    } else {
+        f.Conflict = f.Conflict || conflict;
     }
     f.Operation = QString::fromLatin1(operation.Name);
     f.Keys.clear();
@@ -102,6 +109,7 @@ Answer TSqlKit::runOperation(const TOperation &operation, Answer failed, Body &&
         ClearFailure();
     TDataFailure::TKind kind = TDataFailure::TKind::Database;
     QString reason;
+    bool conflict = false;
     try {
         Answer answer = body();
         if (outermost)
@@ -113,13 +121,16 @@ Answer TSqlKit::runOperation(const TOperation &operation, Answer failed, Body &&
     } catch (const EGuardFailed &) {
         kind = TDataFailure::TKind::Refused;
         reason = kReasonStateChanged;
+    } catch (const ETryAgain &e) {
+        reason = e.message();
+        conflict = true;
     } catch (const EPardexaError &e) {
         reason = e.message();
     } catch (const std::exception &e) {
         reason = QString::fromLocal8Bit(e.what());
     }
     // The transaction has been rolled back when the body's objects left scope.
-    noteFailure(operation, kind, reason, outermost);
+    noteFailure(operation, kind, reason, conflict, outermost);
     return failed;
 }
 
@@ -137,7 +148,11 @@ bool TSqlKit::RunWriteOperation(const TOperation &operation, int attempts,
                                 const std::function<void(WriteTransaction &)> &body)
 {
     return runOperation(operation, false, [&] {
+        const bool outermost = m_TransactionDepth == 0;
         for (int attempt = 1;; ++attempt) {
+            // What an earlier attempt's inner operations left is no reason of this one.
+            if (outermost)
+                ClearFailure();
             try {
                 WriteTransaction tx(m_dm);
                 body(tx);
@@ -146,9 +161,12 @@ bool TSqlKit::RunWriteOperation(const TOperation &operation, int attempts,
             } catch (const ETryAgain &) {
                 // The attempt's transaction is rolled back here; a fresh one
                 // sees what the other desk committed.
-                if (attempt >= attempts || m_TransactionDepth > 0)
+                if (attempt >= attempts || !outermost)
                     throw;
             }
+            // Two desks that met would meet again if both started over at
+            // once: each waits a few milliseconds of its own first.
+            QThread::msleep(QRandomGenerator::global()->bounded(2, 2 + 8 * qMin(attempt, 5)));
         }
     });
 }
@@ -209,7 +227,7 @@ QSqlQuery TSqlKit::OpenQuery(const QString &sql, const TBinds &binds)
     TTransactionStartScope read(TTransactionKind::ReadOnlyCommitted);
     QSqlQuery q = PrepareStatement(Database(), sql, binds);
     if (!q.exec())
-        throw EPardexaError(DatabaseErrorText(q.lastError()));
+        RaiseDatabaseError(q.lastError());
     return q;
 }
 

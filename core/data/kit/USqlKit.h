@@ -62,6 +62,18 @@ public:
     using EPardexaError::EPardexaError;
 };
 
+// Another desk changed or holds the rows a statement wanted to change
+// (Firebird's update conflict): the transaction cannot see that desk's work
+// and can never change those rows. The operation starts over in a fresh
+// transaction when it runs alone (RunWriteOperation with attempts); inside a
+// caller's transaction the failure says so (TDataFailure::Conflict), so that
+// the caller can start over. The text is the database's own.
+class EUpdateConflict : public ETryAgain
+{
+public:
+    using ETryAgain::ETryAgain;
+};
+
 // The name and the keys of a write operation, for its failure trail. Keys
 // are numbers only (slip, patient, document numbers): free texts, and so a
 // complaint, a diagnosis or a password, never reach the log.
@@ -122,8 +134,10 @@ public:
     // operation's transaction; any failure rolls it back and answers false.
     bool RunWriteOperation(const TOperation &operation, const std::function<void(WriteTransaction &)> &body);
     // The same, started over in a fresh transaction (up to `attempts` times in
-    // all) when the body throws ETryAgain; inside a caller's transaction the
-    // first ETryAgain fails the operation, since only the caller can start over.
+    // all) when the body throws ETryAgain (an update conflict among them),
+    // after a short pause of random length, so that two desks that met do not
+    // meet again in step; inside a caller's transaction the first ETryAgain
+    // fails the operation, since only the caller can start over.
     bool RunWriteOperation(const TOperation &operation, int attempts,
                            const std::function<void(WriteTransaction &)> &body);
     // The same for operations that answer a new key: -1 on failure.
@@ -187,3 +201,4 @@ QSqlDatabase ConnectionDatabase(const TFDConnection &connection);
 
 // The generic reasons of a failure that carries no text of its own.
 extern const QString kReasonStateChanged; // a guarded statement found its rows changed or gone
+extern const QString kReasonAmountOutOfRange; // an amount the driver could not read back exactly

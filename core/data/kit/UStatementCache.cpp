@@ -2,6 +2,7 @@
 
 #include "UMoney.h"
 #include "UPardexaError.h"
+#include "USqlKit.h"
 
 #include <QSqlError>
 
@@ -18,6 +19,19 @@ QString DatabaseErrorText(const QSqlError &error)
 {
     const QString db = error.databaseText().trimmed();
     return db.isEmpty() ? error.text().trimmed() : db;
+}
+
+void RaiseDatabaseError(const QSqlError &error)
+{
+    const QString text = DatabaseErrorText(error);
+    // SQLCODE -913 is the update conflict (reported as a deadlock) of a
+    // waiting transaction; a transaction that does not wait meets a lock
+    // conflict instead.
+    if (error.nativeErrorCode() == QLatin1String("-913")
+        || text.contains(QLatin1String("update conflicts with concurrent update"))
+        || text.contains(QLatin1String("lock conflict on no wait transaction")))
+        throw EUpdateConflict(text);
+    throw EPardexaError(text);
 }
 
 bool TStatementCache::Entry::Fits(const TBinds &binds) const
@@ -65,6 +79,6 @@ QSqlQuery &TStatementCache::Run(const QSqlDatabase &db, const QString &sql, cons
     QSqlQuery &q = Prepared(db, sql, binds);
     BindStatementValues(q, binds);
     if (!q.exec())
-        throw EPardexaError(DatabaseErrorText(q.lastError()));
+        RaiseDatabaseError(q.lastError());
     return q;
 }

@@ -48,3 +48,6 @@ private:
 
 // The database's own message of an error, else the driver's.
 QString DatabaseErrorText(const QSqlError &error);
+// Raises a statement's error with that text: EUpdateConflict when another
+// desk changed or holds the rows the statement wanted, else EPardexaError.
+[[noreturn]] void RaiseDatabaseError(const QSqlError &error);

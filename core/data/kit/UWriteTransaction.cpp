@@ -212,7 +212,18 @@ void WriteTransaction::rollback() noexcept
     }
 }
 
+void RequireAmountInRange(Money amount)
+{
+    if (!amount.isWithinAmountRange())
+        throw ERefusal(kReasonAmountOutOfRange);
+}
+
 namespace Bind {
+QVariant Amount(Money amount)
+{
+    RequireAmountInRange(amount);
+    return amount.toVariant();
+}
 QVariant Text(const QString &value)
 {
     return QVariant(value.trimmed());

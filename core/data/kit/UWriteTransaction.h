@@ -22,6 +22,7 @@
 #include <optional>
 #include <stdexcept>
 
+class Money;
 class QIODevice;
 class TMyDataModule;
 class TSqlKit;
@@ -87,8 +88,16 @@ private:
     bool m_done = false;
 };
 
+// Refuses (ERefusal "金额超出范围") an amount outside the amount range
+// (Money::isWithinAmountRange): the driver reads a stored decimal through
+// double, and beyond that range it would read back wrong, or not at all.
+void RequireAmountInRange(Money amount);
+
 // Binding helpers that keep the data module's rules in one place.
 namespace Bind {
+// An amount as a write stores it: an exact decimal, refused outside the
+// amount range (RequireAmountInRange). Every write of an amount binds it so.
+QVariant Amount(Money amount);
 // A text as the operations store it: leading and trailing blanks removed.
 QVariant Text(const QString &value);
 // The same, but an empty text is stored as NULL.

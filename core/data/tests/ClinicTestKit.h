@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <thread>
@@ -108,4 +109,39 @@ inline void RunOnTwoWorkstations(TMyDataModule &first, const std::function<void(
     release.set_value();
     other.join();
     EXPECT_TRUE(failure.empty()) << failure;
+}
+
+// The number the database gives a data module's connection (its attachment).
+inline qint64 AttachmentOf(TMyDataModule &dm)
+{
+    QSqlQuery q = SqlKit(dm).OpenQuery(QStringLiteral("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE"));
+    const qint64 id = q.next() ? q.value(0).toLongLong() : -1;
+    q.finish();
+    return id;
+}
+
+// Waits until the connection `attachment` has a transaction open, as a
+// connection of its own (on the calling thread) sees it in the monitoring
+// tables: a write that began then cannot miss what another desk commits
+// afterwards. A held transaction that commits after this makes the two
+// desks overlap for certain. The bound only stops a test that went wrong.
+inline bool AwaitTransactionOf(const TConnectionParams &params, qint64 attachment)
+{
+    TMyDataModule watcher(nullptr, QStringLiteral("Watcher"));
+    watcher.FDConnection_MainFireBird.OnBeforeConnect = nullptr;
+    watcher.FDConnection_MainFireBird.Params = params;
+    watcher.FDConnection_MainFireBird.Open();
+    for (int poll = 0; poll < 30000; ++poll) {
+        // Each stand-alone read is a transaction of its own and so reads a
+        // fresh picture of the monitoring tables.
+        QSqlQuery q = SqlKit(watcher).OpenQuery(
+            QStringLiteral("SELECT COUNT(*) AS N FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = :A"),
+            {{QStringLiteral("A"), attachment}});
+        const bool begun = q.next() && q.value(0).toInt() > 0;
+        q.finish();
+        if (begun)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }

@@ -1,10 +1,13 @@
 // Why a write failed: the reason the caller reads (LastFailure) and the one
 // line the log gets, which holds keys and numbers but never a password or a
 // patient's text.
+#include "ClinicTestKit.h"
 #include "DataLogCapture.h"
 #include "TestProgramFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace {
 
@@ -133,6 +136,93 @@ TEST_F(FailureTrail, AWriteThatMustStartOverDoesSoInAFreshTransactionAndSaysWhyW
     }));
     EXPECT_EQ(attempts, 1);
     EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(FailureTrail, AnUpdateConflictStartsAnOperationOverAloneAndTellsACallerInsideItsTransaction)
+{
+    ASSERT_TRUE(insert(1, QStringLiteral("a")));
+    TSqlKit &kit = SqlKit(dm());
+    const qint64 here = AttachmentOf(dm());
+    const TConnectionParams params = dm().FDConnection_MainFireBird.Params;
+    const QString change = QStringLiteral("UPDATE T_TRAIL SET NOTE = :NOTE WHERE ID = 1");
+    auto note = [&] { return scalar(QStringLiteral("SELECT NOTE FROM T_TRAIL WHERE ID = 1")).toString(); };
+
+    // The other desk changes the row and commits only once this desk's write
+    // has begun: the row this desk then changes is one it cannot see.
+    struct Case {
+        const char *what;
+        std::function<bool()> write; // this desk's write
+        bool stored;                 // whether this desk's change is stored in the end
+        bool conflict;               // whether its failure says another desk got there first
+    };
+    int attempts = 0;
+    const Case cases[] = {
+        {"alone, with attempts to spare",
+         [&] {
+             return kit.RunWriteOperation({"Again", {{"ID", 1}}}, 3, [&](WriteTransaction &tx) {
+                 ++attempts;
+                 tx.Execute(change, {{QStringLiteral("NOTE"), QStringLiteral("here")}}, TRowGuard::ExactlyOne);
+             });
+         },
+         true, false},
+        {"alone, in one attempt",
+         [&] {
+             return kit.RunWriteOperation({"Once", {{"ID", 1}}}, [&](WriteTransaction &tx) {
+                 ++attempts;
+                 tx.Execute(change, {{QStringLiteral("NOTE"), QStringLiteral("here")}});
+             });
+         },
+         false, true},
+        {"inside a caller's transaction",
+         [&] {
+             bool inner = true;
+             const bool outer = kit.RunWriteOperation({"Caller", {}}, [&](WriteTransaction &) {
+                 inner = kit.RunWriteOperation({"Inner", {{"ID", 1}}}, 3, [&](WriteTransaction &tx) {
+                     ++attempts;
+                     tx.Execute(change, {{QStringLiteral("NOTE"), QStringLiteral("here")}});
+                 });
+                 // The caller learns why, and that it may start over.
+                 EXPECT_TRUE(TMyDataModule::LastFailure().Conflict);
+                 if (!inner)
+                     throw ETryAgain(TMyDataModule::LastFailure().Reason);
+             });
+             return outer && inner;
+         },
+         false, true},
+    };
+    for (const Case &c : cases) {
+        attempts = 0;
+        std::promise<void> held;
+        std::future<void> heldSignal = held.get_future();
+        bool wrote = false;
+        TDataFailure why;
+        RunOnTwoWorkstations(
+            dm(),
+            [&](TMyDataModule &other) {
+                EXPECT_TRUE(SqlKit(other).RunWriteOperation({"Held", {}}, [&](WriteTransaction &tx) {
+                    tx.Execute(change, {{QStringLiteral("NOTE"), QStringLiteral("there")}}, TRowGuard::ExactlyOne);
+                    held.set_value();
+                    EXPECT_TRUE(AwaitTransactionOf(params, here));
+                }));
+            },
+            [&] {
+                heldSignal.wait();
+                wrote = c.write();
+                why = TMyDataModule::LastFailure();
+            });
+        EXPECT_EQ(wrote, c.stored) << c.what;
+        EXPECT_EQ(note(), c.stored ? QStringLiteral("here") : QStringLiteral("there")) << c.what;
+        EXPECT_EQ(why.Conflict, c.conflict) << c.what;
+        EXPECT_EQ(attempts, c.stored ? 2 : 1) << c.what;
+        if (c.conflict) {
+            EXPECT_TRUE(why.Reason.contains(QStringLiteral("update conflicts with concurrent update")))
+                << c.what << ": " << why.Reason.toStdString();
+        }
+        EXPECT_EQ(dm().TransactionDepth(), 0) << c.what;
+        ASSERT_TRUE(SqlKit(dm()).RunWriteOperation([&](WriteTransaction &tx) {
+            tx.Execute(change, {{QStringLiteral("NOTE"), QStringLiteral("a")}});
+        }));
+    }
 }
 
 class RowReading : public FreshDatabaseTest

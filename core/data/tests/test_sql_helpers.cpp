@@ -168,6 +168,30 @@ TEST_F(SqlHelpers, MoneyKeepsEveryTenThousandthThroughANumericColumn)
     EXPECT_EQ(Money::fromRaw(1).toDecimalText(), QStringLiteral("0.0001"));
 }
 
+TEST_F(SqlHelpers, AWriteRefusesAnAmountTheDriverCouldNotReadBack)
+{
+    auto store = [&](int id, Money amount) {
+        return SqlKit(dm()).RunWriteOperation({"StoreAmount", {{"ID", id}}}, [&](WriteTransaction &tx) {
+            tx.Execute(QStringLiteral("INSERT INTO T_LOOKUP (ID, AMT) VALUES (:ID, :AMT)"),
+                       {{QStringLiteral("ID"), id}, {QStringLiteral("AMT"), Bind::Amount(amount)}});
+        });
+    };
+    const Money edge = Money::maxAmount();
+    for (const Money &m : {edge, -edge}) {
+        ASSERT_TRUE(store(m.isNegative() ? 41 : 40, m)) << m.toDecimalText().toStdString();
+        EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT AMT FROM T_LOOKUP WHERE ID = %1")
+                                                .arg(m.isNegative() ? 41 : 40))),
+                  m);
+    }
+    const int before = scalar(QStringLiteral("SELECT COUNT(*) FROM T_LOOKUP")).toInt();
+    for (const Money &m : {edge + Money::fromRaw(1), -edge - Money::fromRaw(1), Money::fromInt(920000000000000)}) {
+        EXPECT_FALSE(store(50, m)) << m.toDecimalText().toStdString();
+        EXPECT_EQ(TMyDataModule::LastFailure().Kind, TDataFailure::TKind::Refused);
+        EXPECT_EQ(TMyDataModule::LastFailure().Reason, QStringLiteral("金额超出范围"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T_LOOKUP")).toInt(), before);
+}
+
 TEST_F(SqlHelpers, BlobReadAndWriteWithBoundKeys)
 {
     QBuffer in;
