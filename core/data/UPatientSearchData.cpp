@@ -21,10 +21,6 @@
 
 namespace {
 
-// Past this many aid rows a text matches so many patients that the walk in
-// name order is the quicker way (measured at 100,000 patients: the walk then
-// reads under a few thousand rows, the look-up would read more).
-constexpr int kWalkFromRows = 3000;
 // The aid's texts are cut to this many characters.
 constexpr int kAidTextLength = 5;
 
@@ -72,7 +68,10 @@ QString aidKey(const QString &text)
 
 } // namespace
 
-PatientSearchData::PatientSearchData(TMyDataModule &dm) : m_kit(SqlKit(dm)) {}
+PatientSearchData::PatientSearchData(TMyDataModule &dm, int walkFromRows)
+    : m_kit(SqlKit(dm)), m_walkFromRows(walkFromRows)
+{
+}
 
 TQueryRows PatientSearchData::SearchPatients(const QString &typed, bool sealedToo, int cap)
 {
@@ -85,9 +84,9 @@ TQueryRows PatientSearchData::SearchPatients(const QString &typed, bool sealedTo
     if (!walk) {
         const TBinds key{{QStringLiteral("AIDKEY"), aidKey(text)}};
         {
-            QSqlQuery count = read.Query(kCountAidRows.arg(kWalkFromRows + 1), key);
+            QSqlQuery count = read.Query(kCountAidRows.arg(m_walkFromRows + 1), key);
             TRowReader row(count);
-            walk = row.Next() && row.Int("N") > kWalkFromRows;
+            walk = row.Next() && row.Int("N") > m_walkFromRows;
         }
         if (!walk) {
             binds.append(key.first());

@@ -13,10 +13,19 @@
 class TMyDataModule;
 class TSqlKit;
 
+// The cap of the patient picker's search list.
+inline constexpr int kPatientPickerSearchCap = 200;
+// Measured at 100,000 patients: the walk in name order then reads a few
+// thousand rows at most, while the candidates would be more than this.
+inline constexpr int kPatientSearchWalkFromRows = 10000;
+
 class PatientSearchData
 {
 public:
-    explicit PatientSearchData(TMyDataModule &dm);
+    // Past `walkFromRows` rows of the aid a text is taken to match so many
+    // patients that walking the names in order finds the list sooner than
+    // reading the candidates (see the .cpp; the default is measured).
+    explicit PatientSearchData(TMyDataModule &dm, int walkFromRows = kPatientSearchWalkFromRows);
 
     // The patients the typed text finds (trimmed, cut to the search box's
     // length; the empty text finds everybody), sealed ones only when asked,
@@ -29,7 +38,5 @@ public:
 
 private:
     TSqlKit &m_kit;
+    int m_walkFromRows;
 };
-
-// The cap of the patient picker's search list.
-inline constexpr int kPatientPickerSearchCap = 200;

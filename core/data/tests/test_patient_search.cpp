@@ -143,11 +143,18 @@ TEST_F(PatientSearch, TextsMatchingNearlyEverybodyKeepTheFirstTwoHundredByName)
         "(LOCALTIMESTAMP, 20000 + :I, '病人' || LPAD(MOD(:I * 7, 400), 3, '0'), '男', MOD(:I, 9) = 0, 'BR', "
         "LPAD(:I * 7919, 8, '0') || LPAD(:I * 104729, 12, '0') || LPAD(:I * 1299709, 12, '0') || LPAD(:I * 31, 8, '0'), "
         "'1101' || LPAD(:I * 48271, 14, '0')); END END"));
+    // The walk starts at a tenth of the default here (a test builds no
+    // archive of 100,000): every text below but the rare ones takes it.
+    constexpr int walkFromRows = kPatientSearchWalkFromRows / 10;
     ASSERT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM G_JCXXB_SOUSUO WHERE HOUZHUI STARTING WITH '1'")).toInt(),
-              3000);
-    expectPlain({QStringLiteral("1"), QStringLiteral("病"), QStringLiteral("br"), QStringLiteral("病人1"),
-                 QStringLiteral("1101"), QStringLiteral("7919"), QStringLiteral("病人399"), QStringLiteral("00")});
-    EXPECT_EQ(dm().SearchPatientPicks(true, QStringLiteral("1")).Rows.size(), 200);
+              walkFromRows);
+    PatientSearchData search(dm(), walkFromRows);
+    for (const bool sealedToo : {false, true})
+        for (const char *t : {"1", "病", "br", "病人1", "1101", "7919", "病人399", "00", ""})
+            EXPECT_EQ(ids(search.SearchPatients(QString::fromUtf8(t), sealedToo, 200)),
+                      plainSearch(dm(), QString::fromUtf8(t), sealedToo, 200))
+                << t << (sealedToo ? " (sealed too)" : "");
+    EXPECT_EQ(search.SearchPatients(QStringLiteral("1"), true, 200).Rows.size(), 200);
 }
 
 TEST_F(PatientSearch, TheAidFollowsEveryArchiveWriteInItsOwnTransaction)
