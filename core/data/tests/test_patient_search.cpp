@@ -16,17 +16,15 @@ namespace {
 QVector<qint64> plainSearch(TMyDataModule &dm, const QString &typed, bool sealedToo, int cap)
 {
     const QString t = typed.trimmed().left(kPickerSearchTextMax);
-    QString escaped, upperEscaped;
-    for (const QChar c : t) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    for (const QChar c : t.toUpper()) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            upperEscaped += QLatin1Char('\\');
-        upperEscaped += c;
-    }
+    const auto escaped = [](const QString &text) {
+        QString out;
+        for (const QChar c : text) {
+            if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+                out += QLatin1Char('\\');
+            out += c;
+        }
+        return out;
+    };
     QString sql = QStringLiteral("SELECT A.AAC001 FROM G_JCXXB A WHERE ")
         + (sealedToo ? QStringLiteral("TRUE ") : QStringLiteral("(A.ISLOCKED IS NOT TRUE) "));
     if (!t.isEmpty())
@@ -40,8 +38,8 @@ QVector<qint64> plainSearch(TMyDataModule &dm, const QString &typed, bool sealed
     QSqlQuery q(ConnectionDatabase(dm.FDConnection_MainFireBird));
     q.prepare(sql);
     if (!t.isEmpty()) {
-        q.bindValue(QStringLiteral(":P"), QStringLiteral("%") + escaped + QStringLiteral("%"));
-        q.bindValue(QStringLiteral(":U"), QStringLiteral("%") + upperEscaped + QStringLiteral("%"));
+        q.bindValue(QStringLiteral(":P"), QStringLiteral("%") + escaped(t) + QStringLiteral("%"));
+        q.bindValue(QStringLiteral(":U"), QStringLiteral("%") + escaped(t.toUpper()) + QStringLiteral("%"));
     }
     EXPECT_TRUE(q.exec()) << sql.toStdString();
     QVector<qint64> ids;
