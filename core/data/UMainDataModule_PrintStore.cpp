@@ -1,6 +1,7 @@
 // Export layouts and print templates: the two small stores that the export
 // chooser and the template manager keep.
 #include "UMainDataModule.h"
+#include "URowReader.h"
 #include "USqlKit.h"
 
 #include "UQueryRows.h"
@@ -129,10 +130,11 @@ QVector<TPrintTemplateRow> TMyDataModule::ReadPrintTemplates(const QString &fenl
                                            "SHIFOUNEIZHI, SHIFOUSHOUXUAN, ZHIDINGDAYINJI FROM G_AC02 "
                                            "WHERE MUBANFENLEI = :SQLMUBANFENLEI ORDER BY MUBANMINGCHENG, LIUSHUISN"),
                             {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
-    while (FetchNext(q))
-        rows.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDateTime(), q.value(3).toString(),
-                     q.value(4).toString(), q.value(5).toBool(), q.value(6).toBool(), q.value(7).toString()});
-    q.finish();
+    TRowReader row(q);
+    while (row.Next())
+        rows.append({row.Int64("LIUSHUISN"), row.Text("R_GUID"), row.DateTime("R_LASTMODIFYTIME"),
+                     row.Text("MUBANFENLEI"), row.Text("MUBANMINGCHENG"), row.Bool("SHIFOUNEIZHI"),
+                     row.Bool("SHIFOUSHOUXUAN"), row.Text("ZHIDINGDAYINJI")});
     return rows;
 }
 
@@ -141,9 +143,9 @@ std::optional<QByteArray> TMyDataModule::ReadPrintTemplateContent(qint64 liushui
     QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT MUBANNEIRONG FROM G_AC02 WHERE LIUSHUISN = :LIUSHUISN"),
                             {{QStringLiteral("LIUSHUISN"), liushuisn}});
     std::optional<QByteArray> content;
-    if (FetchNext(q))
-        content = q.value(0).toByteArray();
-    q.finish();
+    TRowReader row(q);
+    if (row.Next())
+        content = row.Value("MUBANNEIRONG").toByteArray();
     return content;
 }
 
@@ -154,9 +156,11 @@ std::optional<TPreferredPrintTemplate> TMyDataModule::ReadPreferredPrintTemplate
                             {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
     std::optional<TPreferredPrintTemplate> chosen;
     int rows = 0;
-    while (FetchNext(q) && ++rows == 1)
-        chosen = TPreferredPrintTemplate{q.value(0).toByteArray(), q.value(1).toString()};
-    q.finish();
+    {
+        TRowReader row(q);
+        while (row.Next() && ++rows == 1)
+            chosen = TPreferredPrintTemplate{row.Value("MUBANNEIRONG").toByteArray(), row.Text("ZHIDINGDAYINJI")};
+    }
     if (rows != 1)
         return std::nullopt;
     return chosen;
@@ -172,9 +176,9 @@ QVector<TExportFormatRow> TMyDataModule::ReadExportFormats(const QString &rongqi
                             {{QStringLiteral("RONGQILEIXINGMING"), rongqileixingming},
                              {QStringLiteral("BIAOGEMINGCHENG"), biaogemingcheng},
                              {QStringLiteral("USERSN"), usersn}});
-    while (FetchNext(q))
-        rows.append({q.value(0).toLongLong(), q.value(1).toString()});
-    q.finish();
+    TRowReader row(q);
+    while (row.Next())
+        rows.append({row.Int64("DANJUHAO"), row.Text("GESHIMINGCHENG")});
     return rows;
 }
 
@@ -184,9 +188,9 @@ QVector<TExportFormatColumnRow> TMyDataModule::ReadExportFormatColumns(qint64 da
     QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT DANJUHAO, MINGXIJILUSN, YUANXUHAO, XINXUHAO, SHIFOUXUANZE "
                                            "FROM G_GERENDINGZHI_A5 WHERE DANJUHAO = :DANJUHAO ORDER BY XINXUHAO ASC, MINGXIJILUSN"),
                             {{QStringLiteral("DANJUHAO"), danjuhao}});
-    while (FetchNext(q))
-        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toInt(),
-                     q.value(4).toBool()});
-    q.finish();
+    TRowReader row(q);
+    while (row.Next())
+        rows.append({row.Int64("DANJUHAO"), row.Int64("MINGXIJILUSN"), row.Int("YUANXUHAO"), row.Int("XINXUHAO"),
+                     row.Bool("SHIFOUXUANZE")});
     return rows;
 }
