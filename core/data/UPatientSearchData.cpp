@@ -110,16 +110,3 @@ TQueryRows PatientSearchData::RecentPatients(bool sealedToo)
                                   + QStringLiteral("ORDER BY A.ZUIJINJIUZHENSHIJIAN DESC FETCH FIRST 100 ROWS ONLY"));
     return ReadQueryRows(q);
 }
-
-// ---------------------------------------------------------------------------
-// TMyDataModule forwards
-
-TQueryRows TMyDataModule::ReadRecentPatientPicks(bool sealedToo)
-{
-    return PatientSearchData(*this).RecentPatients(sealedToo);
-}
-
-TQueryRows TMyDataModule::SearchPatientPicks(bool sealedToo, const QString &text)
-{
-    return PatientSearchData(*this).SearchPatients(text, sealedToo, kPatientPickerSearchCap);
-}
