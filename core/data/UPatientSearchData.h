@@ -17,7 +17,7 @@ class TSqlKit;
 inline constexpr int kPatientPickerSearchCap = 200;
 // Measured at 100,000 patients: the walk in name order then reads a few
 // thousand rows at most, while the candidates would be more than this.
-inline constexpr int kPatientSearchWalkFromRows = 10000;
+inline constexpr int kPatientSearchWalkFromRows = 5000;
 
 class PatientSearchData
 {
