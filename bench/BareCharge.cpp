@@ -184,3 +184,83 @@ qint64 BareWriteDocument(Bare &b, const QVector<BillLine> &lines, const BareDocu
     b.rows(kBareRefreshPoints, {{QStringLiteral("A"), d.patient}});
     return document;
 }
+
+bool BareRevokeDocument(Bare &b, int document)
+{
+    QSqlDatabase db = ConnectionDatabase(BenchData().FDConnection_MainFireBird);
+    const QVector<QPair<QString, QVariant>> doc{{QStringLiteral("D"), document}};
+    if (b.value(QStringLiteral("SELECT COUNT(*) FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = :D"), doc).toInt() == 0)
+        return false;
+    db.transaction();
+    try {
+        const int payer = b.value(QStringLiteral("SELECT BINGRENSN FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = :D"), doc).toInt();
+        const qint64 stockOut =
+            b.value(QStringLiteral("SELECT CHUKUDANJUHAO FROM G_KC_C1 WHERE SHOUFEIDANJUHAO = :D"), doc).toLongLong();
+        if (stockOut > 0) {
+            const QVector<QPair<QString, QVariant>> out{{QStringLiteral("C"), stockOut}};
+            b.value(QStringLiteral("SELECT COUNT(*) FROM G_KC_C1 WHERE CHUKUDANJUHAO = :C"), out);
+            QSqlQuery &lines = b.run(QStringLiteral("SELECT MLSN, SL, RUKU_MINGXIJILUSN FROM G_KC_C2 WHERE "
+                                                    "CHUKUDANJUHAO = :C ORDER BY MINGXIJILUSN"),
+                                     out);
+            QVector<std::tuple<qint64, int, qint64>> drawn;
+            while (lines.next())
+                drawn.append({lines.value(0).toLongLong(), lines.value(1).toInt(), lines.value(2).toLongLong()});
+            lines.finish();
+            for (const auto &[mlsn, sl, batch] : drawn) {
+                b.rows(QStringLiteral("UPDATE G_KC_R2 SET SHENGYUSHULIANG = SHENGYUSHULIANG + :SL WHERE MINGXIJILUSN = :M"),
+                       {{QStringLiteral("SL"), sl}, {QStringLiteral("M"), batch}});
+                b.rows(QStringLiteral("UPDATE G_3MMX SET KCSL = KCSL + :SL WHERE MLSN = :M"),
+                       {{QStringLiteral("SL"), sl}, {QStringLiteral("M"), mlsn}});
+            }
+            b.rows(QStringLiteral("DELETE FROM G_KC_C2 WHERE CHUKUDANJUHAO = :C"), out);
+            b.rows(QStringLiteral("DELETE FROM G_KC_C1 WHERE CHUKUDANJUHAO = :C"), out);
+        }
+        const qint64 order =
+            b.value(QStringLiteral("SELECT YIZHUJILUSN FROM G_YIZHU_A1 WHERE SHOUFEIDANJUHAO = :D"), doc).toLongLong();
+        if (order > 0)
+            b.rows(QStringLiteral("UPDATE G_YIZHU_A1 SET SHOUFEIBIAOZHI = FALSE, SHOUFEIDANJUHAO = -1, "
+                                  "R_LASTMODIFYTIME = LOCALTIMESTAMP WHERE YIZHUJILUSN = :O"),
+                   {{QStringLiteral("O"), order}});
+        const qint64 deduction =
+            b.value(QStringLiteral("SELECT MINGXIJILUHAO FROM G_AE22_A3 WHERE KOUFEIFANGSHI = :K AND GUANLIANDANJUHAO = :D"),
+                    {{QStringLiteral("K"), _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei}, {QStringLiteral("D"), document}})
+                .toLongLong();
+        b.value(QStringLiteral("SELECT B.MINGXIJILUHAO FROM G_AE22_A3 B JOIN G_AE23_GR_HK A ON A.MINGXIJILUSN = "
+                               "B.GUANLIANDANJUHAO WHERE B.ZUOFEIBIAOZHI = FALSE AND B.KOUFEIFANGSHI = :K AND "
+                               "A.SHOUFEIDANJUHAO = :D"),
+                {{QStringLiteral("K"), _dbFieldValue_YuFuFei_KouKuanFangShi_QianFeiHuiKuan}, {QStringLiteral("D"), document}});
+        if (deduction > 0) {
+            const QVector<QPair<QString, QVariant>> ded{{QStringLiteral("N"), deduction}};
+            b.value(QStringLiteral("SELECT BINGRENSN FROM G_AE22_A3 WHERE MINGXIJILUHAO = :N"), ded);
+            b.rows(QStringLiteral("DELETE FROM G_AE22_A3 WHERE MINGXIJILUHAO = :N"), ded);
+            b.rows(kBareRecomputeDeducted, {{QStringLiteral("B"), payer}});
+        }
+        b.rows(QStringLiteral("DELETE FROM G_AE23_GR_HK WHERE SHOUFEIDANJUHAO = :D"), doc);
+        b.rows(QStringLiteral("DELETE FROM G_AE23_GR_HX WHERE SHOUFEIDANJUHAO = :D"), doc);
+        b.rows(QStringLiteral("INSERT INTO G_AE23_A1T2 (SHOUFEIDANPICIHAO, SHOUFEIDANJUHAO, SHOUFEIYUANSN, "
+                              "SHOUFEISHIJIAN, R_GUID, R_LASTMODIFYTIME, BINGRENSN, XM, XB, FUKUAN_A1, FUKUAN_A2, XJ_A1K1, "
+                              "XJ_A1K2, XJ_A1K3, XJ_A1K4, XJ_A2K1, XJ_A2K2, XJ_A2K3, XJ_A2K3_INIT, XJ_A2K4, YISHENGSN, "
+                              "KESHISN, BZXX, YAOPINCAILIAOCHUKU, SHOUFEIFANGSHI, MENZHENZHENDUAN, ICDBIANMA, "
+                              "CHEXIAOSHIJIAN, CHEXIAOZHESN, CHEXIAOBEIZHUXINXI) SELECT SHOUFEIDANPICIHAO, "
+                              "SHOUFEIDANJUHAO, SHOUFEIYUANSN, SHOUFEISHIJIAN, R_GUID, LOCALTIMESTAMP, BINGRENSN, XM, XB, "
+                              "FUKUAN_A1, FUKUAN_A2, XJ_A1K1, XJ_A1K2, XJ_A1K3, XJ_A1K4, XJ_A2K1, XJ_A2K2, XJ_A2K3, "
+                              "XJ_A2K3_INIT, XJ_A2K4, YISHENGSN, KESHISN, BZXX, YAOPINCAILIAOCHUKU, SHOUFEIFANGSHI, "
+                              "MENZHENZHENDUAN, ICDBIANMA, LOCALTIMESTAMP, 1, '基准' FROM G_AE23_A1 WHERE "
+                              "SHOUFEIDANJUHAO = :D"),
+               doc);
+        b.rows(QStringLiteral("INSERT INTO G_AE23_A2T2 (SHOUFEIDANJUHAO, MINGXIJILUSN, MLSN, MC, GG, DW, SL, DJ_K1, "
+                              "DJ_K2, YPSFJY, YBLB) SELECT SHOUFEIDANJUHAO, MINGXIJILUSN, MLSN, MC, GG, DW, SL, DJ_K1, "
+                              "DJ_K2, YPSFJY, YBLB FROM G_AE23_A2 WHERE SHOUFEIDANJUHAO = :D"),
+               doc);
+        b.rows(QStringLiteral("DELETE FROM G_AE23_A2 WHERE SHOUFEIDANJUHAO = :D"), doc);
+        b.rows(QStringLiteral("DELETE FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = :D"), doc);
+        b.rows(kBareRefreshPoints, {{QStringLiteral("A"), payer}});
+        b.endTransaction();
+        db.commit();
+        return true;
+    } catch (const EPardexaError &) {
+        b.endTransaction();
+        db.rollback();
+        return false;
+    }
+}

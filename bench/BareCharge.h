@@ -69,3 +69,9 @@ struct BareDocument {
 // Draws its numbers, writes the header and lines, links the stock-out, the
 // order and the deduction, and refreshes the payer's points: its number.
 qint64 BareWriteDocument(Bare &b, const QVector<BillLine> &lines, const BareDocument &d);
+
+// Revokes a document in a transaction of its own: its stock goes back to its
+// batches, its order is uncharged, its desk deduction deleted, the document
+// moved into the history tables and the payer's points refreshed. False
+// when it is not on file or a statement failed (then nothing is changed).
+bool BareRevokeDocument(Bare &b, int document);

@@ -1,5 +1,8 @@
 #include "Comparison.h"
 
+#include "MachineLoad.h"
+
+#include <algorithm>
 #include <chrono>
 
 std::vector<double> CompareWays(benchmark::State &state, int operationsPerRound, const std::vector<TBenchWay> &ways,
@@ -7,6 +10,7 @@ std::vector<double> CompareWays(benchmark::State &state, int operationsPerRound,
 {
     using Clock = std::chrono::steady_clock;
     std::vector<double> seconds(ways.size(), 0.0);
+    std::vector<double> worst(ways.size(), 0.0);
     std::size_t round = 0;
     for (auto _ : state) {
         double first = 0;
@@ -19,6 +23,7 @@ std::vector<double> CompareWays(benchmark::State &state, int operationsPerRound,
             if (ways[i].Reset)
                 ways[i].Reset();
             seconds[i] += elapsed;
+            worst[i] = std::max(worst[i], elapsed / double(operationsPerRound));
             if (i == 0)
                 first = elapsed;
         }
@@ -32,9 +37,11 @@ std::vector<double> CompareWays(benchmark::State &state, int operationsPerRound,
             referenceSeconds = seconds[i];
     for (std::size_t i = 0; i < ways.size(); ++i) {
         state.counters[ways[i].Name + "_us"] = seconds[i] / operations * 1e6;
+        state.counters[ways[i].Name + "_worst_us"] = worst[i] * 1e6;
         if (referenceSeconds > 0 && ways[i].Name != reference)
             state.counters[ways[i].Name + "_x"] = seconds[i] / referenceSeconds;
     }
+    state.counters["load"] = MachineLoad();
     state.SetItemsProcessed(int64_t(operations));
     std::vector<double> perOperation;
     for (const double s : seconds)

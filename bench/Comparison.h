@@ -5,8 +5,10 @@
 // within every round, so a load that comes and goes on a shared machine falls
 // on all of them alike.
 //
-// Each way's time per operation becomes a counter "<name>_us", and its ratio
-// to the way named as the reference a counter "<name>_x". The benchmark's own
+// Each way's time per operation becomes a counter "<name>_us", its slowest
+// round (per operation) "<name>_worst_us" beside that mean, and its ratio to
+// the way named as the reference a counter "<name>_x". The machine's load
+// when the figures were taken is the counter "load". The benchmark's own
 // time is the first way's.
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,13 @@
 // Writing and revoking a 15-line charge document with its stock-out and its
-// prepayment deduction, on a clinic filled by our generators. In one run:
-// the data module's operations ("layer": the charging desk's sequence in one
-// transaction, then the revocation), the bare SQL statements the same work
-// needs run by plain queries in the same transactions ("bare"), and the same
-// statements each prepared once per transaction ("limit"). The "_x" counters
-// are the ratios to the bare statements.
+// prepayment deduction, on a clinic filled by our generators, timed apart.
+// In one run, the ways taking turns: the desk's posting through our layer
+// ("layer": ChargePosting, and the data module's revocation), the same SQL
+// statements each prepared once per transaction ("limit", the headline's
+// reference: the "_x" counters are the ratios to it), and the same
+// statements prepared again at each use by plain queries ("bare"). Each way
+// reports its mean, its worst round and the machine's load.
 #include "BareCharge.h"
+#include "UChargePosting.h"
 #include "BenchDatabase.h"
 #include "Comparison.h"
 #include "PatientGenerator.h"
@@ -124,67 +126,34 @@ Clinic &clinic()
 }
 
 // ---------------------------------------------------------------------------
-// Through the data module
+// Through our layer: the desk's bill posted
 
 int postWithOperations(Clinic &c)
 {
-    int document = -1;
-    const bool ok = SqlKit(dm()).RunWriteOperation([&](WriteTransaction &) {
-        const qint64 deduction = dm().YuFuKuanZhangHu_KouYuFuFei(
-            c.patient, c.usd.UserSN, c.amounts.XJ_A2K2, _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei, QString(),
-            false);
-        if (deduction < 1)
-            throw EGuardFailed();
-        TWuPinChuKuDict stock;
-        for (int i = 0; i < kLines; ++i) {
-            const BillLine &l = c.lines[i];
-            _TWuPinChuKuTempRec r;
-            r.MLSN = l.mlsn;
-            r.MC = l.mc;
-            r.GG = l.gg;
-            r.DW = l.dw;
-            r.SL = l.sl;
-            r.SJ = l.price;
-            r.LB_3MDLB = l.lb;
-            stock.insert(i + 1, r);
-        }
-        if (!dm().WuPinChuKu_DengJi(&c.usd, stock, false, _dbFieldValue_ChuKuDanLeiXing_QianTaiHuaJia, false, true,
-                                    qint64(c.patient), QStringLiteral("黄敏"), _dbFieldValue_SEX_Female,
-                                    qint64(c.usd.UserSN), QDateTime::currentDateTime(), true))
-            throw EGuardFailed();
-        const qint64 stockOut = stock.begin()->second.FH_ChuKuDanJuHao;
-        _TShouFeiDanJuTempRec d;
-        d.SHOUFEIDANPICIHAO = nextNumber("SEQ_G_AE23_DANJUHAO");
-        d.SHOUFEIDANJUHAO = nextNumber("SEQ_G_AE23_DANJUHAO");
-        d.SHOUFEIYUANSN = c.usd.UserSN;
-        d.BINGRENSN = c.patient;
-        d.XM = QStringLiteral("黄敏");
-        d.XB = _dbFieldValue_SEX_Female;
-        d.FUKUAN_A1 = _dbFieldValue_FuKuan_A1_WuDiSanFang;
-        d.FUKUAN_A2 = _dbFieldValue_FuKuan_A2_YuFuFeiDiKou;
-        d.XJ_A2K1 = c.amounts.XJ_A2K1;
-        d.XJ_A2K2 = d.XJ_A2K3 = c.amounts.XJ_A2K2;
-        d.YAOPINCAILIAOCHUKU = _dbFieldValue_ShouFeiChuKu_ChuKu;
-        d.SHOUFEIFANGSHI = _dbFieldValue_ShouFeiFangShi_JiDongShouFei;
-        TShouFeiDanMingXiDic lines;
-        for (const BillLine &l : c.lines) {
-            _TShouFeiDanJuMingXiTempRec r;
-            r.SHOUFEIDANJUHAO = d.SHOUFEIDANJUHAO;
-            r.MINGXIJILUSN = nextNumber("SEQ_KB02");
-            r.MLSN = int(l.mlsn);
-            r.MC = l.mc;
-            r.GG = l.gg;
-            r.DW = l.dw;
-            r.SL = l.sl;
-            r.DJ_K1 = l.list;
-            r.DJ_K2 = l.price;
-            lines.insert(r.MINGXIJILUSN, r);
-        }
-        if (!dm().ShouFeiDan_XieShouFeiDan(d, lines, stockOut, 0, deduction))
-            throw EGuardFailed();
-        document = d.SHOUFEIDANJUHAO;
-    });
-    return ok ? document : -1;
+    ChargeRequest bill;
+    for (const BillLine &l : c.lines) {
+        ChargeBillLine line;
+        line.MLSN = int(l.mlsn);
+        line.MC = l.mc;
+        line.GG = l.gg;
+        line.DW = l.dw;
+        line.LB_3MDLB = l.lb;
+        line.SL = l.sl;
+        line.DJ_K1 = l.list;
+        line.DJ_K2 = l.price;
+        bill.lines << line;
+    }
+    bill.BINGRENSN = c.patient;
+    bill.XM = QStringLiteral("黄敏");
+    bill.XB = _dbFieldValue_SEX_Female;
+    bill.YISHENGSN = c.usd.UserSN;
+    bill.FUKUAN_A1 = _dbFieldValue_FuKuan_A1_WuDiSanFang;
+    bill.FUKUAN_A2 = _dbFieldValue_FuKuan_A2_YuFuFeiDiKou;
+    bill.personalDue = bill.personalPaid = c.amounts.XJ_A2K2;
+    bill.YAOPINCAILIAOCHUKU = _dbFieldValue_ShouFeiChuKu_ChuKu;
+    bill.CHUKUDANLEIXING = _dbFieldValue_ChuKuDanLeiXing_QianTaiHuaJia;
+    bill.SHOUFEIFANGSHI = _dbFieldValue_ShouFeiFangShi_JiDongShouFei;
+    return int(ChargePosting::Post(dm(), c.usd, bill).SHOUFEIDANJUHAO);
 }
 
 // ---------------------------------------------------------------------------
@@ -204,6 +173,7 @@ int postBare(Clinic &c, Bare &b)
         d.total = c.amounts.XJ_A2K2;
         d.SHOUFEIFANGSHI = _dbFieldValue_ShouFeiFangShi_JiDongShouFei;
         d.deduction = BareDeductPrepayment(b, c.patient, c.amounts.XJ_A2K2);
+        b.value(QStringLiteral("SELECT LOCALTIMESTAMP FROM RDB$DATABASE"));
         d.stockOut = BareStockOut(b, c.lines, _dbFieldValue_ChuKuDanLeiXing_QianTaiHuaJia, c.patient);
         const qint64 document = BareWriteDocument(b, c.lines, d);
         b.endTransaction();
@@ -216,84 +186,35 @@ int postBare(Clinic &c, Bare &b)
     }
 }
 
-bool revokeBare(Clinic &c, Bare &b, int document)
-{
-    QSqlDatabase db = ConnectionDatabase(dm().FDConnection_MainFireBird);
-    const QVector<QPair<QString, QVariant>> doc{{QStringLiteral("D"), document}};
-    if (b.value(QStringLiteral("SELECT COUNT(*) FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = :D"), doc).toInt() == 0)
-        return false;
-    db.transaction();
-    try {
-        const int payer = b.value(QStringLiteral("SELECT BINGRENSN FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = :D"), doc).toInt();
-        const qint64 stockOut =
-            b.value(QStringLiteral("SELECT CHUKUDANJUHAO FROM G_KC_C1 WHERE SHOUFEIDANJUHAO = :D"), doc).toLongLong();
-        const QVector<QPair<QString, QVariant>> out{{QStringLiteral("C"), stockOut}};
-        b.value(QStringLiteral("SELECT COUNT(*) FROM G_KC_C1 WHERE CHUKUDANJUHAO = :C"), out);
-        QSqlQuery &lines = b.run(
-            QStringLiteral("SELECT MLSN, SL, RUKU_MINGXIJILUSN FROM G_KC_C2 WHERE CHUKUDANJUHAO = :C ORDER BY MINGXIJILUSN"),
-            out);
-        QVector<std::tuple<qint64, int, qint64>> drawn;
-        while (lines.next())
-            drawn.append({lines.value(0).toLongLong(), lines.value(1).toInt(), lines.value(2).toLongLong()});
-        lines.finish();
-        for (const auto &[mlsn, sl, batch] : drawn) {
-            b.rows(QStringLiteral("UPDATE G_KC_R2 SET SHENGYUSHULIANG = SHENGYUSHULIANG + :SL WHERE MINGXIJILUSN = :M"),
-                   {{QStringLiteral("SL"), sl}, {QStringLiteral("M"), batch}});
-            b.rows(QStringLiteral("UPDATE G_3MMX SET KCSL = KCSL + :SL WHERE MLSN = :M"),
-                   {{QStringLiteral("SL"), sl}, {QStringLiteral("M"), mlsn}});
-        }
-        b.rows(QStringLiteral("DELETE FROM G_KC_C2 WHERE CHUKUDANJUHAO = :C"), out);
-        b.rows(QStringLiteral("DELETE FROM G_KC_C1 WHERE CHUKUDANJUHAO = :C"), out);
-        b.value(QStringLiteral("SELECT YIZHUJILUSN FROM G_YIZHU_A1 WHERE SHOUFEIDANJUHAO = :D"), doc);
-        const qint64 deduction =
-            b.value(QStringLiteral("SELECT MINGXIJILUHAO FROM G_AE22_A3 WHERE KOUFEIFANGSHI = :K AND GUANLIANDANJUHAO = :D"),
-                    {{QStringLiteral("K"), _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei}, {QStringLiteral("D"), document}})
-                .toLongLong();
-        b.value(QStringLiteral("SELECT B.MINGXIJILUHAO FROM G_AE22_A3 B JOIN G_AE23_GR_HK A ON A.MINGXIJILUSN = "
-                               "B.GUANLIANDANJUHAO WHERE B.ZUOFEIBIAOZHI = FALSE AND B.KOUFEIFANGSHI = :K AND "
-                               "A.SHOUFEIDANJUHAO = :D"),
-                {{QStringLiteral("K"), _dbFieldValue_YuFuFei_KouKuanFangShi_QianFeiHuiKuan}, {QStringLiteral("D"), document}});
-        const QVector<QPair<QString, QVariant>> ded{{QStringLiteral("N"), deduction}};
-        b.value(QStringLiteral("SELECT BINGRENSN FROM G_AE22_A3 WHERE MINGXIJILUHAO = :N"), ded);
-        b.rows(QStringLiteral("DELETE FROM G_AE22_A3 WHERE MINGXIJILUHAO = :N"), ded);
-        b.rows(kBareRecomputeDeducted, {{QStringLiteral("B"), c.patient}});
-        b.rows(QStringLiteral("DELETE FROM G_AE23_GR_HK WHERE SHOUFEIDANJUHAO = :D"), doc);
-        b.rows(QStringLiteral("DELETE FROM G_AE23_GR_HX WHERE SHOUFEIDANJUHAO = :D"), doc);
-        b.rows(QStringLiteral("INSERT INTO G_AE23_A1T2 (SHOUFEIDANPICIHAO, SHOUFEIDANJUHAO, SHOUFEIYUANSN, "
-                              "SHOUFEISHIJIAN, R_GUID, R_LASTMODIFYTIME, BINGRENSN, XM, XB, FUKUAN_A1, FUKUAN_A2, XJ_A1K1, "
-                              "XJ_A1K2, XJ_A1K3, XJ_A1K4, XJ_A2K1, XJ_A2K2, XJ_A2K3, XJ_A2K3_INIT, XJ_A2K4, YISHENGSN, "
-                              "KESHISN, BZXX, YAOPINCAILIAOCHUKU, SHOUFEIFANGSHI, MENZHENZHENDUAN, ICDBIANMA, "
-                              "CHEXIAOSHIJIAN, CHEXIAOZHESN, CHEXIAOBEIZHUXINXI) SELECT SHOUFEIDANPICIHAO, "
-                              "SHOUFEIDANJUHAO, SHOUFEIYUANSN, SHOUFEISHIJIAN, R_GUID, LOCALTIMESTAMP, BINGRENSN, XM, XB, "
-                              "FUKUAN_A1, FUKUAN_A2, XJ_A1K1, XJ_A1K2, XJ_A1K3, XJ_A1K4, XJ_A2K1, XJ_A2K2, XJ_A2K3, "
-                              "XJ_A2K3_INIT, XJ_A2K4, YISHENGSN, KESHISN, BZXX, YAOPINCAILIAOCHUKU, SHOUFEIFANGSHI, "
-                              "MENZHENZHENDUAN, ICDBIANMA, LOCALTIMESTAMP, 1, '基准' FROM G_AE23_A1 WHERE "
-                              "SHOUFEIDANJUHAO = :D"),
-               doc);
-        b.rows(QStringLiteral("INSERT INTO G_AE23_A2T2 (SHOUFEIDANJUHAO, MINGXIJILUSN, MLSN, MC, GG, DW, SL, DJ_K1, "
-                              "DJ_K2, YPSFJY, YBLB) SELECT SHOUFEIDANJUHAO, MINGXIJILUSN, MLSN, MC, GG, DW, SL, DJ_K1, "
-                              "DJ_K2, YPSFJY, YBLB FROM G_AE23_A2 WHERE SHOUFEIDANJUHAO = :D"),
-               doc);
-        b.rows(QStringLiteral("DELETE FROM G_AE23_A2 WHERE SHOUFEIDANJUHAO = :D"), doc);
-        b.rows(QStringLiteral("DELETE FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = :D"), doc);
-        b.rows(kBareRefreshPoints, {{QStringLiteral("A"), payer}});
-        b.endTransaction();
-        db.commit();
-        return true;
-    } catch (...) {
-        b.endTransaction();
-        db.rollback();
-        return false;
-    }
-}
-
 void fail(const char *what)
 {
     throw EPardexaError(QString::fromLatin1(what));
 }
 
-// One round: the document written and revoked, each way in turn.
-void Charge_WriteAndRevoke(benchmark::State &state)
+// The documents written but not yet revoked, newest last.
+QVector<int> &written()
+{
+    static QVector<int> documents;
+    return documents;
+}
+
+void revokeNewest(Clinic &c)
+{
+    if (written().isEmpty() || !dm().ShouFeiDan_CheXiaoShouFeiDan(&c.usd, written().takeLast(), QStringLiteral("基准")))
+        fail("a charge could not be revoked");
+}
+
+void writeOne(Clinic &c)
+{
+    const int document = postWithOperations(c);
+    if (document < 0)
+        fail("a charge could not be written");
+    written() << document;
+}
+
+// Writing: each way writes one document per round; it is revoked outside
+// the timing, so every round meets the same stock and account.
+void Charge_Write(benchmark::State &state)
 {
     Clinic &c = clinic();
     auto byHand = [&c](bool preparedOnce) {
@@ -301,24 +222,43 @@ void Charge_WriteAndRevoke(benchmark::State &state)
             Bare b(preparedOnce);
             for (int i = 0; i < n; ++i) {
                 const int document = postBare(c, b);
-                if (document < 0 || !revokeBare(c, b, document))
-                    fail("the charge by hand or its revocation failed");
+                if (document < 0)
+                    fail("the charge by hand failed");
+                written() << document;
             }
         };
     };
+    const auto revoke = [&c] { revokeNewest(c); };
     CompareWays(state, 1,
-                {{"layer",
-                  [&c](int n) {
-                      for (int i = 0; i < n; ++i) {
-                          const int document = postWithOperations(c);
-                          if (document < 0 || !dm().ShouFeiDan_CheXiaoShouFeiDan(&c.usd, document, QStringLiteral("基准")))
-                              fail("the charge or its revocation failed");
-                      }
-                  }},
-                 {"bare", byHand(false)},
-                 {"limit", byHand(true)}},
-                "bare");
+                {{"layer", [&c](int n) { for (int i = 0; i < n; ++i) writeOne(c); }, revoke},
+                 {"limit", byHand(true), revoke},
+                 {"bare", byHand(false), revoke}},
+                "limit");
 }
-BENCHMARK(Charge_WriteAndRevoke)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
+BENCHMARK(Charge_Write)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
+
+// Revoking: each way revokes the document written (outside the timing) the
+// round before.
+void Charge_Revoke(benchmark::State &state)
+{
+    Clinic &c = clinic();
+    writeOne(c);
+    auto byHand = [&c](bool preparedOnce) {
+        return [preparedOnce](int n) {
+            Bare b(preparedOnce);
+            for (int i = 0; i < n; ++i)
+                if (written().isEmpty() || !BareRevokeDocument(b, written().takeLast()))
+                    fail("the revocation by hand failed");
+        };
+    };
+    const auto writeNext = [&c] { writeOne(c); };
+    CompareWays(state, 1,
+                {{"layer", [&c](int n) { for (int i = 0; i < n; ++i) revokeNewest(c); }, writeNext},
+                 {"limit", byHand(true), writeNext},
+                 {"bare", byHand(false), writeNext}},
+                "limit");
+    revokeNewest(c);
+}
+BENCHMARK(Charge_Revoke)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
 
 } // namespace

@@ -1,18 +1,19 @@
 // The order list's one-click charge of a 15-line order with its stock-out
 // and prepayment deduction, on a catalogue of 20,000 items with 200,000
-// batches. In one run: our layer (the order's state, the doctor's department
-// and the charge lines read, then the posting service), the bare SQL
-// statements the same work needs run by plain queries ("bare"), and the same
-// statements each prepared once per transaction ("limit"). Every charge is
-// revoked outside the timing, so each round meets the same stock and
-// account. The "_x" counters are the ratios to the bare statements.
+// batches, and the revocation of that charge, timed apart. In one run, the
+// ways taking turns: our layer (the bill prepared from the order's number
+// and posted; the data module's revocation), the same SQL statements each
+// prepared once per transaction ("limit", the headline's reference: the "_x"
+// counters are the ratios to it), and the same statements prepared again at
+// each use by plain queries ("bare"). What one benchmark times the other
+// undoes outside the timing, so each round meets the same stock and
+// account. Each way reports its mean, its worst round and the machine's load.
 #include "BareCharge.h"
 #include "BenchDatabase.h"
 #include "Comparison.h"
 #include "StockGenerator.h"
-#include "UChargePosting.h"
 #include "UGloResourceString.h"
-#include "UOrderCharging.h"
+#include "UOneClickChargeData.h"
 #include "UPardexaError.h"
 
 #include <benchmark/benchmark.h>
@@ -110,14 +111,11 @@ void fail(const char *what)
 
 qint64 chargeWithOperations(Clinic &c)
 {
-    if (!dm().ReadOrderState(c.order).Chargeable())
+    OneClickChargeData charging(dm());
+    const TOrderBill bill = charging.PrepareOrderBill(c.order);
+    if (!bill.Chargeable())
         fail("the bench order is not chargeable");
-    const qint64 department = dm().ReadOperatorDepartment(c.row.YIZHUZHESN);
-    const QVector<ChargeBillLine> lines = dm().ReadOrderChargeLines(c.order);
-    const ChargeRequest request =
-        OrderCharging::Request(c.row, c.patient, department, lines, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou,
-                               ChargePosting::Totals(lines).TOTAL, true);
-    return ChargePosting::Post(dm(), c.usd, request).SHOUFEIDANJUHAO;
+    return charging.PostOrderBill(c.usd, bill, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou, bill.TOTAL, true).SHOUFEIDANJUHAO;
 }
 
 // ---------------------------------------------------------------------------
@@ -185,29 +183,70 @@ qint64 chargeBare(Clinic &c, Bare &b)
     }
 }
 
-// One round: the order charged each way in turn, each charge revoked
-// outside the timing.
+qint64 &charged()
+{
+    static qint64 document = -1;
+    return document;
+}
+
+void revokeCharge(Clinic &c)
+{
+    if (charged() <= 0 || !dm().ShouFeiDan_CheXiaoShouFeiDan(&c.usd, int(charged()), QStringLiteral("基准")))
+        fail("the charge could not be revoked");
+    charged() = -1;
+}
+
+void chargeOrder(Clinic &c)
+{
+    charged() = chargeWithOperations(c);
+    if (charged() <= 0)
+        fail("the order could not be charged");
+}
+
+// Charging: the order charged each way in turn, each charge revoked outside
+// the timing.
 void OrderCharge_OneClick(benchmark::State &state)
 {
     Clinic &c = clinic();
-    qint64 document = -1;
-    auto revoke = [&c, &document] {
-        if (document <= 0 || !dm().ShouFeiDan_CheXiaoShouFeiDan(&c.usd, int(document), QStringLiteral("基准")))
-            fail("the charge or its revocation failed");
-        document = -1;
-    };
-    auto byHand = [&c, &document](bool preparedOnce) {
-        return [&c, &document, preparedOnce](int) {
+    auto byHand = [&c](bool preparedOnce) {
+        return [&c, preparedOnce](int) {
             Bare b(preparedOnce);
-            document = chargeBare(c, b);
+            charged() = chargeBare(c, b);
+            if (charged() <= 0)
+                fail("the charge by hand failed");
         };
     };
+    const auto revoke = [&c] { revokeCharge(c); };
     CompareWays(state, 1,
-                {{"layer", [&c, &document](int) { document = chargeWithOperations(c); }, revoke},
-                 {"bare", byHand(false), revoke},
-                 {"limit", byHand(true), revoke}},
-                "bare");
+                {{"layer", [&c](int) { chargeOrder(c); }, revoke},
+                 {"limit", byHand(true), revoke},
+                 {"bare", byHand(false), revoke}},
+                "limit");
 }
 BENCHMARK(OrderCharge_OneClick)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
+
+// Revoking: the charge revoked each way in turn, the order charged again
+// outside the timing.
+void OrderCharge_Revoke(benchmark::State &state)
+{
+    Clinic &c = clinic();
+    chargeOrder(c);
+    auto byHand = [](bool preparedOnce) {
+        return [preparedOnce](int) {
+            Bare b(preparedOnce);
+            if (charged() <= 0 || !BareRevokeDocument(b, int(charged())))
+                fail("the revocation by hand failed");
+            charged() = -1;
+        };
+    };
+    const auto chargeAgain = [&c] { chargeOrder(c); };
+    CompareWays(state, 1,
+                {{"layer", [&c](int) { revokeCharge(c); }, chargeAgain},
+                 {"limit", byHand(true), chargeAgain},
+                 {"bare", byHand(false), chargeAgain}},
+                "limit");
+    revokeCharge(c);
+}
+BENCHMARK(OrderCharge_Revoke)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "UFrame_YiZhu.h"
 #include "UOrderWindowParts.h"
 
-#include "UChargePosting.h"
 #include "UFrame_PRN_JianYaoKa.h"
 #include "UFrame_PRN_ShouFeiDan.h"
 #include "UFrame_PRN_YiZhu.h"
@@ -9,7 +8,7 @@
 #include "UGridLink.h"
 #include "UJianChaJianYanShenQingDanDaYinFrm.h"
 #include "UMainDataModule.h"
-#include "UOrderCharging.h"
+#include "UOneClickChargeData.h"
 #include "UPardexaError.h"
 #include "UShuYeDanDaYinFrm.h"
 #include "UTextFormat.h"
@@ -319,8 +318,6 @@ TFrame_YiZhu::TFrame_YiZhu(QWidget *parent) : QWidget(parent)
            &TFrame_YiZhu::MenuItem_YiZhuShouFei_ChuKuClick);
     button(Button11, "Button11", QStringLiteral("撤销收费(药材退库)"), 5, 2, &TFrame_YiZhu::MenuItem_CheXiaoShouFeiDanClick);
     button(Button12, "Button12", QStringLiteral("关闭"), 5, 3, &TFrame_YiZhu::Button12Click);
-    Button8->setProperty("Tag", 1);
-    Button9->setProperty("Tag", 0);
     Rectangle_DaYinHeShouFei->hide();
 
     // The three print frames, hidden.
@@ -682,7 +679,7 @@ void TFrame_YiZhu::MenuItem20Click()
         return;
     }
     // The card gives the doses the prescription prints, 0 without herbs.
-    const int doses = OrderCharging::HerbDoseCount(MyDataModule->ReadOrderLines(order));
+    const int doses = HerbDoseCount(MyDataModule->ReadOrderLines(order));
     Frame_PRN_JianYaoKa1->DaYinJianYaoKa(m_pUSD, order, m_CurrentPatientData, doses, bags);
 }
 
@@ -785,17 +782,24 @@ void TFrame_YiZhu::MenuItem25Click()
 
 void TFrame_YiZhu::MenuItem_YiZhuShouFei_ChuKuClick()
 {
+    chargeCurrentOrder(sender() == Button8);
+}
+
+void TFrame_YiZhu::chargeCurrentOrder(bool withStockOut)
+{
     if (!listHasRows())
         return;
     if (refusedWithout(_TQuanXian_Rec::HuaJiaShouFei))
         return;
-    const qint64 order = CurrentOrder();
-    // The flags as stored now, not as the list shows them.
-    if (!MyDataModule->ReadOrderState(order).Chargeable()) {
-        TjzqFunPack::MessageBox_Error(_ucsvMenZhenYiZhu_ShouFei_YiShouFei);
+    // Everything charged is read from the database by the order's number:
+    // its flags as stored now, its lines, patient, doctor and diagnosis.
+    OneClickChargeData charging(*MyDataModule);
+    const TOrderBill bill = charging.PrepareOrderBill(CurrentOrder());
+    if (bill.Refusal == TOrderBill::TRefusal::NotChargeable) {
+        TjzqFunPack::MessageBox_Error(bill.Reason);
         return;
     }
-    const QStringList &methods = OrderCharging::PaymentMethods();
+    const QStringList &methods = OneClickChargeData::PaymentMethods();
     jzqUParam->EmptyValue();
     if (TjzqFunPack::DoInputBox(eIT_SingleList, methods, 0, _ucsvMenZhenYiZhu_ShouFei_ShouFeiFangShiXuanZe, jzqUParam)
         != mrOk)
@@ -804,35 +808,14 @@ void TFrame_YiZhu::MenuItem_YiZhuShouFei_ChuKuClick()
     if (chosen < 0 || chosen >= methods.size())
         return;
     const QString method = methods.at(chosen);
-    const QObject *pressed = sender();
-    const bool withStockOut = pressed && pressed->property("Tag").toInt() == 1;
-
-    TOrderListRow row;
-    row.YIZHUJILUSN = order;
-    row.YIZHUZHESN = current("YIZHUZHESN").toLongLong();
-    row.LINCHUANGZHENDUAN = current("LINCHUANGZHENDUAN").toString();
-    row.ICDBIANMA = current("ICDBIANMA").toString();
-    const qint64 department = MyDataModule->ReadOperatorDepartment(row.YIZHUZHESN);
-    const QVector<ChargeBillLine> lines = MyDataModule->ReadOrderChargeLines(order);
-    if (lines.isEmpty()) {
-        TjzqFunPack::MessageBox_Error(_ucsvMenZhenYiZhu_ShouFei_WuXiangMu);
-        return;
-    }
-    ChargeFigures totals;
-    try {
-        totals = ChargePosting::Totals(lines);
-    } catch (const EPardexaError &e) {
-        TjzqFunPack::MessageBox_Error(e.message());
-        return;
-    }
-    const Money total = totals.TOTAL;
-    if (total.isZero()) {
-        TjzqFunPack::MessageBox_Error(_ucsvHuaJiaShouFei_CunPan_JinEError_LingJinE);
+    if (!bill.Chargeable()) {
+        TjzqFunPack::MessageBox_Error(bill.Reason);
         return;
     }
 
     // What the patient pays now: all of it from his prepayment account, or
     // what he hands over, the rest his arrears.
+    const Money total = bill.TOTAL;
     Money paid = total;
     if (method != _dbFieldValue_FuKuan_A2_YuFuFeiDiKou) {
         jzqUParam->EmptyValue();
@@ -858,28 +841,22 @@ void TFrame_YiZhu::MenuItem_YiZhuShouFei_ChuKuClick()
         paid = *amount;
     }
 
-    const ChargeRequest request =
-        OrderCharging::Request(row, m_CurrentPatientData, department, lines, method, paid, withStockOut);
-    const ChargeCheck check = ChargePosting::Check(request);
-    if (!check.Accepted()) {
-        TjzqFunPack::MessageBox_Error(check.reason);
-        return;
-    }
+    const QString mode = withStockOut ? _dbFieldValue_ShouFeiChuKu_ChuKu : _dbFieldValue_ShouFeiChuKu_BuChuKu;
     bool yes = false;
     TjzqFunPack::MessageBox_Confirm(FormatText(_ucsvHuaJiaShouFei_CunPan_KaiShiTiShi,
-                                               {int(lines.size()), check.figures.TOTAL.toDouble(),
-                                                check.figures.XJ_A2K2.toDouble(), check.figures.Arrears().toDouble(),
-                                                request.YAOPINCAILIAOCHUKU}),
+                                               {int(bill.Lines.size()), total.toDouble(), total.toDouble(),
+                                                (total - paid).toDouble(), mode}),
                                     [&yes](int result) { yes = result == mrYes; });
     if (!yes)
         return;
 
-    const ChargeOutcome outcome = ChargePosting::Post(*MyDataModule, *m_pUSD, request);
+    const ChargeOutcome outcome = charging.PostOrderBill(*m_pUSD, bill, method, paid, withStockOut);
     if (!outcome.Succeeded()) {
-        TjzqFunPack::MessageBox_Error(FormatText(_ucsvHuaJiaShouFei_CunPan_ShiBai, {OrderCharging::FailureReason(outcome)}));
+        TjzqFunPack::MessageBox_Error(
+            FormatText(_ucsvHuaJiaShouFei_CunPan_ShiBai, {OneClickChargeData::FailureReason(outcome)}));
         return;
     }
-    refreshOrders(order);
+    refreshOrders(bill.YIZHUJILUSN);
     TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
 }
 
@@ -894,8 +871,7 @@ void TFrame_YiZhu::MenuItem_CheXiaoShouFeiDanClick()
     if (!charge)
         return;
     const int limit = m_pUSD->XiTongGuiZeCanShuRec.GLO_TS_CHEXIAOSHOUFEIDAN;
-    if (!OrderCharging::WithinRevocationLimit(charge->SHOUFEISHIJIAN, MyDataModule->DBExecProc_GetDBServerDateTime(),
-                                              limit)) {
+    if (!OneClickChargeData::WithinRevocationLimit(*charge, limit)) {
         TjzqFunPack::MessageBox_Error(FormatText(_ucsvShouFeiDanJuChaXun_CheXiao_ChaoGuoTianShu, {limit}));
         return;
     }
@@ -927,4 +903,13 @@ void TFrame_YiZhu::MenuItem_DaYinShouFeiDanClick()
     // An uncharged order has no slip: nothing prints, nothing is said.
     if (const auto charge = MyDataModule->ReadOrderCharge(CurrentOrder()))
         Frame_PRN_ShouFeiDan1->DaYinShouFeiDan(m_pUSD, charge->SHOUFEIDANJUHAO);
+}
+
+int TFrame_YiZhu::HerbDoseCount(const QVector<_YiZhuMingXiRec> &lines)
+{
+    int doses = 0;
+    for (const _YiZhuMingXiRec &l : lines)
+        if (l.FENLEI.trimmed() == _dbFieldValue_YiZhuMingXiFenLei_CaoYao)
+            doses = l.TIANSHU;
+    return doses;
 }

@@ -5,6 +5,7 @@
 // window embeds it and attaches it to the patient it shows.
 
 #include "UGloDefinition.h"
+#include "UMainDataModule_Orders.h"
 
 #include <QFrame>
 #include <QWidget>
@@ -135,11 +136,16 @@ public slots:
     void Button7Click();
     void Button12Click();
     void BindSourceDB_YZSubDataSourceDataChange();
-    // One-click charging of the current order; the pressing button's Tag 1
-    // issues the stock-out with it.
+    // One-click charging of the current order; pressed on Button8 it issues
+    // the stock-out with it, on any other button it only charges.
     void MenuItem_YiZhuShouFei_ChuKuClick();
     void MenuItem_CheXiaoShouFeiDanClick();
     void MenuItem_DaYinShouFeiDanClick();
+
+    // The doses of an order's herbal prescription as the prescription prints
+    // them ("中药共取 %d 副"), which the decoction card carries: the days of its
+    // herb lines, 0 without herbs. The lines in the order the sheet keeps them.
+    static int HerbDoseCount(const QVector<_YiZhuMingXiRec> &lines);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -158,6 +164,7 @@ private:
     // Opens the order writing window modally: its result.
     int openWritingWindow(qint64 yizhujilusn, bool browse);
     void copyCurrentOrder(bool atOldPrices);
+    void chargeCurrentOrder(bool withStockOut);
     void collect(bool herbsOnly);
     void showPanel();
     void hidePanel();

@@ -5,7 +5,7 @@
 // millimetre positions onto pre-printed invoice paper in one of five
 // layouts, with this workstation's geometry.
 
-#include "UMainDataModule_Print.h"
+#include "UMainDataModule_Charges.h"
 #include "UMoney.h"
 #include "UPrintFrame.h"
 

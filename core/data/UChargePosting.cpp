@@ -1,28 +1,29 @@
 // The charge posting: prepayment deduction, order flag, stock-out, numbers
 // and document, in this order, in one transaction.
 #include "UChargePosting.h"
-#include "USqlKit.h"
 
 #include "UDataGuards.h"
 #include "UGloResourceString.h"
 #include "UMainDataModule.h"
 #include "UPardexaError.h"
+#include "USqlKit.h"
 
 #include <QHash>
 #include <QSet>
 
 namespace {
 
-// A failure inside the transaction with the reason the caller shows.
-class PostingFailed : public std::runtime_error
-{
-public:
-    explicit PostingFailed(const QString &reason) : std::runtime_error("posting failed"), m_reason(reason) {}
-    const QString &reason() const { return m_reason; }
+// The caller's step before the stock-out: the order is taken for this charge,
+// so that a second workstation charging it at the same time fails. An order
+// pushed to a doctor's backlog waits until the backlog releases it.
+const QString kMarkOrder = QStringLiteral(
+    "UPDATE G_YIZHU_A1 SET SHOUFEIBIAOZHI = TRUE, R_LASTMODIFYTIME = LOCALTIMESTAMP "
+    "WHERE YIZHUJILUSN = :YIZHUJILUSN AND SHOUFEIBIAOZHI = FALSE AND SHIFOUDAIBAN = FALSE "
+    "AND SHOUFEIDANJUHAO = -1");
 
-private:
-    QString m_reason;
-};
+// A posting that meets another desk's change of the same order, account or
+// stock batch starts over this many times in all.
+constexpr int kPostingAttempts = 5;
 
 ChargeCheck refused(ChargeRefusal why, const QString &reason)
 {
@@ -116,6 +117,14 @@ ChargeCheck ChargePosting::Check(const ChargeRequest &request)
         const auto whole = ChargeAmounts(lines, Money());
         if (!whole)
             return refused(ChargeRefusal::SharesDoNotAddUp, _ucsvHuaJiaShouFei_CunPan_JinEError_ZongJinEBuDeng);
+        // Nothing is stored that the database would not give back exactly:
+        // not a price of a line, nor a total.
+        for (const ChargeBillLine &l : request.lines)
+            if (!l.DJ_K1.isWithinAmountRange() || !l.DJ_K2.isWithinAmountRange())
+                return refused(ChargeRefusal::AmountOutOfRange, kReasonAmountOutOfRange);
+        for (const Money m : {whole->LIST_TOTAL, whole->DUE_TOTAL, outside, personal, paid})
+            if (!m.isWithinAmountRange())
+                return refused(ChargeRefusal::AmountOutOfRange, kReasonAmountOutOfRange);
         if (whole->DUE_TOTAL.isZero())
             return refused(ChargeRefusal::ZeroTotal, _ucsvHuaJiaShouFei_CunPan_JinEError_LingJinE);
         if (outside.isNegative())
@@ -138,27 +147,46 @@ ChargeCheck ChargePosting::Check(const ChargeRequest &request)
         return c;
     } catch (const EPardexaError &) {
         // An amount beyond the range money can hold is no bill to store.
-        return refused(ChargeRefusal::NegativeLine, _ucsvHuaJiaShouFei_CunPan_JinEError_XiangMuFuShu);
+        return refused(ChargeRefusal::AmountOutOfRange, kReasonAmountOutOfRange);
     }
+}
+
+bool ChargePosting::MarkOrderForCharge(TMyDataModule &dm, qint64 yizhujilusn)
+{
+    const TOperation operation{"MarkOrderForCharge", {{"YIZHUJILUSN", yizhujilusn}}};
+    return SqlKit(dm).RunWriteOperation(operation, [&](WriteTransaction &tx) {
+        if (tx.Execute(kMarkOrder, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}}) != 1)
+            throw ERefusal(_ucsvMenZhenYiZhu_ShouFei_YiShouFei);
+    });
+}
+
+ChargePosting::ChargePosting(TMyDataModule &dm, TmyUserSecurityData &usd, const ChargeRequest &request)
+    : m_dm(dm), m_usd(usd), m_request(request), m_sex(storedSex(request.XB))
+{
 }
 
 ChargeOutcome ChargePosting::Post(TMyDataModule &dm, TmyUserSecurityData &usd, const ChargeRequest &request)
 {
+    return ChargePosting(dm, usd, request).Post();
+}
+
+ChargeOutcome ChargePosting::Post()
+{
     ChargeOutcome out;
-    out.stockFeedback.resize(request.lines.size());
-    const ChargeCheck check = Check(request);
+    out.stockFeedback.resize(m_request.lines.size());
+    const ChargeCheck check = Check(m_request);
     if (!check.Accepted()) {
         out.refusal = check.refusal;
         out.reason = check.reason;
         return out;
     }
-    const ChargeFigures &money = check.figures;
+    m_money = check.figures;
     // Two lines under one id would store one of them only.
     QSet<int> ids;
-    int toDraw = 0;
-    for (const ChargeBillLine &l : request.lines) {
+    m_linesToNumber = 0;
+    for (const ChargeBillLine &l : m_request.lines) {
         if (l.MINGXIJILUSN <= 0) {
-            ++toDraw;
+            ++m_linesToNumber;
         } else if (ids.contains(l.MINGXIJILUSN)) {
             out.reason = _ucsvT_CaoZuo_ShiBai;
             return out;
@@ -166,127 +194,168 @@ ChargeOutcome ChargePosting::Post(TMyDataModule &dm, TmyUserSecurityData &usd, c
             ids.insert(l.MINGXIJILUSN);
         }
     }
-    const QString sex = storedSex(request.XB);
 
-    qint64 deduction = -1, stockOut = -1, number = -1;
-    try {
-        WriteTransaction tx(dm);
-
-        // The patient's payment from his prepayment account, never beyond
-        // its balance.
-        if (request.FUKUAN_A2 == _dbFieldValue_FuKuan_A2_YuFuFeiDiKou) {
-            deduction = dm.YuFuKuanZhangHu_KouYuFuFei(int(request.BINGRENSN), usd.UserSN, money.XJ_A2K3,
-                                                      _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei, QString(),
-                                                      false);
-            if (deduction < 1)
-                throw PostingFailed(_ucsvHuaJiaShouFei_CunPan_KouYuFuFei_ShiBai);
-        }
-
-        // The order is taken for this charge: whoever flags it first charges
-        // it; a pushed or charged order (or one another workstation is
-        // charging at this moment) is not charged here.
-        if (request.YIZHUJILUSN >= 1 && !dm.MarkOrderForCharge(request.YIZHUJILUSN))
-            throw PostingFailed(_ucsvHuaJiaShouFei_CunPan_YiZhuWuXiao);
-        if (request.linesAreTheOrders && !sameCharge(dm.ReadOrderChargeLines(request.YIZHUJILUSN), request.lines))
-            throw PostingFailed(_ucsvHuaJiaShouFei_CunPan_YiZhuWuXiao);
-
-        QVector<ChargeBillLine> lines = request.lines;
-        if (toDraw > 0) {
-            qint64 next = ReserveSequenceValues(dm, QStringLiteral("SEQ_KB02"), toDraw);
-            for (ChargeBillLine &l : lines)
-                if (l.MINGXIJILUSN <= 0)
-                    l.MINGXIJILUSN = int(next++);
-        }
-
-        // The drugs and materials leave stock with the charge, earliest
-        // expiry first, in one stock-out document.
-        bool anyStock = false;
-        for (const ChargeBillLine &l : lines)
-            anyStock = anyStock || IsStockClass(l.LB_3MDLB);
-        if (request.YAOPINCAILIAOCHUKU == _dbFieldValue_ShouFeiChuKu_ChuKu && anyStock) {
-            TWuPinChuKuDict stock;
-            for (const ChargeBillLine &l : lines) {
-                _TWuPinChuKuTempRec r;
-                r.MLSN = l.MLSN;
-                r.MC = l.MC.trimmed();
-                r.GG = l.GG.trimmed();
-                r.DW = l.DW.trimmed();
-                r.SL = l.SL;
-                r.JJ = Money();
-                r.SJ = l.DJ_K2;
-                r.LB_3MDLB = l.LB_3MDLB.trimmed();
-                r.YPSFJY = l.YPSFJY;
-                r.YBLB = l.YBLB.trimmed();
-                stock.insert(l.MINGXIJILUSN, r);
-            }
-            if (!dm.WuPinChuKu_DengJi(&usd, stock, false, request.CHUKUDANLEIXING, false, true, request.BINGRENSN,
-                                      request.XM, sex, qint64(usd.UserSN), dm.DBExecProc_GetDBServerDateTime(), true)) {
-                // The merged lines of the items, the short ones marked.
-                for (const auto &entry : stock) {
-                    const _TWuPinChuKuTempRec &r = entry.second;
-                    if (r.FH_IsEnough)
-                        continue;
-                    out.shortageLines += QStringLiteral("\r\n[") + r.LB_3MDLB + QStringLiteral("]  ") + r.MC
-                        + QLatin1Char('(') + r.GG + QStringLiteral(")    ") + QString::number(r.SL)
-                        + QStringLiteral("  ") + r.DW + QStringLiteral("    ") + r.FH_CuoWuXinXi;
-                    for (int i = 0; i < lines.size(); ++i)
-                        if (lines[i].MLSN == r.MLSN)
-                            out.stockFeedback[i] = r.FH_CuoWuXinXi;
-                }
-                // Nothing short, yet the stock-out failed: it could not be made.
-                throw PostingFailed(out.shortageLines.isEmpty() ? _ucsvT_CaoZuo_ShiBai
-                                                                : _ucsvHuaJiaShouFei_CunPan_KuCunBuZu);
-            }
-            stockOut = stock.begin()->second.FH_ChuKuDanJuHao;
-        }
-
-        // The batch number first, then the document number.
-        const qint64 batch = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
-        number = SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
-
-        _TShouFeiDanJuTempRec d;
-        d.SHOUFEIDANJUHAO = int(number);
-        d.SHOUFEIDANPICIHAO = int(batch);
-        d.SHOUFEIYUANSN = usd.UserSN;
-        d.BINGRENSN = int(request.BINGRENSN);
-        d.XM = request.XM.trimmed();
-        d.XB = sex;
-        d.FUKUAN_A1 = request.FUKUAN_A1;
-        d.FUKUAN_A2 = request.FUKUAN_A2;
-        d.XJ_A1K1 = money.XJ_A1K1;
-        d.XJ_A1K2 = money.XJ_A1K2;
-        d.XJ_A1K3 = Money();
-        d.XJ_A2K1 = money.XJ_A2K1;
-        d.XJ_A2K2 = money.XJ_A2K2;
-        d.XJ_A2K3 = money.XJ_A2K3;
-        d.YISHENGSN = int(request.YISHENGSN);
-        d.KESHISN = int(request.KESHISN);
-        d.YAOPINCAILIAOCHUKU = request.YAOPINCAILIAOCHUKU;
-        d.SHOUFEIFANGSHI = request.SHOUFEIFANGSHI;
-        d.BZXX = QStringLiteral("");
-        d.MENZHENZHENDUAN = request.MENZHENZHENDUAN.trimmed();
-        d.ICDBIANMA = request.ICDBIANMA.trimmed();
-        TShouFeiDanMingXiDic documentLines;
-        for (const ChargeBillLine &l : lines) {
-            _TShouFeiDanJuMingXiTempRec r = documentLine(l);
-            r.SHOUFEIDANJUHAO = d.SHOUFEIDANJUHAO;
-            documentLines.insert(r.MINGXIJILUSN, r);
-        }
-        if (!dm.ShouFeiDan_XieShouFeiDan(d, documentLines, stockOut, request.YIZHUJILUSN, deduction))
-            throw PostingFailed(_ucsvHuaJiaShouFei_CunPan_XieShouFeiDan_ShiBai);
-        tx.Commit();
-    } catch (const PostingFailed &f) {
-        out.reason = f.reason();
-        return out;
-    } catch (const EPardexaError &e) {
-        out.reason = e.message();
-        return out;
-    } catch (const std::exception &e) {
-        out.reason = QString::fromStdString(e.what());
+    const TOperation operation{"ChargePosting",
+                               {{"YIZHUJILUSN", m_request.YIZHUJILUSN}, {"BINGRENSN", m_request.BINGRENSN}}};
+    const bool posted = SqlKit(m_dm).RunWriteOperation(operation, kPostingAttempts, [&](WriteTransaction &) {
+        // Each attempt starts from the bill: nothing of an earlier one counts.
+        m_lines = m_request.lines;
+        m_deduction = m_stockOut = m_batch = m_number = -1;
+        m_refusal.clear();
+        m_stockFeedback = QVector<QString>(m_request.lines.size());
+        m_shortageLines.clear();
+        deduct();
+        takeOrder();
+        issueStock();
+        number();
+        writeDocument();
+    });
+    out.stockFeedback = m_stockFeedback;
+    out.shortageLines = m_shortageLines;
+    if (!posted) {
+        // The desk's words for a step that refused; the database's own text
+        // for anything else (a conflict that outlasted the attempts among them).
+        out.reason = !m_refusal.isEmpty() ? m_refusal : TMyDataModule::LastFailure().Reason;
         return out;
     }
-    out.SHOUFEIDANJUHAO = number;
-    out.CHUKUDANJUHAO = stockOut;
-    out.deduction = deduction;
+    out.SHOUFEIDANJUHAO = m_number;
+    out.CHUKUDANJUHAO = m_stockOut;
+    out.deduction = m_deduction;
     return out;
+}
+
+void ChargePosting::stepFailed(const QString &reason)
+{
+    if (!TMyDataModule::LastFailure().Conflict)
+        m_refusal = reason;
+    RefuseOrStartOver(reason);
+}
+
+void ChargePosting::deduct()
+{
+    // The patient's payment from his prepayment account, never beyond its
+    // balance.
+    if (m_request.FUKUAN_A2 != _dbFieldValue_FuKuan_A2_YuFuFeiDiKou)
+        return;
+    m_deduction = m_dm.YuFuKuanZhangHu_KouYuFuFei(int(m_request.BINGRENSN), m_usd.UserSN, m_money.XJ_A2K3,
+                                                  _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei, QString(),
+                                                  false);
+    if (m_deduction < 1)
+        stepFailed(_ucsvHuaJiaShouFei_CunPan_KouYuFuFei_ShiBai);
+}
+
+void ChargePosting::takeOrder()
+{
+    // Whoever flags the order first charges it; a pushed or charged order
+    // (or one another workstation is charging at this moment) is not
+    // charged here.
+    if (m_request.YIZHUJILUSN < 1)
+        return;
+    if (!MarkOrderForCharge(m_dm, m_request.YIZHUJILUSN))
+        stepFailed(_ucsvHuaJiaShouFei_CunPan_YiZhuWuXiao);
+    // The order holds no other lines than the bill's, now that it is taken.
+    if (m_request.linesAreTheOrders && !sameCharge(m_dm.ReadOrderChargeLines(m_request.YIZHUJILUSN), m_request.lines)) {
+        m_refusal = _ucsvHuaJiaShouFei_CunPan_YiZhuWuXiao;
+        throw ERefusal(m_refusal);
+    }
+}
+
+void ChargePosting::issueStock()
+{
+    if (m_linesToNumber > 0) {
+        qint64 next = ReserveSequenceValues(m_dm, QStringLiteral("SEQ_KB02"), m_linesToNumber);
+        for (ChargeBillLine &l : m_lines)
+            if (l.MINGXIJILUSN <= 0)
+                l.MINGXIJILUSN = int(next++);
+    }
+    // The drugs and materials leave stock with the charge, earliest expiry
+    // first, in one stock-out document.
+    bool anyStock = false;
+    for (const ChargeBillLine &l : m_lines)
+        anyStock = anyStock || IsStockClass(l.LB_3MDLB);
+    if (m_request.YAOPINCAILIAOCHUKU != _dbFieldValue_ShouFeiChuKu_ChuKu || !anyStock)
+        return;
+    TWuPinChuKuDict stock;
+    for (const ChargeBillLine &l : m_lines) {
+        _TWuPinChuKuTempRec r;
+        r.MLSN = l.MLSN;
+        r.MC = l.MC.trimmed();
+        r.GG = l.GG.trimmed();
+        r.DW = l.DW.trimmed();
+        r.SL = l.SL;
+        r.JJ = Money();
+        r.SJ = l.DJ_K2;
+        r.LB_3MDLB = l.LB_3MDLB.trimmed();
+        r.YPSFJY = l.YPSFJY;
+        r.YBLB = l.YBLB.trimmed();
+        stock.insert(l.MINGXIJILUSN, r);
+    }
+    if (m_dm.WuPinChuKu_DengJi(&m_usd, stock, false, m_request.CHUKUDANLEIXING, false, true, m_request.BINGRENSN,
+                               m_request.XM, m_sex, qint64(m_usd.UserSN), m_dm.DBExecProc_GetDBServerDateTime(), true)) {
+        m_stockOut = stock.begin()->second.FH_ChuKuDanJuHao;
+        return;
+    }
+    // The merged lines of the items, the short ones marked.
+    for (const auto &entry : stock) {
+        const _TWuPinChuKuTempRec &r = entry.second;
+        if (r.FH_IsEnough)
+            continue;
+        m_shortageLines += QStringLiteral("\r\n[") + r.LB_3MDLB + QStringLiteral("]  ") + r.MC + QLatin1Char('(') + r.GG
+            + QStringLiteral(")    ") + QString::number(r.SL) + QStringLiteral("  ") + r.DW + QStringLiteral("    ")
+            + r.FH_CuoWuXinXi;
+        for (int i = 0; i < m_lines.size(); ++i)
+            if (m_lines[i].MLSN == r.MLSN)
+                m_stockFeedback[i] = r.FH_CuoWuXinXi;
+    }
+    // Nothing short, yet the stock-out failed: it could not be made.
+    stepFailed(m_shortageLines.isEmpty() ? _ucsvT_CaoZuo_ShiBai : _ucsvHuaJiaShouFei_CunPan_KuCunBuZu);
+}
+
+void ChargePosting::number()
+{
+    // The batch number first, then the document number.
+    m_batch = SqlKit(m_dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
+    m_number = SqlKit(m_dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO"));
+}
+
+void ChargePosting::writeDocument()
+{
+    _TShouFeiDanJuTempRec d;
+    d.SHOUFEIDANJUHAO = int(m_number);
+    d.SHOUFEIDANPICIHAO = int(m_batch);
+    d.SHOUFEIYUANSN = m_usd.UserSN;
+    d.BINGRENSN = int(m_request.BINGRENSN);
+    d.XM = m_request.XM.trimmed();
+    d.XB = m_sex;
+    d.FUKUAN_A1 = m_request.FUKUAN_A1;
+    d.FUKUAN_A2 = m_request.FUKUAN_A2;
+    d.XJ_A1K1 = m_money.XJ_A1K1;
+    d.XJ_A1K2 = m_money.XJ_A1K2;
+    d.XJ_A1K3 = Money();
+    d.XJ_A2K1 = m_money.XJ_A2K1;
+    d.XJ_A2K2 = m_money.XJ_A2K2;
+    d.XJ_A2K3 = m_money.XJ_A2K3;
+    d.YISHENGSN = int(m_request.YISHENGSN);
+    d.KESHISN = int(m_request.KESHISN);
+    d.YAOPINCAILIAOCHUKU = m_request.YAOPINCAILIAOCHUKU;
+    d.SHOUFEIFANGSHI = m_request.SHOUFEIFANGSHI;
+    d.BZXX = QStringLiteral("");
+    d.MENZHENZHENDUAN = m_request.MENZHENZHENDUAN.trimmed();
+    d.ICDBIANMA = m_request.ICDBIANMA.trimmed();
+    TShouFeiDanMingXiDic documentLines;
+    for (const ChargeBillLine &l : m_lines) {
+        _TShouFeiDanJuMingXiTempRec r = documentLine(l);
+        r.SHOUFEIDANJUHAO = d.SHOUFEIDANJUHAO;
+        documentLines.insert(r.MINGXIJILUSN, r);
+    }
+    if (!m_dm.ShouFeiDan_XieShouFeiDan(d, documentLines, m_stockOut, m_request.YIZHUJILUSN, m_deduction))
+        stepFailed(_ucsvHuaJiaShouFei_CunPan_XieShouFeiDan_ShiBai);
+}
+
+// ---------------------------------------------------------------------------
+// The facade's operation of the posting
+
+bool TMyDataModule::MarkOrderForCharge(qint64 yizhujilusn)
+{
+    return ChargePosting::MarkOrderForCharge(*this, yizhujilusn);
 }

@@ -12,7 +12,6 @@
 #include "UMainDataModule_Dashboard.h"
 #include "UMainDataModule_Family.h"
 #include "UMainDataModule_Membership.h"
-#include "UMainDataModule_OrderCharge.h"
 #include "UMainDataModule_OrderSheet.h"
 #include "UMainDataModule_Orders.h"
 #include "UMainDataModule_Patient.h"
@@ -330,7 +329,7 @@ public:
                                                 qint64 usersn);
     QVector<TExportFormatColumnRow> ReadExportFormatColumns(qint64 danjuhao);
 
-    // --- print frames: orders (OrderData, UOrderData.cpp) and charge documents (UMainDataModule_Print.cpp) as printed ---
+    // --- print frames: orders (OrderData, UOrderData.cpp) and charge documents (ChargeDocumentData) as printed ---
     // (operations of this subject follow this line)
     // Each answers no value (or no rows) for a document that is not on file;
     // database errors raise.
@@ -676,7 +675,8 @@ public:
     // The number of a new slip, for GuaHaoDan_DengJi. Database errors raise.
     qint64 NewRegistrationSlipNumber();
 
-    // --- prepayment accounts (UMainDataModule_Prepayment.cpp) ---
+    // --- prepayment accounts (PrepaymentData, UPrepaymentData.cpp) ---
+    // A refused or failed write answers False (-1) with its reason in LastFailure().
     // (operations of this subject follow this line)
     // Opens the account of a known patient (one per patient).
     bool YuFuKuanZhangHu_KaiHu(int bingrensn, int usersn);
@@ -685,13 +685,16 @@ public:
     // Deducts je (in whole cents) from an unlocked account: the deduction
     // number; 0 when the balance is short and no overdraft is allowed; -1 for
     // an amount not above 0, no unlocked account, or a failure. The account
-    // row is held from the balance check to the end of the transaction.
+    // row is held from the balance check to the end of the transaction; a
+    // deduction that meets another desk's on the same account starts over
+    // and answers as the account then stands.
     qint64 YuFuKuanZhangHu_KouYuFuFei(int bingrensn, int usersn, Money je, const QString &koukuanfangshi,
                                       const QString &bz, bool yunxutouzhi);
     // Deletes the deduction (bshanchujilu) or voids it by the operator; False
     // for an unknown deduction or one already void.
     bool YuFuKuanZhangHu_CheXiaoYuFuFeiKouKuan(TmyUserSecurityData *usd, qint64 mingxijiluhao, bool bshanchujilu);
-    // A deposit (je > 0) or a refund (je < 0) into an existing account.
+    // A deposit (je > 0) or a refund (je < 0) into an existing account; any
+    // amount in range, 0 too (the window refuses 0).
     bool YuFuKuanZhangHu_YuFuFeiJiaoKuan(int bingrensn, int usersn, Money je, const QString &jiaofeifangshi,
                                          const QString &bz);
     // Voids a valid deposit of that patient, once.
@@ -699,7 +702,8 @@ public:
     // The patient's account, if he has one.
     std::optional<TPrepaymentAccount> ReadPrepaymentAccount(int bingrensn);
 
-    // --- charge documents, arrears (UMainDataModule_Charges.cpp) ---
+    // --- charge documents, arrears (ChargeDocumentData, UChargeDocumentData.cpp; MarkOrderForCharge: ChargePosting) ---
+    // A refused or failed write answers False with its reason in LastFailure().
     // (operations of this subject follow this line)
     // Writes one charge document (a nested level inside the charging
     // caller's transaction): header money in whole cents and, with lines,
@@ -733,7 +737,7 @@ public:
     // exist.
     bool MarkOrderForCharge(qint64 yizhujilusn);
 
-    // --- one-click charge of an order (UMainDataModule_OrderCharge.cpp) ---
+    // --- one-click charge of an order (OneClickChargeData, UOneClickChargeData.cpp) ---
     // (operations of this subject follow this line)
     // The order's flags as stored now (exists false for an unknown order).
     TOrderState ReadOrderState(qint64 yizhujilusn);
@@ -744,10 +748,12 @@ public:
     // sums of quantity x price as the amounts, and their means to 1/10000 as
     // the unit prices. Line ids are left to the posting.
     QVector<ChargeBillLine> ReadOrderChargeLines(qint64 yizhujilusn);
-    // The charge document of a charged order; nothing for an uncharged one.
+    // The charge document of a charged order, with its age in days by the
+    // database's clock; nothing for an uncharged one.
     std::optional<TOrderChargeRow> ReadOrderCharge(qint64 yizhujilusn);
 
-    // --- finance journal (UMainDataModule_Finance.cpp) ---
+    // --- finance journal (FinanceData, UFinanceData.cpp) ---
+    // A refused or failed write answers -1 (False) with its reason in LastFailure().
     // (operations of this subject follow this line)
     // Books an income (ShouRu) or expense (ZhiChu) entry: the new entry
     // number, or -1 (also without an accounting date or a subject name).
@@ -759,7 +765,8 @@ public:
                                         const QString &mingcheng, const QString &bzxx);
     bool CaiWuShouZhi_ZhiChuZuoFei(TmyUserSecurityData *usd, qint64 mingxijiluhao);
 
-    // --- membership (UMainDataModule_Membership.cpp) ---
+    // --- membership (MembershipData, UMembershipData.cpp) ---
+    // A refused or failed write answers False with its reason in LastFailure().
     // (operations of this subject follow this line)
     // Opens a membership of a known patient with an existing type, or reopens
     // a closed one (new points period at 0); an open one answers False.

@@ -6,10 +6,9 @@
 
 #include "ClinicTestKit.h"
 #include "PrintTestKit.h"
-#include "UChargePosting.h"
 #include "UFrame_YiZhu.h"
 #include "UGridLink.h"
-#include "UOrderCharging.h"
+#include "UOneClickChargeData.h"
 #include "UjzqFunPack.h"
 
 #include <QApplication>
@@ -129,14 +128,10 @@ protected:
                                                       QStringLiteral("J06.9"), _dbFieldValue_YiZhuYongYaoLeiXing_PuTong,
                                                       state == State::Pushed, lines));
         if (state == State::Charged) {
-            const QVector<ChargeBillLine> bill = dm().ReadOrderChargeLines(id);
-            TOrderListRow row;
-            row.YIZHUJILUSN = id;
-            row.YIZHUZHESN = doctor > 0 ? doctor : usd.UserSN;
-            const ChargeOutcome out = ChargePosting::Post(
-                dm(), usd,
-                OrderCharging::Request(row, pd, -1, bill, _dbFieldValue_FuKuan_A2_XianJin,
-                                       ChargePosting::Totals(bill).TOTAL, true));
+            OneClickChargeData charging(dm());
+            const TOrderBill bill = charging.PrepareOrderBill(id);
+            const ChargeOutcome out =
+                charging.PostOrderBill(usd, bill, _dbFieldValue_FuKuan_A2_XianJin, bill.TOTAL, true);
             EXPECT_TRUE(out.Succeeded()) << out.reason.toStdString();
         }
         return id;

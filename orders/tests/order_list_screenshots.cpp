@@ -3,11 +3,10 @@
 // a fresh database and saves pictures of it, for a person to look at:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/orders/tests/order_list_screenshots /tmp/folder
 #include "TestProgramFolder.h"
-#include "UChargePosting.h"
 #include "UFrame_YiZhu.h"
 #include "UGloResourceString.h"
 #include "UGridLink.h"
-#include "UOrderCharging.h"
+#include "UOneClickChargeData.h"
 #include "UPardexaApplication.h"
 
 #include <QDir>
@@ -93,17 +92,11 @@ qint64 order(TMyDataModule &dm, qint64 patient, qint64 doctor, const QDateTime &
     return id;
 }
 
-void charge(TMyDataModule &dm, qint64 id, const TPatientData &pd, const QString &method, bool withStockOut)
+void charge(TMyDataModule &dm, qint64 id, const QString &method, bool withStockOut)
 {
-    const QVector<ChargeBillLine> lines = dm.ReadOrderChargeLines(id);
-    TOrderListRow row;
-    for (const TOrderListRow &r : dm.ReadPatientOrders(pd.aac001.toLongLong()))
-        if (r.YIZHUJILUSN == id)
-            row = r;
-    const ChargeOutcome out = ChargePosting::Post(
-        dm, g_usd,
-        OrderCharging::Request(row, pd, dm.ReadOperatorDepartment(row.YIZHUZHESN), lines, method,
-                               ChargePosting::Totals(lines).TOTAL, withStockOut));
+    OneClickChargeData charging(dm);
+    const TOrderBill bill = charging.PrepareOrderBill(id);
+    const ChargeOutcome out = charging.PostOrderBill(g_usd, bill, method, bill.TOTAL, withStockOut);
     if (!out.Succeeded())
         qWarning("charge failed: %s", qPrintable(out.reason));
 }
@@ -160,12 +153,12 @@ int main(int argc, char **argv)
                   jy = _dbFieldValue_YiZhuMingXiFenLei_JianYan, jc = _dbFieldValue_YiZhuMingXiFenLei_JianCha;
     const qint64 exams = order(dm, pd.aac001.toLongLong(), other, now.addDays(-20), QStringLiteral("发热待查"), QStringLiteral("R50.9"),
                                {{xcg, jy, 1, 1, 1, "20", QString()}, {dr, jc, 1, 1, 1, "60", QString()}});
-    charge(dm, exams, pd, _dbFieldValue_FuKuan_A2_WeiXin, false);
+    charge(dm, exams, _dbFieldValue_FuKuan_A2_WeiXin, false);
     const qint64 drip = order(dm, pd.aac001.toLongLong(), 1, now.addDays(-6), QStringLiteral("急性支气管炎"), QStringLiteral("J20.9"),
                               {{nacl, zu, 1, 1, 3, "3.15", QStringLiteral("静脉滴注")},
                                {ctx, zu, 2, 1, 3, "11.2", QStringLiteral("静脉滴注"), 1},
                                {infusion, zhen, 1, 1, 3, "15", QString()}});
-    charge(dm, drip, pd, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou, true);
+    charge(dm, drip, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou, true);
     order(dm, pd.aac001.toLongLong(), 1, now.addDays(-1), QStringLiteral("脾胃虚弱"), QStringLiteral("K30"),
           {{hq, cao, 15, 1, 7, "0.12", QStringLiteral("水煎服,日一剂")},
            {ds, cao, 10, 1, 7, "0.18", QStringLiteral("水煎服,日一剂")},

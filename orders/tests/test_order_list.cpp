@@ -188,10 +188,10 @@ TEST_F(OrderListTest, AChargeAsksTheWayOfPaymentAndConfirmsTheFigures)
         const auto header = RowSnapshot(dm(), QStringLiteral("SELECT FUKUAN_A2, CAST(XJ_A2K2 - XJ_A2K3 AS VARCHAR(20)) "
                                                               "AS QIANFEI FROM G_AE23_A1 WHERE SHOUFEIDANJUHAO = %1")
                                                   .arg(n));
-        EXPECT_EQ(header["FUKUAN_A2"], OrderCharging::PaymentMethods().at(c.method)) << c.what;
+        EXPECT_EQ(header["FUKUAN_A2"], OneClickChargeData::PaymentMethods().at(c.method)) << c.what;
         EXPECT_EQ(Money::fromVariant(header["QIANFEI"]), Yuan(c.arrears)) << c.what;
         EXPECT_EQ(balanceBefore - balance(),
-                  OrderCharging::PaymentMethods().at(c.method) == deduct ? Yuan("3.25") : Money())
+                  OneClickChargeData::PaymentMethods().at(c.method) == deduct ? Yuan("3.25") : Money())
             << c.what;
         // The list shows the order charged, the panel closed.
         EXPECT_TRUE(listed("SHOUFEIBIAOZHI").toBool()) << c.what;
@@ -391,6 +391,23 @@ TEST_F(OrderListTest, TheDecoctionCardCarriesTheDosesAndAskedBags)
     frame->Button5->click();
     EXPECT_EQ(shown, QStringList{error(_ucsvMenZhenYiZhu_DaYinCuoWu_PushBack)});
     EXPECT_FALSE(printed());
+}
+
+TEST(OrderList, TheDecoctionCardCountsTheDosesThePrescriptionPrints)
+{
+    auto line = [](const QString &kind, int days) {
+        _YiZhuMingXiRec l;
+        l.FENLEI = kind;
+        l.TIANSHU = days;
+        return l;
+    };
+    EXPECT_EQ(TFrame_YiZhu::HerbDoseCount({}), 0);
+    EXPECT_EQ(TFrame_YiZhu::HerbDoseCount({line(_dbFieldValue_YiZhuMingXiFenLei_DanYao, 5)}), 0);
+    EXPECT_EQ(TFrame_YiZhu::HerbDoseCount({line(_dbFieldValue_YiZhuMingXiFenLei_DanYao, 5),
+                                           line(_dbFieldValue_YiZhuMingXiFenLei_CaoYao, 7),
+                                           line(_dbFieldValue_YiZhuMingXiFenLei_CaoYao, 7),
+                                           line(_dbFieldValue_YiZhuMingXiFenLei_ZhenLiao, 1)}),
+              7);
 }
 
 TEST_F(OrderListTest, TheSheetDialogsOpenUnderTheirRights)

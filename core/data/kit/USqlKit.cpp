@@ -73,6 +73,14 @@ TOperation unnamed(const char *name)
 
 } // namespace
 
+void RefuseOrStartOver(const QString &reason)
+{
+    const TDataFailure &inner = t_failure;
+    if (inner.Conflict)
+        throw ETryAgain(inner.Reason);
+    throw ERefusal(reason);
+}
+
 TSqlKit &SqlKit(TMyDataModule &dm)
 {
     return dm.Kit();

@@ -74,6 +74,14 @@ public:
     using ETryAgain::ETryAgain;
 };
 
+// Called in a write operation's body after an operation it ran inside its
+// transaction answered failure: starts the whole operation over (ETryAgain
+// with the inner reason) when the inner one met another desk's change
+// (TDataFailure::Conflict), else refuses with `reason`. The inner reason
+// stays the reason of the whole (LastFailure) unless it only said that its
+// rows had changed.
+[[noreturn]] void RefuseOrStartOver(const QString &reason);
+
 // The name and the keys of a write operation, for its failure trail. Keys
 // are numbers only (slip, patient, document numbers): free texts, and so a
 // complaint, a diagnosis or a password, never reach the log.

@@ -145,3 +145,35 @@ inline bool AwaitTransactionOf(const TConnectionParams &params, qint64 attachmen
     }
     return false;
 }
+
+// Runs `here` on the test's own desk while another desk (a connection of its
+// own) holds a write transaction in which `hold` ran, uncommitted; that desk
+// commits once this desk's transaction has begun, so the two always overlap
+// and this desk cannot see the other's work in its first attempt. When
+// `hold` fails, this desk goes on alone and the test sees the failure.
+inline void WhileAnotherDeskHolds(TMyDataModule &dm, const std::function<void(TMyDataModule &)> &hold,
+                                  const std::function<void()> &here)
+{
+    const qint64 attachment = AttachmentOf(dm);
+    const TConnectionParams params = dm.FDConnection_MainFireBird.Params;
+    std::promise<void> held;
+    std::future<void> heldSignal = held.get_future();
+    bool signalled = false;
+    RunOnTwoWorkstations(
+        dm,
+        [&](TMyDataModule &other) {
+            EXPECT_TRUE(SqlKit(other).RunWriteOperation({"Held", {}}, [&](WriteTransaction &) {
+                hold(other);
+                signalled = true;
+                held.set_value();
+                EXPECT_TRUE(AwaitTransactionOf(params, attachment));
+            })) << TMyDataModule::LastFailure().Reason.toStdString();
+            if (!signalled)
+                held.set_value();
+        },
+        [&] {
+            heldSignal.wait();
+            here();
+        });
+}
+

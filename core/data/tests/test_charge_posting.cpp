@@ -6,8 +6,10 @@
 #include "StockFixture.h"
 #include "UChargePosting.h"
 #include "UGloResourceString.h"
-#include "UOrderCharging.h"
+#include "UOneClickChargeData.h"
+#include "UPrepaymentData.h"
 #include "USqlKit.h"
+#include "DataLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -184,14 +186,12 @@ protected:
 
     TPatientData patientRecord() { return dm().RenYuan_DuQuDangAn(patient, &usd); }
 
-    // The order list's bill of an order.
+    // The order list's bill of an order, prepared from its number.
     ChargeRequest orderBill(qint64 order, const QString &method, std::optional<Money> paid = std::nullopt,
                             bool withStockOut = true)
     {
-        const QVector<ChargeBillLine> lines = dm().ReadOrderChargeLines(order);
-        const Money total = ChargePosting::Totals(lines).TOTAL;
-        return OrderCharging::Request(listRow(order), patientRecord(), dm().ReadOperatorDepartment(usd.UserSN), lines,
-                                      method, paid.value_or(total), withStockOut);
+        const TOrderBill bill = OneClickChargeData(dm()).PrepareOrderBill(order);
+        return OneClickChargeData::Request(bill, method, paid.value_or(bill.TOTAL), withStockOut);
     }
 
     // A desk bill of catalogue items at their selling prices, no order.
@@ -480,7 +480,7 @@ TEST_F(Posting, EveryFailureLeavesEverythingAsItWas)
     EXPECT_TRUE(shortage.stockFeedback[2].isEmpty());
     EXPECT_EQ(shortage.shortageLines,
               QStringLiteral("\r\n[西药]  阿莫西林胶囊(10mg*20)    16  盒    库存少 1 < 盒 >"));
-    EXPECT_EQ(OrderCharging::FailureReason(shortage),
+    EXPECT_EQ(OneClickChargeData::FailureReason(shortage),
               _ucsvHuaJiaShouFei_CunPan_KuCunBuZu + QStringLiteral("\r\n\r\n[西药]  阿莫西林胶囊(10mg*20)    16  盒    库存少 1 < 盒 >"));
 }
 
@@ -567,10 +567,11 @@ TEST_F(Posting, ARevocationWithinItsDayLimitGivesEverythingBack)
     const auto charge = dm().ReadOrderCharge(order);
     ASSERT_TRUE(charge.has_value());
     const QDateTime now = dm().DBExecProc_GetDBServerDateTime();
-    EXPECT_EQ(OrderCharging::DaysSinceCharge(charge->SHOUFEISHIJIAN, now), 2);
-    EXPECT_FALSE(OrderCharging::WithinRevocationLimit(charge->SHOUFEISHIJIAN, now, 1));
-    EXPECT_TRUE(OrderCharging::WithinRevocationLimit(charge->SHOUFEISHIJIAN, now, 2));
-    EXPECT_EQ(OrderCharging::DaysSinceCharge(now, now), 1);
+    EXPECT_EQ(OneClickChargeData::DaysSinceCharge(charge->SHOUFEISHIJIAN, now), 2);
+    EXPECT_EQ(charge->DAYS, 2);
+    EXPECT_FALSE(OneClickChargeData::WithinRevocationLimit(*charge, 1));
+    EXPECT_TRUE(OneClickChargeData::WithinRevocationLimit(*charge, 2));
+    EXPECT_EQ(OneClickChargeData::DaysSinceCharge(now, now), 1);
 
     ASSERT_TRUE(dm().ShouFeiDan_CheXiaoShouFeiDan(&usd, int(charge->SHOUFEIDANJUHAO), QStringLiteral("退费")));
     EXPECT_EQ(restorable(), before);
@@ -580,23 +581,6 @@ TEST_F(Posting, ARevocationWithinItsDayLimitGivesEverythingBack)
     EXPECT_FALSE(dm().ReadOrderCharge(order).has_value());
     // Uncharged again, it is charged again.
     EXPECT_TRUE(ChargePosting::Post(dm(), usd, orderBill(order, _dbFieldValue_FuKuan_A2_XianJin)).Succeeded());
-}
-
-TEST(OrderCharging, TheDecoctionCardCountsTheDosesThePrescriptionPrints)
-{
-    auto line = [](const QString &kind, int days) {
-        _YiZhuMingXiRec l;
-        l.FENLEI = kind;
-        l.TIANSHU = days;
-        return l;
-    };
-    EXPECT_EQ(OrderCharging::HerbDoseCount({}), 0);
-    EXPECT_EQ(OrderCharging::HerbDoseCount({line(_dbFieldValue_YiZhuMingXiFenLei_DanYao, 5)}), 0);
-    EXPECT_EQ(OrderCharging::HerbDoseCount({line(_dbFieldValue_YiZhuMingXiFenLei_DanYao, 5),
-                                            line(_dbFieldValue_YiZhuMingXiFenLei_CaoYao, 7),
-                                            line(_dbFieldValue_YiZhuMingXiFenLei_CaoYao, 7),
-                                            line(_dbFieldValue_YiZhuMingXiFenLei_ZhenLiao, 1)}),
-              7);
 }
 
 TEST_F(Posting, PushingAnOrderStoresItsMarkAndItsBacklogItemTogether)
@@ -707,6 +691,268 @@ TEST_F(Posting, AThousandRandomOrdersMatchADecimalReference)
         }
     }
     EXPECT_GT(posted, 40);
+}
+
+// Every field of a bill, one text each, so that two bills compare field by
+// field and a difference names the field.
+QStringList billText(const ChargeRequest &r)
+{
+    QStringList t{QStringLiteral("BINGRENSN=%1").arg(r.BINGRENSN), QStringLiteral("XM=") + r.XM,
+                  QStringLiteral("XB=") + r.XB, QStringLiteral("YISHENGSN=%1").arg(r.YISHENGSN),
+                  QStringLiteral("KESHISN=%1").arg(r.KESHISN), QStringLiteral("FUKUAN_A1=") + r.FUKUAN_A1,
+                  QStringLiteral("FUKUAN_A2=") + r.FUKUAN_A2,
+                  QStringLiteral("outsideDue=") + r.outsideDue.toDecimalText(),
+                  QStringLiteral("personalDue=") + r.personalDue.toDecimalText(),
+                  QStringLiteral("personalPaid=") + r.personalPaid.toDecimalText(),
+                  QStringLiteral("YAOPINCAILIAOCHUKU=") + r.YAOPINCAILIAOCHUKU,
+                  QStringLiteral("CHUKUDANLEIXING=") + r.CHUKUDANLEIXING,
+                  QStringLiteral("SHOUFEIFANGSHI=") + r.SHOUFEIFANGSHI,
+                  QStringLiteral("MENZHENZHENDUAN=") + r.MENZHENZHENDUAN, QStringLiteral("ICDBIANMA=") + r.ICDBIANMA,
+                  QStringLiteral("YIZHUJILUSN=%1").arg(r.YIZHUJILUSN),
+                  QStringLiteral("linesAreTheOrders=%1").arg(r.linesAreTheOrders)};
+    for (const ChargeBillLine &l : r.lines)
+        t << QStringLiteral("line %1 %2 %3 %4 %5 x%6 %7/%8 %9/%10 %11 %12 %13")
+                 .arg(l.MINGXIJILUSN)
+                 .arg(l.MLSN)
+                 .arg(l.MC, l.GG, l.DW)
+                 .arg(l.SL)
+                 .arg(l.DJ_K1.toDecimalText(), l.DJ_K2.toDecimalText(),
+                      l.JE_K1 ? l.JE_K1->toDecimalText() : QStringLiteral("-"),
+                      l.JE_K2 ? l.JE_K2->toDecimalText() : QStringLiteral("-"))
+                 .arg(l.YPSFJY)
+                 .arg(l.YBLB, l.LB_3MDLB);
+    return t;
+}
+
+QStringList figuresText(const ChargeFigures &f)
+{
+    return {f.LIST_TOTAL.toDecimalText(), f.TOTAL.toDecimalText(), f.XJ_A1K1.toDecimalText(),
+            f.XJ_A1K2.toDecimalText(),    f.XJ_A2K1.toDecimalText(), f.XJ_A2K2.toDecimalText(),
+            f.XJ_A2K3.toDecimalText()};
+}
+
+TEST_F(Posting, TheBillOfAnOrderNumberAloneIsTheBillTheListMadeFromItsRows)
+{
+    // The list used to put the bill together from what it showed: the
+    // order's row (doctor, diagnosis), the patient it was opened on and the
+    // doctor's department read apart. The bill prepared from the order's
+    // number alone must be that same bill.
+    exec(QStringLiteral("UPDATE G_AE01_A1 SET DEPTSN = 7 WHERE USERSN = %1").arg(usd.UserSN));
+    const qint64 herb2 = newItem(QStringLiteral("当归"), _dbFieldValue_3MDLB_CaoYao, Yuan("0.1"), Yuan("0.12"));
+    batch(herb2, 500);
+    auto memberPrice = [](_YiZhuMingXiRec r) {
+        r.DANJIA_K2 = MemberUnitPrice(r.DANJIA_K1, Yuan("85.5"));
+        return r;
+    };
+    auto grouped = [](_YiZhuMingXiRec r, qint64 group, qint64 place) {
+        r.FENZUDADANHAO = group;
+        r.ZUNEIPAIXUHAO = place;
+        return r;
+    };
+    struct Case {
+        const char *what;
+        QVector<_YiZhuMingXiRec> rows;
+        qint64 doctor;        // 0: the fixture's operator, who has a department
+        QString method;
+        const char *paid;     // empty: the whole total
+        bool withStockOut;
+    };
+    const QString cash = _dbFieldValue_FuKuan_A2_XianJin;
+    const Case cases[] = {
+        {"herbs for seven doses",
+         {row(herb, 10, 1, 7, "0.083", _dbFieldValue_YiZhuMingXiFenLei_CaoYao),
+          row(herb2, 6, 1, 7, "0.12", _dbFieldValue_YiZhuMingXiFenLei_CaoYao)},
+         0, cash, "", true},
+        {"a group of drugs",
+         {grouped(row(drug, 1, 3, 2, "12.35", _dbFieldValue_YiZhuMingXiFenLei_ZuYao), 1, 1),
+          grouped(row(gauze, 1, 1, 2, "2.5", _dbFieldValue_YiZhuMingXiFenLei_ZuYao), 1, 2)},
+         0, cash, "10", false},
+        {"services and a test",
+         {row(service, 1, 1, 1, "15", _dbFieldValue_YiZhuMingXiFenLei_ZhenLiao),
+          row(exam, 1, 1, 1, "20", _dbFieldValue_YiZhuMingXiFenLei_JianYan)},
+         0, _dbFieldValue_FuKuan_A2_WeiXin, "0", true},
+        {"self-provided rows left out",
+         {row(drug, 2, 1, 1, "12.35", _dbFieldValue_YiZhuMingXiFenLei_DanYao, true),
+          row(herb, 10, 1, 3, "0.083", _dbFieldValue_YiZhuMingXiFenLei_CaoYao, true), row(service, 1, 1, 1, "15")},
+         0, cash, "", true},
+        {"member prices and one item at two prices",
+         {memberPrice(row(drug, 1, 3, 2, "0")), memberPrice(row(herb, 10, 1, 7, "0", _dbFieldValue_YiZhuMingXiFenLei_CaoYao)),
+          row(drug, 2, 1, 3, "11.00", _dbFieldValue_YiZhuMingXiFenLei_ZuYao)},
+         0, cash, "", true},
+        {"paid from the prepayment account by a doctor without a department",
+         {row(drug, 1, 1, 1, "12.35"), row(service, 1, 1, 1, "15")}, 4242, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou, "", true},
+    };
+    for (const Case &c : cases) {
+        const qint64 doctor = c.doctor > 0 ? c.doctor : usd.UserSN;
+        const qint64 order = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_MZYZ_SN"));
+        ASSERT_TRUE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(&usd, order, doctor, patient, QDateTime::currentDateTime(),
+                                                      QStringLiteral("口服"), QStringLiteral("  感冒  "),
+                                                      QStringLiteral(" J00 "), _dbFieldValue_YiZhuYongYaoLeiXing_PuTong,
+                                                      false, c.rows))
+            << c.what;
+
+        // The list's way: its row, its patient, the department read apart.
+        const TOrderListRow listed = listRow(order);
+        const TPatientData pd = patientRecord();
+        ChargeRequest today;
+        today.lines = dm().ReadOrderChargeLines(order);
+        const Money total = ChargePosting::Totals(today.lines).TOTAL;
+        today.BINGRENSN = pd.aac001.toLongLong();
+        today.XM = pd.aac003.toString();
+        today.XB = pd.xb.toString();
+        today.YISHENGSN = listed.YIZHUZHESN;
+        today.KESHISN = dm().ReadOperatorDepartment(listed.YIZHUZHESN);
+        today.FUKUAN_A1 = _dbFieldValue_FuKuan_A1_WuDiSanFang;
+        today.FUKUAN_A2 = c.method;
+        today.personalDue = total;
+        today.personalPaid = *c.paid ? Yuan(c.paid) : total;
+        today.YAOPINCAILIAOCHUKU = c.withStockOut ? _dbFieldValue_ShouFeiChuKu_ChuKu : _dbFieldValue_ShouFeiChuKu_BuChuKu;
+        today.CHUKUDANLEIXING = _dbFieldValue_ChuKuDanLeiXing_YiZhuHuaJia;
+        today.SHOUFEIFANGSHI = _dbFieldValue_ShouFeiFangShi_YiZhuShouFei;
+        today.MENZHENZHENDUAN = listed.LINCHUANGZHENDUAN.trimmed();
+        today.ICDBIANMA = listed.ICDBIANMA.trimmed();
+        today.YIZHUJILUSN = order;
+        today.linesAreTheOrders = true;
+
+        OneClickChargeData charging(dm());
+        const TOrderBill bill = charging.PrepareOrderBill(order);
+        ASSERT_TRUE(bill.Chargeable()) << c.what << ": " << bill.Reason.toStdString();
+        EXPECT_EQ(bill.TOTAL, total) << c.what;
+        const Money paid = *c.paid ? Yuan(c.paid) : bill.TOTAL;
+        const ChargeRequest prepared = OneClickChargeData::Request(bill, c.method, paid, c.withStockOut);
+        EXPECT_EQ(billText(prepared), billText(today)) << c.what;
+        EXPECT_EQ(figuresText(ChargePosting::Check(prepared).figures), figuresText(ChargePosting::Check(today).figures))
+            << c.what;
+        EXPECT_EQ(bill.KESHISN, c.doctor > 0 ? -1 : 7) << c.what;
+
+        // And it is what the posting stores.
+        const ChargeOutcome out = charging.PostOrderBill(usd, bill, c.method, paid, c.withStockOut);
+        ASSERT_TRUE(out.Succeeded()) << c.what << ": " << out.reason.toStdString();
+        EXPECT_EQ(header(out.SHOUFEIDANJUHAO, "XJ_A2K2"), total) << c.what;
+        EXPECT_EQ(header(out.SHOUFEIDANJUHAO, "XJ_A2K3"), paid) << c.what;
+    }
+}
+
+TEST_F(Posting, AnOrderThatCannotBeChargedSaysWhyBeforeAndAfterTheWayOfPaymentIsAsked)
+{
+    const qint64 selfProvided = newOrder({row(drug, 1, 1, 1, "12.35", _dbFieldValue_YiZhuMingXiFenLei_DanYao, true)});
+    const qint64 free = newOrder({row(service, 2, 1, 1, "0")});
+    const qint64 pushed = newOrder({row(service, 1, 1, 1, "15")}, true);
+    struct Case {
+        const char *what;
+        qint64 order;
+        TOrderBill::TRefusal refusal;
+        QString reason;
+    } cases[] = {
+        {"an order pushed to a backlog", pushed, TOrderBill::TRefusal::NotChargeable, _ucsvMenZhenYiZhu_ShouFei_YiShouFei},
+        {"an order that is not on file", 987654, TOrderBill::TRefusal::NotChargeable, _ucsvMenZhenYiZhu_ShouFei_YiShouFei},
+        {"only self-provided rows", selfProvided, TOrderBill::TRefusal::NoLines, _ucsvMenZhenYiZhu_ShouFei_WuXiangMu},
+        {"a total of 0", free, TOrderBill::TRefusal::ZeroTotal, _ucsvHuaJiaShouFei_CunPan_JinEError_LingJinE},
+    };
+    OneClickChargeData charging(dm());
+    const auto before = TablesFingerprint(dm(), kEveryTable);
+    for (const Case &c : cases) {
+        const TOrderBill bill = charging.PrepareOrderBill(c.order);
+        EXPECT_EQ(bill.Refusal, c.refusal) << c.what;
+        EXPECT_EQ(bill.Reason, c.reason) << c.what;
+        // Posted all the same, the posting refuses it too.
+        EXPECT_FALSE(charging.PostOrderBill(usd, bill, _dbFieldValue_FuKuan_A2_XianJin, bill.TOTAL, true).Succeeded())
+            << c.what;
+    }
+    EXPECT_EQ(TablesFingerprint(dm(), kEveryTable), before);
+}
+
+TEST_F(Posting, APostingThatMeetsAnotherDesksStockOutStartsOverAndDrawsFromWhatIsLeft)
+{
+    // The other desk has drawn the ten of the earliest batch and not yet
+    // committed when this desk posts three; it commits once this desk's
+    // posting has begun, so this desk's first attempt meets a batch it can
+    // no longer change. Started over, it draws from the batch of five.
+    const _TWuPinChuKuTempRec tenOfTheDrug = request(drug, 10);
+    const ChargeRequest bill = deskBill({{drug, 3}, {service, 1}}, _dbFieldValue_FuKuan_A2_XianJin);
+    ChargeOutcome out;
+    TDataFailure why;
+    WhileAnotherDeskHolds(
+        dm(),
+        [&](TMyDataModule &other) {
+            TmyUserSecurityData who;
+            who.UserSN = usd.UserSN;
+            TWuPinChuKuDict stock;
+            stock.insert(1, tenOfTheDrug);
+            ASSERT_TRUE(other.WuPinChuKu_DengJi(&who, stock, false, _dbFieldValue_ChuKuDanLeiXing_QianTaiHuaJia, false,
+                                                true, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                std::nullopt, true));
+        },
+        [&] {
+            out = ChargePosting::Post(dm(), usd, bill);
+            why = TMyDataModule::LastFailure();
+        });
+    ASSERT_TRUE(out.Succeeded()) << out.reason.toStdString() << " / " << why.Reason.toStdString();
+    EXPECT_EQ(remainder(drugTen), 0);
+    EXPECT_EQ(remainder(drugFive), 2);
+    EXPECT_EQ(kcsl(drug), 2);
+    EXPECT_EQ(count(QStringLiteral("G_KC_C1"), QStringLiteral("SHOUFEIDANJUHAO = %1").arg(out.SHOUFEIDANJUHAO)), 1);
+    // One document, whose stock-out drew from the batch of five alone.
+    EXPECT_EQ(count(QStringLiteral("G_AE23_A1")), 1);
+    EXPECT_EQ(count(QStringLiteral("G_KC_C2"), QStringLiteral("RUKU_MINGXIJILUSN = %1").arg(drugFive)), 1);
+}
+
+TEST_F(Posting, APostingThatMeetsAnotherDesksDeductionStartsOverAndPaysFromTheNewBalance)
+{
+    // The other desk takes 400.00 of the 500.00 and commits once this desk's
+    // posting has begun; this desk's 27.35 still fits in what is left.
+    const qint64 order = newOrder({row(drug, 1, 1, 1, "12.35"), row(service, 1, 1, 1, "15")});
+    const ChargeRequest request = orderBill(order, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou);
+    ChargeOutcome out;
+    WhileAnotherDeskHolds(
+        dm(),
+        [&](TMyDataModule &other) {
+            ASSERT_GT(other.YuFuKuanZhangHu_KouYuFuFei(int(patient), usd.UserSN, Yuan("400"),
+                                                       _dbFieldValue_YuFuFei_KouKuanFangShi_ShouGongKouKuan, QString(),
+                                                       false),
+                      0);
+        },
+        [&] { out = ChargePosting::Post(dm(), usd, request); });
+    ASSERT_TRUE(out.Succeeded()) << out.reason.toStdString();
+    EXPECT_EQ(balance(), Yuan("72.65"));
+    EXPECT_EQ(count(QStringLiteral("G_AE22_A3"), QStringLiteral("GUANLIANDANJUHAO = %1").arg(out.SHOUFEIDANJUHAO)), 1);
+    // The desk's deduction keeps an empty remark, not NULL.
+    EXPECT_EQ(count(QStringLiteral("G_AE22_A3"), QStringLiteral("KOUFEIBEIZHU IS NULL")), 0);
+}
+
+TEST_F(Posting, ABillBeyondTheAmountRangeIsRefusedBeforeAnythingIsWritten)
+{
+    ChargeRequest bill = deskBill({{service, 1}}, _dbFieldValue_FuKuan_A2_XianJin);
+    bill.lines[0].DJ_K1 = bill.lines[0].DJ_K2 = Money::maxAmount() + Yuan("0.01");
+    bill.personalDue = bill.personalPaid = bill.lines[0].DJ_K2.roundedToCents();
+    const auto before = TablesFingerprint(dm(), kEveryTable);
+    const ChargeOutcome out = ChargePosting::Post(dm(), usd, bill);
+    EXPECT_EQ(out.refusal, ChargeRefusal::AmountOutOfRange);
+    EXPECT_EQ(out.reason, QStringLiteral("金额超出范围"));
+    // Lines within the range whose total is not.
+    bill = deskBill({{service, 2}}, _dbFieldValue_FuKuan_A2_XianJin);
+    bill.lines[0].DJ_K1 = bill.lines[0].DJ_K2 = Money::maxAmount();
+    EXPECT_EQ(ChargePosting::Check(bill).refusal, ChargeRefusal::AmountOutOfRange);
+    EXPECT_EQ(TablesFingerprint(dm(), kEveryTable), before);
+}
+
+TEST_F(Posting, AFailedPostingLeavesItsFirstCauseAndOneLogLine)
+{
+    // Paid from an account that holds too little: the desk reads its own
+    // words, the trail says what the account said.
+    DataLogCapture log;
+    const ChargeOutcome out =
+        ChargePosting::Post(dm(), usd, deskBill({{drug, 15}, {service, 30}}, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou));
+    EXPECT_EQ(out.reason, _ucsvHuaJiaShouFei_CunPan_KouYuFuFei_ShiBai);
+    const TDataFailure why = TMyDataModule::LastFailure();
+    EXPECT_EQ(why.Operation, QStringLiteral("ChargePosting"));
+    EXPECT_EQ(why.Kind, TDataFailure::TKind::Refused);
+    EXPECT_EQ(why.Reason, kPrepaymentRefused_BalanceShort);
+    const QStringList lines = log.Taken();
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("ChargePosting YIZHUJILUSN=-1 BINGRENSN=%1 refused: ").arg(patient)))
+        << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("黄敏")));
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "ClinicTestKit.h"
 #include "RowSnapshot.h"
 #include "StockFixture.h"
+#include "UChargeDocumentData.h"
 #include "UGloResourceString.h"
+#include "UPrepaymentData.h"
 
 #include <gtest/gtest.h>
 
@@ -193,21 +195,39 @@ TEST_F(ChargeDocuments, DocumentsThatDoNotAddUpOrLinkToNothingAreRefused)
     lines.insert(l.MINGXIJILUSN, l);
     const _TShouFeiDanJuTempRec good = header(n, lines, Money(), Yuan("10"));
 
+    const Money beyond = Money::maxAmount() + Yuan("0.01");
+    const QString databaseText; // the database's own reason: a text longer than its column
     struct Case {
         const char *what;
         std::function<void(_TShouFeiDanJuTempRec &, TShouFeiDanMingXiDic &)> spoil;
+        QString reason;
         qint64 stockOut = 0, order = 0, deduction = 0;
     } cases[] = {
-        {"no document number", [](auto &d, auto &) { d.SHOUFEIDANJUHAO = -1; }},
-        {"dues that do not make up the lines", [](auto &d, auto &) { d.XJ_A2K2 = Yuan("9.99"); }},
-        {"paid more than due", [](auto &d, auto &) { d.XJ_A2K3 = Yuan("10.01"); }},
-        {"a negative payment", [](auto &d, auto &) { d.XJ_A2K3 = Yuan("-1"); }},
-        {"a part of a cent", [](auto &d, auto &) { d.XJ_A2K3 = Yuan("9.999"); }},
-        {"a line of another document", [](auto &, auto &m) { m.begin()->second.SHOUFEIDANJUHAO += 1; }},
-        {"a payer the clinic does not know", [](auto &d, auto &) { d.BINGRENSN = 313131; }},
-        {"a name longer than its column", [](auto &d, auto &) { d.XM = QString(51, QLatin1Char('x')); }},
-        {"a payment text longer than its column", [](auto &d, auto &) { d.FUKUAN_A2 = QString(21, QLatin1Char('x')); }},
-        {"a prepayment deduction that does not exist", [](auto &, auto &) {}, 0, 0, 987654},
+        {"no document number", [](auto &d, auto &) { d.SHOUFEIDANJUHAO = -1; }, kChargeRefused_DocumentNumber},
+        {"dues that do not make up the lines", [](auto &d, auto &) { d.XJ_A2K2 = Yuan("9.99"); },
+         kChargeRefused_DocumentMoney},
+        {"paid more than due", [](auto &d, auto &) { d.XJ_A2K3 = Yuan("10.01"); }, kChargeRefused_DocumentMoney},
+        {"a negative payment", [](auto &d, auto &) { d.XJ_A2K3 = Yuan("-1"); }, kChargeRefused_DocumentMoney},
+        {"a part of a cent", [](auto &d, auto &) { d.XJ_A2K3 = Yuan("9.999"); }, kChargeRefused_DocumentMoney},
+        {"a due beyond the amount range", [&](auto &d, auto &) { d.XJ_A1K2 = beyond; }, QStringLiteral("金额超出范围")},
+        {"a price beyond the amount range",
+         [&](auto &, auto &m) { m.begin()->second.DJ_K1 = beyond; }, QStringLiteral("金额超出范围")},
+        {"lines beyond what money carries",
+         [](auto &, auto &m) {
+             m.begin()->second.SL = 1000000;
+             m.begin()->second.DJ_K2 = m.begin()->second.DJ_K1 = Money::maxAmount();
+         },
+         QStringLiteral("金额超出范围")},
+        {"a line of another document", [](auto &, auto &m) { m.begin()->second.SHOUFEIDANJUHAO += 1; },
+         kChargeRefused_LineNumbers},
+        {"a payer the clinic does not know", [](auto &d, auto &) { d.BINGRENSN = 313131; }, kChargeRefused_NoPayer},
+        {"a name longer than its column", [](auto &d, auto &) { d.XM = QString(51, QLatin1Char('x')); }, databaseText},
+        {"a payment text longer than its column", [](auto &d, auto &) { d.FUKUAN_A2 = QString(21, QLatin1Char('x')); },
+         databaseText},
+        {"a prepayment deduction that does not exist", [](auto &, auto &) {}, kChargeRefused_DeductionLink, 0, 0,
+         987654},
+        {"a stock-out that does not exist", [](auto &, auto &) {}, kChargeRefused_StockOutLink, 987654},
+        {"an order that does not exist", [](auto &, auto &) {}, kChargeRefused_OrderLink, 0, 987654},
     };
     const auto before = TablesFingerprint(dm(), kChargeTables);
     for (const Case &c : cases) {
@@ -216,6 +236,11 @@ TEST_F(ChargeDocuments, DocumentsThatDoNotAddUpOrLinkToNothingAreRefused)
         c.spoil(d, m);
         EXPECT_FALSE(dm().ShouFeiDan_XieShouFeiDan(d, m, c.stockOut, c.order, c.deduction)) << c.what;
         EXPECT_EQ(dm().TransactionDepth(), 0) << c.what;
+        const TDataFailure why = TMyDataModule::LastFailure();
+        EXPECT_EQ(why.Kind, c.reason.isEmpty() ? TDataFailure::TKind::Database : TDataFailure::TKind::Refused) << c.what;
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(why.Reason, c.reason) << c.what;
+        }
     }
     EXPECT_EQ(TablesFingerprint(dm(), kChargeTables), before);
     EXPECT_TRUE(dm().ShouFeiDan_XieShouFeiDan(good, lines, 0, 0, 0));
@@ -259,6 +284,34 @@ TEST_F(ChargeDocuments, ArrearsAreRepaidAndWrittenOffOnlyAsTheyStand)
     EXPECT_FALSE(dm().ShouFeiDan_GeRenQianFeiHeXiao(&cashier, 55555, Yuan("6")));
     EXPECT_EQ(TablesFingerprint(dm(), kChargeTables), afterRepayment);
 
+    // Each refusal says why.
+    struct Reason {
+        const char *what;
+        std::function<bool()> write;
+        QString reason;
+    } reasons[] = {
+        {"a repayment of nothing",
+         [&] { return dm().ShouFeiDan_GeRenQianFeiHuiKuan(&cashier, patient, n, Yuan("6"), Money(), _dbFieldValue_FuKuan_A2_XianJin); },
+         kChargeRefused_RepaymentAmount},
+        {"a repayment on arrears that changed",
+         [&] { return dm().ShouFeiDan_GeRenQianFeiHuiKuan(&cashier, patient, n, Yuan("10"), Yuan("4"), _dbFieldValue_FuKuan_A2_XianJin); },
+         kChargeRefused_RepaymentArrears},
+        {"a write-off of nothing", [&] { return dm().ShouFeiDan_GeRenQianFeiHeXiao(&cashier, n, Money()); },
+         kChargeRefused_WriteOffAmount},
+        {"a write-off of less than is open", [&] { return dm().ShouFeiDan_GeRenQianFeiHeXiao(&cashier, n, Yuan("5.99")); },
+         kChargeRefused_WriteOffArrears},
+        {"a write-off beyond the amount range",
+         [&] { return dm().ShouFeiDan_GeRenQianFeiHeXiao(&cashier, n, Money::maxAmount() + Yuan("1")); },
+         QStringLiteral("金额超出范围")},
+        {"revoking a document that does not exist",
+         [&] { return dm().ShouFeiDan_CheXiaoShouFeiDan(&cashier, 55555, QString()); }, kChargeRefused_NoDocument},
+    };
+    for (const Reason &r : reasons) {
+        EXPECT_FALSE(r.write()) << r.what;
+        EXPECT_EQ(TMyDataModule::LastFailure().Reason, r.reason) << r.what;
+    }
+    EXPECT_EQ(TablesFingerprint(dm(), kChargeTables), afterRepayment);
+
     ASSERT_TRUE(dm().ShouFeiDan_GeRenQianFeiHeXiao(&cashier, n, Yuan("6.00")));
     EXPECT_EQ(column(n, "XJ_A2K4"), Yuan("6"));
     EXPECT_EQ(arrears(n), Money());
@@ -282,10 +335,11 @@ TEST_F(ChargeDocuments, RepaymentFromPrepaymentIsOneTransactionWithItsDeduction)
     ASSERT_TRUE(dm().YuFuKuanZhangHu_KaiHu(patient, 4));
     ASSERT_TRUE(dm().YuFuKuanZhangHu_YuFuFeiJiaoKuan(patient, 4, Yuan("5"), _dbFieldValue_FuKuan_A2_XianJin, QString()));
 
-    // Short of money: nothing at all is written.
+    // Short of money: nothing at all is written, and the account says why.
     auto before = TablesFingerprint(dm(), kChargeTables);
     EXPECT_FALSE(dm().ShouFeiDan_GeRenQianFeiHuiKuan(&cashier, patient, n, Yuan("10"), Yuan("6"),
                                                      _dbFieldValue_FuKuan_A2_YuFuFeiDiKou));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kPrepaymentRefused_BalanceShort);
     EXPECT_EQ(TablesFingerprint(dm(), kChargeTables), before);
 
     // The deduction succeeds but the arrears guard fails: the account is as it was.
@@ -311,6 +365,7 @@ TEST_F(ChargeDocuments, RepaymentFromPrepaymentIsOneTransactionWithItsDeduction)
     const qint64 repaymentId = scalar(QStringLiteral("SELECT MINGXIJILUSN FROM G_AE23_GR_HK")).toLongLong();
     const auto deduction = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_AE22_A3"));
     EXPECT_EQ(deduction["KOUFEIFANGSHI"], QStringLiteral("欠费回款抵扣"));
+    EXPECT_EQ(deduction["KOUFEIBEIZHU"], QString()) << "an empty remark, not NULL";
     EXPECT_EQ(deduction["GUANLIANDANJUHAO"], QString::number(repaymentId));
     EXPECT_EQ(Money::fromVariant(deduction["JINE_K2"]), Yuan("3"));
 }

@@ -181,9 +181,14 @@ TEST_F(ReminderCounts, EachCountTakesTheRowsOnItsSideOfTheLine)
 TEST_F(ReminderCounts, ArrearsBeyondWhatADoubleHoldsSumToTheCent)
 {
     // Near 4.5 x 10^13 a double steps by 1/128: read through one, the sum
-    // would come back as ...0.0312.
-    // Beyond the amount range a clinic types (Money::parse refuses it).
-    chargeDocument(Money::fromRaw(450000000000000100LL), Money());
+    // would come back as ...0.0312. Beyond the amount range the data layer
+    // writes, such a document can only be one stored before that range was
+    // kept, or by another program: it is stored here as it would stand.
+    exec(QStringLiteral("INSERT INTO G_AE23_A1 (SHOUFEIDANJUHAO, SHOUFEIDANPICIHAO, BINGRENSN, SHOUFEISHIJIAN, XJ_A1K2, "
+                        "XJ_A2K1, XJ_A2K2, XJ_A2K3, XJ_A2K3_INIT, XJ_A2K4) VALUES (%1, %1, %2, LOCALTIMESTAMP, 0, "
+                        "45000000000000.01, 45000000000000.01, 0, 0, 0)")
+             .arg(SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_G_AE23_DANJUHAO")))
+             .arg(patient));
     chargeDocument("0.02", "0");
     const TReminderCounts counts = dm().ReadReminderCounts();
     EXPECT_EQ(counts.QianFei, 2);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 
 namespace {
 
@@ -142,8 +141,6 @@ TEST_F(FailureTrail, AnUpdateConflictStartsAnOperationOverAloneAndTellsACallerIn
 {
     ASSERT_TRUE(insert(1, QStringLiteral("a")));
     TSqlKit &kit = SqlKit(dm());
-    const qint64 here = AttachmentOf(dm());
-    const TConnectionParams params = dm().FDConnection_MainFireBird.Params;
     const QString change = QStringLiteral("UPDATE T_TRAIL SET NOTE = :NOTE WHERE ID = 1");
     auto note = [&] { return scalar(QStringLiteral("SELECT NOTE FROM T_TRAIL WHERE ID = 1")).toString(); };
 
@@ -192,21 +189,16 @@ TEST_F(FailureTrail, AnUpdateConflictStartsAnOperationOverAloneAndTellsACallerIn
     };
     for (const Case &c : cases) {
         attempts = 0;
-        std::promise<void> held;
-        std::future<void> heldSignal = held.get_future();
         bool wrote = false;
         TDataFailure why;
-        RunOnTwoWorkstations(
+        WhileAnotherDeskHolds(
             dm(),
             [&](TMyDataModule &other) {
-                EXPECT_TRUE(SqlKit(other).RunWriteOperation({"Held", {}}, [&](WriteTransaction &tx) {
+                ASSERT_TRUE(SqlKit(other).RunWriteOperation([&](WriteTransaction &tx) {
                     tx.Execute(change, {{QStringLiteral("NOTE"), QStringLiteral("there")}}, TRowGuard::ExactlyOne);
-                    held.set_value();
-                    EXPECT_TRUE(AwaitTransactionOf(params, here));
                 }));
             },
             [&] {
-                heldSignal.wait();
                 wrote = c.write();
                 why = TMyDataModule::LastFailure();
             });

@@ -1,6 +1,7 @@
 // The finance journal: entries booked by hand, voided in place and only once.
 #include "ClinicTestKit.h"
 #include "RowSnapshot.h"
+#include "UFinanceData.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,52 @@ TEST_F(FinanceJournal, EntriesThatCouldNotBeFoundAgainAreRefused)
               -1);
     EXPECT_EQ(TablesFingerprint(dm(), tables), before);
     EXPECT_EQ(dm().TransactionDepth(), 0);
+}
+
+TEST_F(FinanceJournal, ARefusedEntrySaysWhyAndAnAmountBeyondTheRangeIsNeverBooked)
+{
+    const qint64 income = dm().CaiWuShouZhi_ShouRuDengZhang(&usd, Yuan("80"), march, QStringLiteral("培训"), QString());
+    ASSERT_GT(income, 0);
+    const Money beyond = Money::maxAmount() + Yuan("0.01");
+    struct Case {
+        const char *what;
+        std::function<bool()> write;
+        QString reason;
+    } cases[] = {
+        {"no accounting date",
+         [&] { return dm().CaiWuShouZhi_ShouRuDengZhang(&usd, Yuan("1"), QDateTime(), QStringLiteral("挂账"), QString()) > 0; },
+         kFinanceRefused_NoDate},
+        {"an income without a subject",
+         [&] { return dm().CaiWuShouZhi_ShouRuDengZhang(&usd, Yuan("1"), march, QStringLiteral(" "), QString()) > 0; },
+         QStringLiteral("必须录入收入科目名称")},
+        {"an expense without a subject",
+         [&] { return dm().CaiWuShouZhi_ZhiChuDengZhang(&usd, Yuan("1"), march, QString(), QString()) > 0; },
+         QStringLiteral("必须录入支出科目名称")},
+        {"an income beyond the amount range",
+         [&] { return dm().CaiWuShouZhi_ShouRuDengZhang(&usd, beyond, march, QStringLiteral("培训"), QString()) > 0; },
+         QStringLiteral("金额超出范围")},
+        {"an expense beyond the amount range",
+         [&] { return dm().CaiWuShouZhi_ZhiChuDengZhang(&usd, -beyond, march, QStringLiteral("耗材"), QString()) > 0; },
+         QStringLiteral("金额超出范围")},
+        {"voiding an income twice",
+         [&] { return dm().CaiWuShouZhi_ShouRuZuoFei(&usd, income) && dm().CaiWuShouZhi_ShouRuZuoFei(&usd, income); },
+         kFinanceRefused_NoEntry},
+        {"voiding an income as an expense", [&] { return dm().CaiWuShouZhi_ZhiChuZuoFei(&usd, income); },
+         kFinanceRefused_NoEntry},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(c.write()) << c.what;
+        const TDataFailure why = TMyDataModule::LastFailure();
+        EXPECT_EQ(why.Kind, TDataFailure::TKind::Refused) << c.what;
+        EXPECT_EQ(why.Reason, c.reason) << c.what;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM G_AE30")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM G_AE31")).toInt(), 0);
+    // The largest amount in range is booked and reads back as it was.
+    const qint64 largest = dm().CaiWuShouZhi_ZhiChuDengZhang(&usd, Money::maxAmount(), march, QStringLiteral("设备"), QString());
+    ASSERT_GT(largest, 0);
+    EXPECT_EQ(Money::fromVariant(scalar(QStringLiteral("SELECT JINE FROM G_AE31 WHERE MINGXIJILUSN = %1").arg(largest))),
+              Money::maxAmount());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ClinicTestKit.h"
 #include "RowSnapshot.h"
 #include "UGloResourceString.h"
+#include "UMembershipData.h"
 
 #include <gtest/gtest.h>
 
@@ -126,15 +127,56 @@ TEST_F(Membership, TypesAndMembershipsOfNobodyAreRefused)
 {
     const QStringList tables{QStringLiteral("G_JCXXB_A3"), QStringLiteral("G_JCXXB_A3C1")};
     const auto before = TablesFingerprint(dm(), tables);
-    EXPECT_FALSE(dm().HuiYuan_XinDengJiHuoDaKai(&usd, 777777, QStringLiteral("01"), QString()));
-    EXPECT_FALSE(dm().HuiYuan_XinDengJiHuoDaKai(&usd, patient, QStringLiteral("NONE"), QString()));
-    EXPECT_FALSE(dm().HuiYuan_XinDengJiHuoDaKai(&usd, patient, QStringLiteral("01"), QString(201, QLatin1Char('x'))));
-    EXPECT_FALSE(dm().HuiYuan_XiuGaiXinXi(&usd, patient, QStringLiteral("01"), std::nullopt)); // not a member
-    EXPECT_FALSE(dm().HuiYuan_GuanBi(&usd, patient));
-    EXPECT_FALSE(dm().HuiYuan_ShuaXinJiFen(patient));
-    EXPECT_FALSE(dm().HuiYuanGuiZe_XiuGai(QStringLiteral("NONE"), true, std::nullopt, std::nullopt));
-    EXPECT_FALSE(dm().HuiYuanGuiZe_XiuGai(QStringLiteral("VIP"), std::nullopt, std::nullopt, Yuan("-1")));
+    const QString databaseFailed; // the database's own text: a value too long for its column
+    struct Case {
+        const char *what;
+        std::function<bool()> write;
+        QString reason;
+    } cases[] = {
+        {"a member nobody on file", [&] { return dm().HuiYuan_XinDengJiHuoDaKai(&usd, 777777, QStringLiteral("01"), QString()); },
+         kMembershipRefused_NoPatient},
+        {"a type the clinic does not have",
+         [&] { return dm().HuiYuan_XinDengJiHuoDaKai(&usd, patient, QStringLiteral("NONE"), QString()); },
+         kMembershipRefused_NoType},
+        {"a remark longer than its column",
+         [&] { return dm().HuiYuan_XinDengJiHuoDaKai(&usd, patient, QStringLiteral("01"), QString(201, QLatin1Char('x'))); },
+         databaseFailed},
+        {"changing a patient who is no member",
+         [&] { return dm().HuiYuan_XiuGaiXinXi(&usd, patient, QStringLiteral("01"), std::nullopt); },
+         kMembershipRefused_NoMembership},
+        {"closing a patient who is no member", [&] { return dm().HuiYuan_GuanBi(&usd, patient); },
+         kMembershipRefused_NotOpen},
+        {"refreshing a patient who is no member", [&] { return dm().HuiYuan_ShuaXinJiFen(patient); },
+         kMembershipRefused_NotOpen},
+        {"changing a type the clinic does not have",
+         [&] { return dm().HuiYuanGuiZe_XiuGai(QStringLiteral("NONE"), true, std::nullopt, std::nullopt); },
+         kMembershipRefused_NoType},
+        {"a negative percentage",
+         [&] { return dm().HuiYuanGuiZe_XiuGai(QStringLiteral("VIP"), std::nullopt, std::nullopt, Yuan("-1")); },
+         kMembershipRefused_NegativePercent},
+        {"a percentage beyond the amount range",
+         [&] {
+             return dm().HuiYuanGuiZe_XiuGai(QStringLiteral("VIP"), std::nullopt, std::nullopt,
+                                             Money::maxAmount() + Yuan("1"));
+         },
+         QStringLiteral("金额超出范围")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(c.write()) << c.what;
+        const TDataFailure why = TMyDataModule::LastFailure();
+        EXPECT_EQ(why.Kind, c.reason.isEmpty() ? TDataFailure::TKind::Database : TDataFailure::TKind::Refused) << c.what;
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(why.Reason, c.reason) << c.what;
+        }
+    }
     EXPECT_EQ(TablesFingerprint(dm(), tables), before);
+
+    // Opening one that is open already changes nothing and says so.
+    ASSERT_TRUE(dm().HuiYuan_XinDengJiHuoDaKai(&usd, patient, QStringLiteral("01"), QString()));
+    const auto open = RowSnapshot(dm(), row());
+    EXPECT_FALSE(dm().HuiYuan_XinDengJiHuoDaKai(&usd, patient, QStringLiteral("VIP"), QString()));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kMembershipRefused_AlreadyOpen);
+    EXPECT_EQ(RowSnapshot(dm(), row()), open);
 }
 
 TEST_F(Membership, ChangingAMemberAndAType)

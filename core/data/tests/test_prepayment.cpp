@@ -3,6 +3,7 @@
 #include "ClinicTestKit.h"
 #include "RowSnapshot.h"
 #include "UGloResourceString.h"
+#include "UPrepaymentData.h"
 
 #include <gtest/gtest.h>
 
@@ -184,8 +185,6 @@ TEST_F(Prepayment, AccountsAreOpenedOnceForKnownPatientsAndLockedOnlyWhenTheyExi
     // Money is never booked to an account that does not exist.
     EXPECT_FALSE(dm().YuFuKuanZhangHu_YuFuFeiJiaoKuan(withoutAccount, 7, Yuan("10"), _dbFieldValue_FuKuan_A2_XianJin,
                                                       QString()));
-    EXPECT_FALSE(deposit("0.00"));
-    EXPECT_FALSE(deposit("0.004"));
     EXPECT_FALSE(deposit("10.00", QString(51, QLatin1Char('x'))));
     EXPECT_EQ(TablesFingerprint(dm(), kPrepaymentTables), before);
 
@@ -264,6 +263,131 @@ TEST_F(Prepayment, TwoWorkstationsDeductingFromOneAccountNeverOverdrawIt)
                   0);
     }
     EXPECT_EQ(deduct("0.01", false), 0);
+}
+
+TEST_F(Prepayment, TheDeskThatLosesARaceForTheAccountSeesTheNewBalance)
+{
+    // The other desk has taken 8.00 of the 10.00 and not yet committed when
+    // this desk asks for 5.00; it commits only once this desk's deduction
+    // has begun. This desk then answers as the account now stands: short.
+    ASSERT_TRUE(deposit("10.00"));
+    qint64 answer = 99;
+    TDataFailure why;
+    WhileAnotherDeskHolds(
+        dm(),
+        [&](TMyDataModule &other) {
+            ASSERT_GT(other.YuFuKuanZhangHu_KouYuFuFei(patient, 8, Yuan("8.00"),
+                                                       _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei, QString(),
+                                                       false),
+                      0);
+        },
+        [&] {
+            answer = deduct("5.00", false, _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei);
+            why = TMyDataModule::LastFailure();
+        });
+    EXPECT_EQ(answer, 0) << why.Reason.toStdString();
+    EXPECT_EQ(why.Kind, TDataFailure::TKind::Refused);
+    EXPECT_EQ(account().Balance(), Yuan("2.00"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM G_AE22_A3")).toInt(), 1);
+}
+
+TEST_F(Prepayment, ADepositOfNothingIsTheWindowsToRefuseAndAnAmountBeyondTheRangeIsRefusedHere)
+{
+    // The operation takes any amount in range, 0 too: the window refuses 0.
+    ASSERT_TRUE(deposit("0.00"));
+    ASSERT_TRUE(deposit("0.004")); // brought to the cent: 0
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM G_AE22_A2 WHERE JINE_K1 = 0")).toInt(), 2);
+    EXPECT_EQ(account().XJ_K1, Money());
+
+    // An amount the driver could not read back exactly is stored nowhere,
+    // so every later read of the account still works.
+    const Money beyond = Money::maxAmount() + Yuan("0.01");
+    const auto before = TablesFingerprint(dm(), kPrepaymentTables);
+    struct Case {
+        const char *what;
+        std::function<bool()> write;
+    } cases[] = {
+        {"a deposit", [&] { return dm().YuFuKuanZhangHu_YuFuFeiJiaoKuan(patient, 7, beyond, _dbFieldValue_FuKuan_A2_XianJin, QString()); }},
+        {"a refund", [&] { return dm().YuFuKuanZhangHu_YuFuFeiJiaoKuan(patient, 7, -beyond, _dbFieldValue_FuKuan_A2_XianJin, QString()); }},
+        {"a deduction with overdraft",
+         [&] {
+             return dm().YuFuKuanZhangHu_KouYuFuFei(patient, 7, Money::fromInt(920000000000000),
+                                                    _dbFieldValue_YuFuFei_KouKuanFangShi_ShouGongKouKuan, QString(), true)
+                 > 0;
+         }},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(c.write()) << c.what;
+        EXPECT_EQ(TMyDataModule::LastFailure().Reason, QStringLiteral("金额超出范围")) << c.what;
+    }
+    EXPECT_EQ(TablesFingerprint(dm(), kPrepaymentTables), before);
+    // The largest amount in range goes in and reads back as it was.
+    ASSERT_TRUE(dm().YuFuKuanZhangHu_YuFuFeiJiaoKuan(patient, 7, Money::maxAmount(), _dbFieldValue_FuKuan_A2_XianJin,
+                                                     QString()));
+    EXPECT_EQ(account().XJ_K1, Money::maxAmount());
+}
+
+TEST_F(Prepayment, RemarksNotGivenAreStoredEmptyAndRefusalsSayWhy)
+{
+    ASSERT_TRUE(deposit("20.00"));
+    const qint64 desk = dm().YuFuKuanZhangHu_KouYuFuFei(patient, 7, Yuan("5"),
+                                                        _dbFieldValue_YuFuFei_KouKuanFangShi_QianTaiShouFei, QString(), false);
+    ASSERT_GT(desk, 0);
+    EXPECT_EQ(RowSnapshot(dm(), QStringLiteral("SELECT KOUFEIBEIZHU FROM G_AE22_A3 WHERE MINGXIJILUHAO = %1").arg(desk))
+                  ["KOUFEIBEIZHU"],
+              QString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM G_AE22_A3 WHERE KOUFEIBEIZHU IS NULL")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM G_AE22_A2 WHERE JIAOFEIBEIZHU IS NULL")).toInt(), 0);
+
+    const int locked = int(NewPatient(dm(), QStringLiteral("锁定")));
+    ASSERT_TRUE(dm().YuFuKuanZhangHu_KaiHu(locked, 7));
+    ASSERT_TRUE(dm().YuFuKuanZhangHu_SuoDingHuoJieSuo(locked, true));
+    const int withoutAccount = int(NewPatient(dm(), QStringLiteral("无账户")));
+    struct Case {
+        const char *what;
+        std::function<qint64()> write; // the answer: False and -1 as -1
+        qint64 answer;
+        QString reason;
+    } cases[] = {
+        {"nothing to deduct", [&] { return deduct("0", false); }, -1, kPrepaymentRefused_NothingToDeduct},
+        {"a short balance", [&] { return deduct("15.01", false); }, 0, kPrepaymentRefused_BalanceShort},
+        {"a locked account",
+         [&] {
+             return dm().YuFuKuanZhangHu_KouYuFuFei(locked, 7, Yuan("1"), _dbFieldValue_YuFuFei_KouKuanFangShi_ShouGongKouKuan,
+                                                    QString(), true);
+         },
+         -1, kPrepaymentRefused_Locked},
+        {"no account",
+         [&] {
+             return dm().YuFuKuanZhangHu_KouYuFuFei(withoutAccount, 7, Yuan("1"),
+                                                    _dbFieldValue_YuFuFei_KouKuanFangShi_ShouGongKouKuan, QString(), true);
+         },
+         -1, kPrepaymentRefused_NoAccount},
+        {"a deposit to no account",
+         [&] {
+             return dm().YuFuKuanZhangHu_YuFuFeiJiaoKuan(withoutAccount, 7, Yuan("1"), _dbFieldValue_FuKuan_A2_XianJin, QString())
+                 ? 1 : -1;
+         },
+         -1, kPrepaymentRefused_NoAccount},
+        {"locking no account", [&] { return dm().YuFuKuanZhangHu_SuoDingHuoJieSuo(withoutAccount, true) ? 1 : -1; }, -1,
+         kPrepaymentRefused_NoAccount},
+        {"a second account", [&] { return dm().YuFuKuanZhangHu_KaiHu(patient, 7) ? 1 : -1; }, -1,
+         kPrepaymentRefused_AccountExists},
+        {"an account for nobody on file", [&] { return dm().YuFuKuanZhangHu_KaiHu(424242, 7) ? 1 : -1; }, -1,
+         kPrepaymentRefused_NoPatient},
+        {"cancelling an unknown deduction",
+         [&] { return dm().YuFuKuanZhangHu_CheXiaoYuFuFeiKouKuan(&usd, desk + 1000, true) ? 1 : -1; }, -1,
+         kPrepaymentRefused_NoDeduction},
+        {"voiding an unknown deposit",
+         [&] { return dm().YuFuKuanZhangHu_ZuoFeiYuFuFeiJiaoKuan(patient, 7, lastDeposit() + 1000) ? 1 : -1; }, -1,
+         kPrepaymentRefused_NoDeposit},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.write(), c.answer) << c.what;
+        const TDataFailure why = TMyDataModule::LastFailure();
+        EXPECT_EQ(why.Kind, TDataFailure::TKind::Refused) << c.what;
+        EXPECT_EQ(why.Reason, c.reason) << c.what;
+    }
 }
 
 } // namespace
