@@ -20,9 +20,9 @@ void GeneratePatients(TMyDataModule &dm, int count, quint32 seed)
         QSqlQuery insert(ConnectionDatabase(dm.FDConnection_MainFireBird));
         insert.prepare(QStringLiteral(
             "INSERT INTO G_JCXXB (R_GUID, R_LASTMODIFYTIME, ZUIJINJIUZHENSHIJIAN, CREATEDATE, AAC001, AAC003, XB, "
-            "CREATEUSERSN, ISLOCKED, LOCKUSERSN, JIATINGSN, CSRQ, LXDZ_TXDZ, LXDH, JSM) "
+            "CREATEUSERSN, ISLOCKED, LOCKUSERSN, JIATINGSN, CSRQ, LXDZ_TXDZ, LXDH, JSM, AAC002, CARD_HYK) "
             "VALUES (FUN_GENUUID_D(), LOCALTIMESTAMP, :VISIT, :VISIT, :AAC001, :AAC003, :XB, 1, :LOCKED, -1, -1, "
-            ":CSRQ, :ADDR, :TEL, :JSM)"));
+            ":CSRQ, :ADDR, :TEL, :JSM, :IDNO, :CARD)"));
         QSqlQuery portrait(ConnectionDatabase(dm.FDConnection_MainFireBird));
         portrait.prepare(QStringLiteral("INSERT INTO G_JCXXB_A1 (AAC001, TOUXIANG) VALUES (:AAC001, NULL)"));
         const QDateTime now = QDateTime::currentDateTime();
@@ -35,7 +35,18 @@ void GeneratePatients(TMyDataModule &dm, int count, quint32 seed)
             insert.bindValue(QStringLiteral(":AAC003"), name);
             insert.bindValue(QStringLiteral(":XB"), random.bounded(2) ? _dbFieldValue_SEX_Male : _dbFieldValue_SEX_Female);
             insert.bindValue(QStringLiteral(":LOCKED"), random.bounded(100) == 0);
-            insert.bindValue(QStringLiteral(":CSRQ"), QDateTime(QDate(1930 + random.bounded(94), 1 + random.bounded(12), 1 + random.bounded(28)), QTime()));
+            const QDate birth(1930 + random.bounded(94), 1 + random.bounded(12), 1 + random.bounded(28));
+            insert.bindValue(QStringLiteral(":CSRQ"), QDateTime(birth, QTime()));
+            // Most patients give an identity number (region, birth date,
+            // sequence and check character), one in five has a member card.
+            const QString idNo = QStringLiteral("%1%2%3%4")
+                                     .arg(110000 + random.bounded(550000))
+                                     .arg(birth.toString(QStringLiteral("yyyyMMdd")))
+                                     .arg(random.bounded(1000), 3, 10, QLatin1Char('0'))
+                                     .arg(QStringLiteral("0123456789X").at(random.bounded(11)));
+            insert.bindValue(QStringLiteral(":IDNO"), random.bounded(10) < 7 ? QVariant(idNo) : QVariant(QMetaType(QMetaType::QString)));
+            insert.bindValue(QStringLiteral(":CARD"), random.bounded(5) == 0 ? QVariant(QStringLiteral("HY%1").arg(random.bounded(1000000), 6, 10, QLatin1Char('0')))
+                                                                              : QVariant(QMetaType(QMetaType::QString)));
             insert.bindValue(QStringLiteral(":ADDR"), QStringLiteral("城关镇第%1街%2号").arg(random.bounded(60)).arg(random.bounded(300)));
             insert.bindValue(QStringLiteral(":TEL"), QStringLiteral("13%1").arg(random.bounded(1000000000), 9, 10, QLatin1Char('0')));
             // The search code the archive stores: the name's pinyin initials.

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Expiry dates run from two months ago to about two and a half years ahead of
+// the day the benchmark runs, as in a clinic's store: fixed dates would let
+// the calendar expire the whole store as the months pass.
 // Runs inside the database: a quarter of a million single inserts from the
 // program would time the driver, not the stock. The text goes to the engine
 // as it is (no placeholders: the colons are the block's own variables).
@@ -45,7 +48,7 @@ BEGIN
         CHANPINPIHAO, SHENGCHANRIQI, YOUXIAORIQI)
       VALUES (NEXT VALUE FOR SEQ_KB02, :DOC, :ITEM, '品目' || :I, '规格' || MOD(:I, 7), '盒', :Q, :Q,
         1.5 + MOD(:I, 100), 2.5 + MOD(:I, 100), 'P' || :B, DATE '2024-01-01',
-        DATEADD(MOD(:B * 31, 900) DAY TO DATE '2025-01-01'));
+        DATEADD(MOD(:B * 31, 900) - 60 DAY TO CURRENT_DATE));
       TOTAL = TOTAL + Q;
     END
     UPDATE G_3MMX SET KCSL = :TOTAL WHERE MLSN = :ITEM;

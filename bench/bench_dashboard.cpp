@@ -7,6 +7,7 @@
 //   PaintedView_Frame      one picture of the painted view (no OpenGL) at
 //                          1600 x 900, as while the operator turns the model.
 #include "BenchDatabase.h"
+#include "MachineLoad.h"
 #include "PatientGenerator.h"
 #include "ReminderGenerator.h"
 #include "StockGenerator.h"
@@ -15,6 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -60,10 +64,15 @@ void ReminderBoard_Refresh(benchmark::State &state)
     TFrame_Main3D frame;
     frame.resize(1600, 900);
     frame.AttachToData(&session());
+    QElapsedTimer timer;
+    double worst = 0;
     for (auto _ : state) {
+        timer.start();
         frame.Memo_TiShiDblClick();
         benchmark::DoNotOptimize(frame.Memo_TiShi->toPlainText());
+        worst = std::max(worst, timer.nsecsElapsed() / 1e9);
     }
+    ReportLoadAndWorst(state, worst);
     const TReminderCounts counts = dm().ReadReminderCounts();
     state.counters["expiring"] = counts.KuCunDaoQi;
     state.counters["low"] = counts.KuCunDiLiang;
@@ -77,8 +86,14 @@ BENCHMARK(ReminderBoard_Refresh)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void ReminderCounts(benchmark::State &state)
 {
     fillClinic();
-    for (auto _ : state)
+    QElapsedTimer timer;
+    double worst = 0;
+    for (auto _ : state) {
+        timer.start();
         benchmark::DoNotOptimize(dm().ReadReminderCounts());
+        worst = std::max(worst, timer.nsecsElapsed() / 1e9);
+    }
+    ReportLoadAndWorst(state, worst);
 }
 BENCHMARK(ReminderCounts)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -92,6 +107,7 @@ void PaintedView_Frame(benchmark::State &state)
         QPainter p(&picture);
         PaintMain3DScene(p, *frame.Scene, picture.size());
     }
+    state.counters["load"] = MachineLoad();
 }
 BENCHMARK(PaintedView_Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -8,6 +8,7 @@
 #include "BenchDatabase.h"
 #include "CatalogueGenerator.h"
 #include "Comparison.h"
+#include "MachineLoad.h"
 #include "PatientGenerator.h"
 
 #include "UBingRenXuanZeDlg.h"
@@ -15,10 +16,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QElapsedTimer>
 #include <QTableView>
+
+#include <map>
 
 namespace {
 
@@ -197,20 +203,99 @@ void PatientPicker_NoMatch(benchmark::State &state)
     QApplication::processEvents();
     Typist inWindow({QStringLiteral("qqqx"), QStringLiteral("qqqxy")});
     Typist bare({QStringLiteral("qqqx"), QStringLiteral("qqqxy")});
+    // The bare statement reads the whole archive and the window answers from
+    // the search aid at once: the slow way comes first, so that its time
+    // (not the window's) sets how many rounds run.
     CompareWays(state, 2,
-                {{"window",
-                  [&](int ops) {
-                      for (int i = 0; i < ops; ++i)
-                          keystroke(dlg.Edit_Query, dlg.StringGrid_NeiRong, inWindow.next());
-                  }},
-                 {"bare",
+                {{"bare",
                   [&](int ops) {
                       for (int i = 0; i < ops; ++i)
                           barePatientSearch(bare.next());
+                  }},
+                 {"window",
+                  [&](int ops) {
+                      for (int i = 0; i < ops; ++i)
+                          keystroke(dlg.Edit_Query, dlg.StringGrid_NeiRong, inWindow.next());
                   }}},
                 "bare");
 }
 BENCHMARK(PatientPicker_NoMatch)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
+
+// Every kind of text a clerk types, each searched in turn by the picker's
+// list and by the bare statement (alternating): the slowest text of each way
+// is reported beside the mean, since one slow text is what the desk feels.
+const QStringList kPatientTexts = {
+    QStringLiteral("1"),   QStringLiteral("0"),   QStringLiteral("9"),    QStringLiteral("X"),
+    QStringLiteral("x"),   QStringLiteral("13"),  QStringLiteral("1101"), QStringLiteral("19800101"),
+    QStringLiteral("w"),   QStringLiteral("z"),   QStringLiteral("zh"),   QStringLiteral("wfj"),
+    QStringLiteral("ZHQ"), QStringLiteral("张"),  QStringLiteral("伟"),   QStringLiteral("张伟"),
+    QStringLiteral("汤"),  QStringLiteral("汤芳"), QStringLiteral("HY"),  QStringLiteral("hy0"),
+    QStringLiteral("HY0012"), QStringLiteral("%"), QStringLiteral("'"),  QStringLiteral("qqqx"),
+    QString(),
+};
+
+void PatientPicker_WorstText(benchmark::State &state)
+{
+    patients();
+    TPickerList list(PatientPickerSetup(dm(), false));
+    std::map<QString, double> listWorst, bareWorst;
+    double listSum = 0, bareSum = 0;
+    int n = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        for (const QString &t : kPatientTexts) {
+            timer.start();
+            list.Search(t);
+            const double a = timer.nsecsElapsed() / 1e9;
+            timer.start();
+            barePatientSearch(t);
+            const double b = timer.nsecsElapsed() / 1e9;
+            listWorst[t] = std::max(listWorst[t], a);
+            bareWorst[t] = std::max(bareWorst[t], b);
+            listSum += a;
+            bareSum += b;
+            ++n;
+        }
+        state.SetIterationTime(listSum / n);
+    }
+    const auto worst = [](const std::map<QString, double> &m) {
+        return *std::max_element(m.begin(), m.end(), [](const auto &x, const auto &y) { return x.second < y.second; });
+    };
+    const auto lw = worst(listWorst), bw = worst(bareWorst);
+    state.counters["list_mean_ms"] = listSum / n * 1e3;
+    state.counters["list_worst_ms"] = lw.second * 1e3;
+    state.counters["bare_mean_ms"] = bareSum / n * 1e3;
+    state.counters["bare_worst_ms"] = bw.second * 1e3;
+    state.counters["load"] = MachineLoad();
+    state.SetLabel(QStringLiteral("list worst \"%1\", bare worst \"%2\"").arg(lw.first, bw.first).toStdString());
+}
+BENCHMARK(PatientPicker_WorstText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Registering a patient with an identity number and a member card on an
+// archive of 100,000: the archive write with its search aid rows.
+void PatientRegistration(benchmark::State &state)
+{
+    patients();
+    TmyUserSecurityData &usd = session();
+    double worst = 0;
+    int i = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        TPatientData pd;
+        pd.aac003 = QStringLiteral("新病人");
+        pd.xb = QStringLiteral("男");
+        pd.aac002 = QStringLiteral("33010219800101%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+        pd.card_hyk = QStringLiteral("HY9%1").arg(i++ % 100000, 5, 10, QLatin1Char('0'));
+        timer.start();
+        if (dm().RenYuan_ZengJiaDangAn(pd, &usd) < 0)
+            state.SkipWithError("registration failed");
+        const double t = timer.nsecsElapsed() / 1e9;
+        worst = std::max(worst, t);
+        state.SetIterationTime(t);
+    }
+    ReportLoadAndWorst(state, worst);
+}
+BENCHMARK(PatientRegistration)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 // Opening the picker: the 100 patients seen last, the window built and shown.
 void PatientPicker_Open(benchmark::State &state)

@@ -1,5 +1,6 @@
 // The pinyin dictionary G_AC04_A4, loaded once into memory.
 #include "UMainDataModule.h"
+#include "URowReader.h"
 #include "USqlKit.h"
 
 #include "UQueryRows.h"
@@ -21,14 +22,14 @@ QString TMyDataModule::GetHanZiPinYin_ByDBLookup(const QString &hanzi)
         return QString();
     if (m_HanZiPinYinDictionary.isEmpty()) {
         QSqlQuery q = Kit().OpenQuery(FDQuery_OnlyForPinYin());
+        TRowReader row(q);
         // Highest line id first and the first entry wins: the newest row of
         // a character that occurs twice decides its pinyin.
-        while (FetchNext(q)) {
-            const QString key = q.value(2).toString().trimmed();
+        while (row.Next()) {
+            const QString key = row.Trimmed("HANZI");
             if (!m_HanZiPinYinDictionary.contains(key))
-                m_HanZiPinYinDictionary.insert(key, q.value(1).toString().trimmed());
+                m_HanZiPinYinDictionary.insert(key, row.Trimmed("PINYIN"));
         }
-        q.finish();
     }
     QString result;
     result.reserve(text.size() * 2);

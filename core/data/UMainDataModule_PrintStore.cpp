@@ -1,6 +1,7 @@
-// Export layouts, work notes and print templates: the three small stores that
-// the export chooser, the work notes window and the template manager keep.
+// Export layouts and print templates: the two small stores that the export
+// chooser and the template manager keep.
 #include "UMainDataModule.h"
+#include "URowReader.h"
 #include "USqlKit.h"
 
 #include "UQueryRows.h"
@@ -47,56 +48,6 @@ bool TMyDataModule::BiaoGeDaoChuGeShi_ShanChu(TmyUserSecurityData *, qint64 danj
         tx.Execute(QStringLiteral("DELETE FROM G_GERENDINGZHI_A5 WHERE DANJUHAO = :DANJUHAO"),
                    {{QStringLiteral("DANJUHAO"), danjuhao}}, TRowGuard::AtLeastOne);
     });
-}
-
-qint64 TMyDataModule::GeRenBiJi_ZengJia(TmyUserSecurityData *usd, const QString &zhaiyao, const QString &neirong)
-{
-    if (!usd)
-        return -1;
-    return Kit().RunKeyOperation(QStringLiteral("SEQ_KB02"), [&](WriteTransaction &tx, qint64 key) {
-        tx.Execute(QStringLiteral("INSERT INTO G_GERENDINGZHI_BIJI (LIUSHUISN, R_GUID, R_LASTMODIFYTIME, USERSN, ZHAIYAO, "
-                                  "TIANJIASHIJIAN, NEIRONG) VALUES (:LIUSHUISN, FUN_GENUUID_D(), LOCALTIMESTAMP, :USERSN, "
-                                  ":ZHAIYAO, LOCALTIMESTAMP, :NEIRONG)"),
-                   {{QStringLiteral("LIUSHUISN"), key},
-                    {QStringLiteral("USERSN"), usd->UserSN},
-                    {QStringLiteral("ZHAIYAO"), QVariant(zhaiyao)},
-                    {QStringLiteral("NEIRONG"), QVariant(neirong)}});
-    });
-}
-
-bool TMyDataModule::GeRenBiJi_XiuGai(TmyUserSecurityData *, qint64 liushuisn, const QString &zhaiyao, const QString &neirong)
-{
-    // A note deleted meanwhile on another workstation saves nothing, and the
-    // answer says so.
-    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
-        tx.Execute(QStringLiteral("UPDATE G_GERENDINGZHI_BIJI SET R_LASTMODIFYTIME = LOCALTIMESTAMP, ZHAIYAO = :ZHAIYAO, "
-                                  "NEIRONG = :NEIRONG WHERE LIUSHUISN = :LIUSHUISN"),
-                   {{QStringLiteral("ZHAIYAO"), QVariant(zhaiyao)},
-                    {QStringLiteral("NEIRONG"), QVariant(neirong)},
-                    {QStringLiteral("LIUSHUISN"), liushuisn}},
-                   TRowGuard::AtLeastOne);
-    });
-}
-
-bool TMyDataModule::GeRenBiJi_ShanChu(TmyUserSecurityData *, qint64 liushuisn)
-{
-    return Kit().RunWriteOperation([&](WriteTransaction &tx) {
-        tx.Execute(QStringLiteral("DELETE FROM G_GERENDINGZHI_BIJI WHERE LIUSHUISN = :LIUSHUISN"),
-                   {{QStringLiteral("LIUSHUISN"), liushuisn}}, TRowGuard::AtLeastOne);
-    });
-}
-
-QVector<TWorkNoteRow> TMyDataModule::ReadWorkNotes(qint64 usersn)
-{
-    QVector<TWorkNoteRow> rows;
-    QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT LIUSHUISN, USERSN, ZHAIYAO, NEIRONG, TIANJIASHIJIAN FROM G_GERENDINGZHI_BIJI "
-                                           "WHERE USERSN = :SQLUSERSN ORDER BY TIANJIASHIJIAN DESC, LIUSHUISN DESC"),
-                            {{QStringLiteral("SQLUSERSN"), usersn}});
-    while (FetchNext(q))
-        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(),
-                     q.value(4).toDateTime()});
-    q.finish();
-    return rows;
 }
 
 namespace {
@@ -179,10 +130,11 @@ QVector<TPrintTemplateRow> TMyDataModule::ReadPrintTemplates(const QString &fenl
                                            "SHIFOUNEIZHI, SHIFOUSHOUXUAN, ZHIDINGDAYINJI FROM G_AC02 "
                                            "WHERE MUBANFENLEI = :SQLMUBANFENLEI ORDER BY MUBANMINGCHENG, LIUSHUISN"),
                             {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
-    while (FetchNext(q))
-        rows.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDateTime(), q.value(3).toString(),
-                     q.value(4).toString(), q.value(5).toBool(), q.value(6).toBool(), q.value(7).toString()});
-    q.finish();
+    TRowReader row(q);
+    while (row.Next())
+        rows.append({row.Int64("LIUSHUISN"), row.Text("R_GUID"), row.DateTime("R_LASTMODIFYTIME"),
+                     row.Text("MUBANFENLEI"), row.Text("MUBANMINGCHENG"), row.Bool("SHIFOUNEIZHI"),
+                     row.Bool("SHIFOUSHOUXUAN"), row.Text("ZHIDINGDAYINJI")});
     return rows;
 }
 
@@ -191,9 +143,9 @@ std::optional<QByteArray> TMyDataModule::ReadPrintTemplateContent(qint64 liushui
     QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT MUBANNEIRONG FROM G_AC02 WHERE LIUSHUISN = :LIUSHUISN"),
                             {{QStringLiteral("LIUSHUISN"), liushuisn}});
     std::optional<QByteArray> content;
-    if (FetchNext(q))
-        content = q.value(0).toByteArray();
-    q.finish();
+    TRowReader row(q);
+    if (row.Next())
+        content = row.Value("MUBANNEIRONG").toByteArray();
     return content;
 }
 
@@ -204,9 +156,11 @@ std::optional<TPreferredPrintTemplate> TMyDataModule::ReadPreferredPrintTemplate
                             {{QStringLiteral("SQLMUBANFENLEI"), fenlei}});
     std::optional<TPreferredPrintTemplate> chosen;
     int rows = 0;
-    while (FetchNext(q) && ++rows == 1)
-        chosen = TPreferredPrintTemplate{q.value(0).toByteArray(), q.value(1).toString()};
-    q.finish();
+    {
+        TRowReader row(q);
+        while (row.Next() && ++rows == 1)
+            chosen = TPreferredPrintTemplate{row.Value("MUBANNEIRONG").toByteArray(), row.Text("ZHIDINGDAYINJI")};
+    }
     if (rows != 1)
         return std::nullopt;
     return chosen;
@@ -222,9 +176,9 @@ QVector<TExportFormatRow> TMyDataModule::ReadExportFormats(const QString &rongqi
                             {{QStringLiteral("RONGQILEIXINGMING"), rongqileixingming},
                              {QStringLiteral("BIAOGEMINGCHENG"), biaogemingcheng},
                              {QStringLiteral("USERSN"), usersn}});
-    while (FetchNext(q))
-        rows.append({q.value(0).toLongLong(), q.value(1).toString()});
-    q.finish();
+    TRowReader row(q);
+    while (row.Next())
+        rows.append({row.Int64("DANJUHAO"), row.Text("GESHIMINGCHENG")});
     return rows;
 }
 
@@ -234,9 +188,9 @@ QVector<TExportFormatColumnRow> TMyDataModule::ReadExportFormatColumns(qint64 da
     QSqlQuery q = Kit().OpenQuery(QStringLiteral("SELECT DANJUHAO, MINGXIJILUSN, YUANXUHAO, XINXUHAO, SHIFOUXUANZE "
                                            "FROM G_GERENDINGZHI_A5 WHERE DANJUHAO = :DANJUHAO ORDER BY XINXUHAO ASC, MINGXIJILUSN"),
                             {{QStringLiteral("DANJUHAO"), danjuhao}});
-    while (FetchNext(q))
-        rows.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toInt(),
-                     q.value(4).toBool()});
-    q.finish();
+    TRowReader row(q);
+    while (row.Next())
+        rows.append({row.Int64("DANJUHAO"), row.Int64("MINGXIJILUSN"), row.Int("YUANXUHAO"), row.Int("XINXUHAO"),
+                     row.Bool("SHIFOUXUANZE")});
     return rows;
 }

@@ -4,7 +4,7 @@
 #include "UMainDataModule.h"
 #include "UMoney.h"
 #include "USqlKit.h"
-#include "UPickerSearch.h"
+#include "UPatientSearchData.h"
 
 namespace {
 
@@ -60,17 +60,6 @@ const QString kReadPortrait = QStringLiteral("SELECT TOUXIANG FROM G_JCXXB_A1 WH
 const QString kRecentPatients = QStringLiteral(
     "SELECT FIRST 25 AAC001, AAC003, XB, CSRQ, LXDZ_TXDZ, ZUIJINJIUZHENSHIJIAN FROM G_JCXXB "
     "WHERE ISLOCKED IS DISTINCT FROM TRUE ORDER BY ZUIJINJIUZHENSHIJIAN DESC");
-
-// The patient picker's rows: the archive with the member flag beside it.
-const QString kPatientPicks = QStringLiteral(
-    "SELECT A.AAC001, A.AAC002, A.AAC003, A.XB, A.CSRQ, A.LXDZ_TXDZ, A.ISLOCKED, A.JSM, A.BM1, A.BM2, A.CARD_HYK, "
-    "A.LXDH, A.ZUIJINJIUZHENSHIJIAN, COALESCE(B.HUIYUANZHUANGTAI, FALSE) AS HUIYUANZHUANGTAI "
-    "FROM G_JCXXB A LEFT JOIN G_JCXXB_A3 B ON B.AAC001 = A.AAC001");
-
-QString patientPickFilter(bool sealedToo)
-{
-    return sealedToo ? QStringLiteral(" WHERE TRUE ") : QStringLiteral(" WHERE (A.ISLOCKED IS NOT TRUE) ");
-}
 
 // The value to bind for a given field: texts cut, then stripped; an unknown
 // birth date (an empty or invalid date) is stored as unknown (NULL), never
@@ -255,30 +244,15 @@ QVector<TRecentPatientRow> PatientData::ReadRecentPatients()
 // ---------------------------------------------------------------------------
 // The patient picker
 
+// The picker's lists come from the patient search (the archive's search aid).
 TQueryRows PatientData::ReadRecentPatientPicks(bool sealedToo)
 {
-    QSqlQuery q = m_kit.OpenQuery(kPatientPicks + patientPickFilter(sealedToo)
-                                  + QStringLiteral(" ORDER BY A.ZUIJINJIUZHENSHIJIAN DESC FETCH FIRST 100 ROWS ONLY "));
-    return ReadQueryRows(q);
+    return PatientSearchData(m_kit.DataModule()).RecentPatients(sealedToo);
 }
 
 TQueryRows PatientData::SearchPatientPicks(bool sealedToo, const QString &text)
 {
-    TBinds binds;
-    const QString condition = PickerSearchCondition(QStringLiteral("AND"),
-                                              {{"A.AAC002", false},
-                                               {"A.AAC003", false},
-                                               {"A.CARD_SBK", false},
-                                               {"A.CARD_HYK", false},
-                                               {"A.BM1", false},
-                                               {"A.BM2", false},
-                                               {"UPPER(A.JSM)", true}},
-                                              text, binds);
-    QSqlQuery q = m_kit.OpenQuery(kPatientPicks + patientPickFilter(sealedToo) + condition
-                                      + PickerSearchOrder(QStringLiteral("A.AAC003"), text)
-                                      + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "),
-                                  binds);
-    return ReadQueryRows(q);
+    return PatientSearchData(m_kit.DataModule()).SearchPatients(text, sealedToo, kPatientPickerSearchCap);
 }
 
 // ---------------------------------------------------------------------------

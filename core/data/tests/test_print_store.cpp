@@ -125,8 +125,15 @@ TEST_F(PrintStore, WorkNotesAreListedNewestFirstAndAChangeToADeletedNoteFails)
     // another workstation deleted it meanwhile: nothing is saved, and the answer says so
     exec(QStringLiteral("DELETE FROM G_GERENDINGZHI_BIJI WHERE LIUSHUISN = %1").arg(newer));
     EXPECT_FALSE(dm().GeRenBiJi_XiuGai(&zhang, newer, QStringLiteral("x"), QStringLiteral("y")));
+    // ... and the failure names the operation, the note and why.
+    const TDataFailure changed = TMyDataModule::LastFailure();
+    EXPECT_EQ(changed.Operation, QStringLiteral("GeRenBiJi_XiuGai"));
+    EXPECT_EQ(changed.Keys, (QVector<QPair<QString, qint64>>{{QStringLiteral("LIUSHUISN"), newer}}));
+    EXPECT_EQ(changed.Kind, TDataFailure::TKind::Refused);
+    EXPECT_FALSE(changed.Reason.isEmpty());
     EXPECT_TRUE(dm().GeRenBiJi_ShanChu(&zhang, older));
     EXPECT_FALSE(dm().GeRenBiJi_ShanChu(&zhang, older));
+    EXPECT_EQ(TMyDataModule::LastFailure().Operation, QStringLiteral("GeRenBiJi_ShanChu"));
     EXPECT_TRUE(dm().ReadWorkNotes(zhang.UserSN).isEmpty());
     EXPECT_EQ(dm().ReadWorkNotes(li.UserSN).size(), 1);
 }

@@ -400,7 +400,7 @@ TEST_F(Console, TheStructureTreeReadsTheSystemTables)
     EXPECT_EQ(sequences->text(0), QStringLiteral("Sequence(s) ( 14 )"));
     EXPECT_TRUE(find(sequences, QStringLiteral("SEQ_T_TREE  ( Start With 5 Step 2 )")));
     QTreeWidgetItem *procedures = window->TreeView_Struct->topLevelItem(2);
-    EXPECT_EQ(procedures->text(0), QStringLiteral("Procedure(s)-UserDefine ( 4 )"));
+    EXPECT_EQ(procedures->text(0), QStringLiteral("Procedure(s)-UserDefine ( 7 )")); // three of them keep the patient search aid
     EXPECT_TRUE(find(procedures, QStringLiteral("PROCE01")));
     EXPECT_EQ(window->TreeView_Struct->topLevelItem(3)->text(0), QStringLiteral("Stored Function(s) ( 1 )"));
     EXPECT_TRUE(find(window->TreeView_Struct->topLevelItem(3), QStringLiteral("FUN_GENUUID_D  ( Create Function )")));
