@@ -24,6 +24,9 @@
 #include "UDaYinMuBanGuanLiFrm.h"
 // Doctor's orders.
 #include "UYanFangHeQiTaYiZhuFrm.h"
+// Front desk
+#include "UHuaJiaShouFeiFrm.h"
+#include "UJiDaFaPiaoTaoDaGeShiFrm.h"
 // The backlog.
 #include "UBacklogProcessDlg.h"
 // Android bridge and TV display.
@@ -157,6 +160,13 @@ void TProgramModules::RegisterFeatureWindows()
     });
     registry.Register(QStringLiteral("TTiaoXingMaGuanLi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TTiaoXingMaGuanLi(owner, usd);
+    });
+    // Front desk: the charging desk, one instance at a time.
+    registry.Register(QStringLiteral("THuaJiaShouFeiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return HuaJiaShouFeiFrm = new THuaJiaShouFeiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TJiDaFaPiaoTaoDaGeShiFrm"), [](QWidget *owner, TmyUserSecurityData *) -> QWidget * {
+        return new TJiDaFaPiaoTaoDaGeShiFrm(owner);
     });
     // The insurance windows exist only in the edition with the insurance interface.
     if (_TAPPConfig_Rec::IfYiBaoJieKou) {

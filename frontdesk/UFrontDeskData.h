@@ -1,0 +1,46 @@
+#pragma once
+// The charging desk's own reads: the doctors a bill can name and the ids of
+// new bill lines. Everything else the desk reads or writes goes through the
+// data module's operations (catalogue, orders, patients, memberships, the
+// charge posting).
+
+#include "UMainDataModule_OrderSheet.h"
+
+#include <QString>
+#include <QVector>
+
+class TMyDataModule;
+
+// A doctor the desk offers: an unlocked operator in the doctor's role.
+struct TDeskDoctor {
+    qint64 USERSN = -1;
+    QString USERNAME;
+    qint64 DEPTSN = -1; // -1: no department
+    QString USERSEX;
+    QString DEPTNAME;
+    QString MC_A0; // "name  [department]"
+};
+
+// A catalogue item found by its barcode, with the units one scan counts.
+struct TBarcodeHit {
+    TOrderCatalogueItem item;
+    int SAOMIAOSHULIANG = 0;
+    QString TIAOXINGMA;
+};
+
+class FrontDeskData
+{
+public:
+    explicit FrontDeskData(TMyDataModule &dm);
+
+    // The doctors by department name, then by name.
+    QVector<TDeskDoctor> ReadDoctors();
+    // The id of a new bill line.
+    qint64 NewBillLineId();
+    // The listed (not locked) items that carry this barcode, compared as it
+    // stands; none for an empty code.
+    QVector<TBarcodeHit> ReadBarcodeItems(const QString &tiaoxingma);
+
+private:
+    TMyDataModule &m_dm;
+};
