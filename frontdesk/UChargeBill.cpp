@@ -203,27 +203,20 @@ void TChargeBill::setPrice(TChargeBillRow &row, Money price)
     row.JE_K2.reset();
 }
 
-TChargeBillRow *TChargeBill::ordinaryRow(int index)
-{
-    if (index < 0 || index >= m_rows.size())
-        return nullptr;
-    return &m_rows[index];
-}
-
-TBillAnswer TChargeBill::ApplyPercent(int index, int percent)
+TBillAnswer TChargeBill::priceOneLine(int index, const std::function<Money(const TChargeBillRow &)> &price)
 {
     if (IsSaved())
         return TBillAnswer::Saved;
-    TChargeBillRow *r = ordinaryRow(index);
-    if (!r)
+    if (index < 0 || index >= m_rows.size())
         return TBillAnswer::Nothing;
-    if (r->SHIFOUTEJIA)
+    TChargeBillRow &r = m_rows[index];
+    if (r.SHIFOUTEJIA)
         return TBillAnswer::SpecialPrice;
-    setPrice(*r, ProportionalPrice(r->DJ_K1, Money::fromInt(percent), Money::fromInt(100)));
+    setPrice(r, price(r));
     return TBillAnswer::Done;
 }
 
-TBillAnswer TChargeBill::ApplyPercentToAll(int percent)
+TBillAnswer TChargeBill::priceOrdinaryLines(const std::function<Money(const TChargeBillRow &)> &price)
 {
     if (IsSaved())
         return TBillAnswer::Saved;
@@ -231,23 +224,30 @@ TBillAnswer TChargeBill::ApplyPercentToAll(int percent)
         return TBillAnswer::Nothing;
     for (TChargeBillRow &r : m_rows)
         if (!r.SHIFOUTEJIA)
-            setPrice(r, ProportionalPrice(r.DJ_K1, Money::fromInt(percent), Money::fromInt(100)));
+            setPrice(r, price(r));
     return TBillAnswer::Done;
+}
+
+TBillAnswer TChargeBill::ApplyPercent(int index, int percent)
+{
+    return priceOneLine(index, [percent](const TChargeBillRow &r) {
+        return ProportionalPrice(r.DJ_K1, Money::fromInt(percent), Money::fromInt(100));
+    });
+}
+
+TBillAnswer TChargeBill::ApplyPercentToAll(int percent)
+{
+    return priceOrdinaryLines([percent](const TChargeBillRow &r) {
+        return ProportionalPrice(r.DJ_K1, Money::fromInt(percent), Money::fromInt(100));
+    });
 }
 
 TBillAnswer TChargeBill::SetPrice(int index, Money price)
 {
-    if (IsSaved())
-        return TBillAnswer::Saved;
-    TChargeBillRow *r = ordinaryRow(index);
-    if (!r)
-        return TBillAnswer::Nothing;
-    if (r->SHIFOUTEJIA)
-        return TBillAnswer::SpecialPrice;
-    if (price <= Money())
+    // A price of 0 or less is refused only for a line that may take one.
+    if (!IsSaved() && index >= 0 && index < m_rows.size() && !m_rows[index].SHIFOUTEJIA && price <= Money())
         return TBillAnswer::NotPositive;
-    setPrice(*r, price);
-    return TBillAnswer::Done;
+    return priceOneLine(index, [price](const TChargeBillRow &) { return price; });
 }
 
 Money TChargeBill::SpecialAmount() const
@@ -281,56 +281,27 @@ TBillAnswer TChargeBill::SetWholeBillAmount(Money amount)
     if (amount < st)
         return TBillAnswer::BelowSpecialAmount;
     const Money rest = amount - st;
-    if (so.isZero()) {
-        // Nothing carries a list price to share by: the rest can only be 0.
-        if (!rest.isZero())
-            return TBillAnswer::NothingToShare;
-        for (TChargeBillRow &r : m_rows)
-            if (!r.SHIFOUTEJIA)
-                setPrice(r, Money());
-        return TBillAnswer::Done;
-    }
-    for (TChargeBillRow &r : m_rows)
-        if (!r.SHIFOUTEJIA)
-            setPrice(r, ProportionalPrice(r.DJ_K1, rest, so));
-    return TBillAnswer::Done;
+    // Nothing carries a list price to share by: the rest can only be 0.
+    if (so.isZero() && !rest.isZero())
+        return TBillAnswer::NothingToShare;
+    return priceOrdinaryLines(
+        [&](const TChargeBillRow &r) { return so.isZero() ? Money() : ProportionalPrice(r.DJ_K1, rest, so); });
 }
 
 TBillAnswer TChargeBill::RestoreListPrice(int index)
 {
-    if (IsSaved())
-        return TBillAnswer::Saved;
-    TChargeBillRow *r = ordinaryRow(index);
-    if (!r)
-        return TBillAnswer::Nothing;
-    if (r->SHIFOUTEJIA)
-        return TBillAnswer::SpecialPrice;
-    setPrice(*r, r->DJ_K1);
-    return TBillAnswer::Done;
+    return priceOneLine(index, [](const TChargeBillRow &r) { return r.DJ_K1; });
 }
 
 TBillAnswer TChargeBill::RestoreAllListPrices()
 {
-    if (IsSaved())
-        return TBillAnswer::Saved;
-    if (m_rows.isEmpty())
-        return TBillAnswer::Nothing;
-    for (TChargeBillRow &r : m_rows)
-        if (!r.SHIFOUTEJIA)
-            setPrice(r, r.DJ_K1);
-    return TBillAnswer::Done;
+    return priceOrdinaryLines([](const TChargeBillRow &r) { return r.DJ_K1; });
 }
 
 TBillAnswer TChargeBill::ApplyMemberRatio(Money percent)
 {
-    if (IsSaved())
-        return TBillAnswer::Saved;
-    if (m_rows.isEmpty())
-        return TBillAnswer::Nothing;
-    for (TChargeBillRow &r : m_rows)
-        if (!r.SHIFOUTEJIA)
-            setPrice(r, ProportionalPrice(r.DJ_K1, percent, Money::fromInt(100)));
-    return TBillAnswer::Done;
+    return priceOrdinaryLines(
+        [percent](const TChargeBillRow &r) { return ProportionalPrice(r.DJ_K1, percent, Money::fromInt(100)); });
 }
 
 // ---------------------------------------------------------------------------

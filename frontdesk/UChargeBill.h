@@ -175,7 +175,9 @@ public:
     QVector<ChargeBillLine> PostingLines() const;
 
 private:
-    TChargeBillRow *ordinaryRow(int index);
+    // Prices one line, or every line without a special price, anew.
+    TBillAnswer priceOneLine(int index, const std::function<Money(const TChargeBillRow &)> &price);
+    TBillAnswer priceOrdinaryLines(const std::function<Money(const TChargeBillRow &)> &price);
     void setPrice(TChargeBillRow &row, Money price);
 
     QVector<TChargeBillRow> m_rows; // in ascending line id

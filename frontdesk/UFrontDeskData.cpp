@@ -1,6 +1,7 @@
 #include "UFrontDeskData.h"
 
 #include "URowReader.h"
+#include "UWriteTransaction.h"
 #include "USqlKit.h"
 
 #include <QSqlQuery>
@@ -18,6 +19,40 @@ const QString kBarcodeItems = QStringLiteral(
     "A.YPSFJY, A.KCSL, P.SHULIANG AS SAOMIAOSHULIANG, P.TIAOXINGMA "
     "FROM G_3MMX_A2 P LEFT JOIN G_3MMX A ON P.MLSN = A.MLSN LEFT JOIN G_3MLB B ON A.LBSN = B.LBSN "
     "WHERE (NOT A.ISLOCKED) AND P.TIAOXINGMA = :SQLTIAOXINGMA");
+
+// The columns every slip list shows; A is the slip's table.
+const QString kSlipColumns = QStringLiteral(
+    "A.DANJUHAO, A.YUYUESHIJIAN, A.YUYUEYISHENGSN, A.YUYUEBEIZHU, A.DAYINCISHU, A.ZUIHOUDAYINSHIJIAN, A.YUYUEKESHISN, "
+    "A.BINGRENSN, A.JIUZHENSHUNXUHAO, A.JIUZHENYOUXIANJIBIE, A.YINGSHOUJINE, A.CAOZUOSHIJIAN, A.JIUZHENSHIJIANDUAN, "
+    "P.AAC003, P.XB, D.USERNAME AS YUYUEYISHENGXINGMING, K.DEPTNAME AS YUYUEKESHIMINGCHENG, M.MC, "
+    "CASE WHEN A.YUYUEKESHISN <= 0 THEN D.GUAHAODANQIANZHUI ELSE K.GUAHAODANQIANZHUI END "
+    "|| A.JIUZHENSHIJIANDUAN || A.JIUZHENYOUXIANJIBIE || A.JIUZHENSHUNXUHAO AS BH");
+const QString kSlipJoins = QStringLiteral(
+    "LEFT JOIN G_JCXXB P ON A.BINGRENSN = P.AAC001 LEFT JOIN G_AE01_A1 D ON A.YUYUEYISHENGSN = D.USERSN "
+    "LEFT JOIN G_AE02_A1 K ON A.YUYUEKESHISN = K.DEPTSN LEFT JOIN G_3MMX M ON A.SHOUFEIXIANGMU_3MLSN = M.MLSN");
+
+const QString kWaitingSlips =
+    QStringLiteral("SELECT %1 FROM G_GUAHAO_A1 A %2 ORDER BY A.DANJUHAO DESC").arg(kSlipColumns, kSlipJoins);
+const QString kAcceptedSlips =
+    QStringLiteral("SELECT %1, A.JIEZHENYISHENGSN, A.JIEZHENSHIJIAN, J.USERNAME AS JIEZHENYISHENGXINGMING "
+                   "FROM G_GUAHAO_A2 A %2 LEFT JOIN G_AE01_A1 J ON A.JIEZHENYISHENGSN = J.USERSN "
+                   "WHERE NOT COALESCE(A.SHIFOUTUIHAO, FALSE) "
+                   "AND A.JIEZHENSHIJIAN >= :SQLJIEZHENSHIJIAN1 AND A.JIEZHENSHIJIAN < :SQLJIEZHENSHIJIAN2 ORDER BY A.DANJUHAO DESC")
+        .arg(kSlipColumns, kSlipJoins);
+const QString kReturnedSlips =
+    QStringLiteral("SELECT %1, A.TUIHAOSHIJIAN, T.USERNAME AS TUIHAOZHEXINGMING, A.TUIHAOBEIZHUXINXI "
+                   "FROM G_GUAHAO_A2 A %2 LEFT JOIN G_AE01_A1 T ON A.TUIHAOZHESN = T.USERSN "
+                   "WHERE A.SHIFOUTUIHAO AND A.TUIHAOSHIJIAN >= :SQLTUIHAOSHIJIAN1 AND A.TUIHAOSHIJIAN < :SQLTUIHAOSHIJIAN2")
+        .arg(kSlipColumns, kSlipJoins);
+
+// From the first instant of the first day up to, not including, the start
+// of the day after the second: the last day's 23:59:59.9999 counts.
+TBinds period(const char *name, const QDate &from, const QDate &to)
+{
+    const QString n = QString::fromLatin1(name);
+    return {{n + QLatin1Char('1'), QDateTime(from, QTime(0, 0))},
+            {n + QLatin1Char('2'), QDateTime(to.addDays(1), QTime(0, 0))}};
+}
 
 } // namespace
 
@@ -76,4 +111,22 @@ QVector<TBarcodeHit> FrontDeskData::ReadBarcodeItems(const QString &tiaoxingma)
         hits.append(h);
     }
     return hits;
+}
+
+TQueryRows FrontDeskData::ReadWaitingSlips()
+{
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kWaitingSlips, {});
+    return ReadQueryRows(q);
+}
+
+TQueryRows FrontDeskData::ReadAcceptedSlips(const QDate &from, const QDate &to)
+{
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kAcceptedSlips, period("SQLJIEZHENSHIJIAN", from, to));
+    return ReadQueryRows(q);
+}
+
+TQueryRows FrontDeskData::ReadReturnedSlips(const QDate &from, const QDate &to)
+{
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kReturnedSlips, period("SQLTUIHAOSHIJIAN", from, to));
+    return ReadQueryRows(q);
 }

@@ -5,6 +5,9 @@
 // charge posting).
 
 #include "UMainDataModule_OrderSheet.h"
+#include "UQueryRows.h"
+
+#include <QDateTime>
 
 #include <QString>
 #include <QVector>
@@ -40,6 +43,17 @@ public:
     // The listed (not locked) items that carry this barcode, compared as it
     // stands; none for an empty code.
     QVector<TBarcodeHit> ReadBarcodeItems(const QString &tiaoxingma);
+
+    // The slip lists of the front desk, each slip with its person, reserved
+    // doctor and department, fee item and queue number text BH (prefix,
+    // period, priority, sequence; NULL when the prefix is NULL). Waiting
+    // slips of every day, newest first; accepted slips received in the
+    // period, newest first; returned slips returned in the period. The
+    // period runs from the start of the first day to the last instant of
+    // the second.
+    TQueryRows ReadWaitingSlips();
+    TQueryRows ReadAcceptedSlips(const QDate &from, const QDate &to);
+    TQueryRows ReadReturnedSlips(const QDate &from, const QDate &to);
 
 private:
     TMyDataModule &m_dm;

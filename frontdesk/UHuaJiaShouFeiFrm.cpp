@@ -329,6 +329,11 @@ void THuaJiaShouFeiFrm::buildForm()
     StringGrid_3MLJianSuo->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid_3MLJianSuo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid_3MLJianSuo->verticalHeader()->setVisible(false);
+    {
+        const int widths[] = {60, 70, 220, 60, 110, 60, 50, 80, 160, 60, 44, 60};
+        for (int c = 0; c < int(std::size(widths)); ++c)
+            StringGrid_3MLJianSuo->setColumnWidth(c, widths[c]);
+    }
     connect(StringGrid_3MLJianSuo, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         showPopup(false);
         JiDongShouFei_TianJiaXiangMu(i.row());
@@ -356,7 +361,11 @@ void THuaJiaShouFeiFrm::buildForm()
     StringGrid_MingXiNeiRong->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid_MingXiNeiRong->verticalHeader()->setVisible(false);
     StringGrid_MingXiNeiRong->horizontalHeader()->setStretchLastSection(true);
-    StringGrid_MingXiNeiRong->setColumnWidth(cMingCheng, 200);
+    {
+        const int widths[cBillColumns] = {44, 60, 70, 70, 220, 120, 50, 60, 90, 90, 120};
+        for (int c = 0; c < cBillColumns; ++c)
+            StringGrid_MingXiNeiRong->setColumnWidth(c, widths[c]);
+    }
     StringGrid_MingXiNeiRong->setContextMenuPolicy(Qt::CustomContextMenu);
     root->addWidget(StringGrid_MingXiNeiRong, 1);
     buildBillMenu();

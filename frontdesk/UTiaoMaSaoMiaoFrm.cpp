@@ -78,7 +78,11 @@ TTiaoMaSaoMiaoFrm::TTiaoMaSaoMiaoFrm(QWidget *Owner, TmyUserSecurityData *usd, Q
                               QStringLiteral("目录ID"), QStringLiteral("项目名称"), QStringLiteral("规格"),
                               QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("单价"),
                               QStringLiteral("小计")});
-    StringGrid_DengJi->setColumnWidth(4, 200);
+    {
+        const int widths[] = {44, 60, 70, 70, 200, 110, 50, 60, 90, 90};
+        for (int c = 0; c < int(std::size(widths)); ++c)
+            StringGrid_DengJi->setColumnWidth(c, widths[c]);
+    }
     root->addWidget(StringGrid_DengJi, 1);
     auto *buttons = new QHBoxLayout;
     Button_TiChuTiaoMu = new QPushButton(QStringLiteral("剔除项目"), this);

@@ -27,6 +27,7 @@
 // Front desk
 #include "UHuaJiaShouFeiFrm.h"
 #include "UJiDaFaPiaoTaoDaGeShiFrm.h"
+#include "UGuaHaoDanGuanHuFrm.h"
 // The backlog.
 #include "UBacklogProcessDlg.h"
 // Android bridge and TV display.
@@ -164,6 +165,9 @@ void TProgramModules::RegisterFeatureWindows()
     // Front desk: the charging desk, one instance at a time.
     registry.Register(QStringLiteral("THuaJiaShouFeiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return HuaJiaShouFeiFrm = new THuaJiaShouFeiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TGuaHaoDanGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return GuaHaoDanGuanHuFrm = new TGuaHaoDanGuanHuFrm(owner, usd);
     });
     registry.Register(QStringLiteral("TJiDaFaPiaoTaoDaGeShiFrm"), [](QWidget *owner, TmyUserSecurityData *) -> QWidget * {
         return new TJiDaFaPiaoTaoDaGeShiFrm(owner);
