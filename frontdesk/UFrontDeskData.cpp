@@ -1,5 +1,6 @@
 #include "UFrontDeskData.h"
 
+#include "UGloResourceString.h"
 #include "URowReader.h"
 #include "UWriteTransaction.h"
 #include "USqlKit.h"
@@ -19,6 +20,16 @@ const QString kBarcodeItems = QStringLiteral(
     "A.YPSFJY, A.KCSL, P.SHULIANG AS SAOMIAOSHULIANG, P.TIAOXINGMA "
     "FROM G_3MMX_A2 P LEFT JOIN G_3MMX A ON P.MLSN = A.MLSN LEFT JOIN G_3MLB B ON A.LBSN = B.LBSN "
     "WHERE (NOT A.ISLOCKED) AND P.TIAOXINGMA = :SQLTIAOXINGMA");
+
+const QString kFeeItems = QStringLiteral(
+    "SELECT MLSN, MC, DJ_SJ FROM G_3MMX WHERE LB_3MDLB = :LB_3MDLB AND NOT ISLOCKED");
+const QString kRegistrationDoctors = QStringLiteral(
+    "SELECT USERSN, USERNAME, COALESCE(GUAHAOFEISN, 0) AS GUAHAOFEISN FROM G_AE01_A1 "
+    "WHERE ISDOCTORROLE AND NOT ISLOCKED ORDER BY USERSN ASC");
+const QString kRegistrationDepartments = QStringLiteral(
+    "SELECT DEPTSN, DEPTNAME FROM G_AE02_A1 WHERE NOT ISLOCKED AND DEPTKIND = :DEPTKIND");
+const QString kPersonsWithIdentity = QStringLiteral(
+    "SELECT COUNT(*) AS SL FROM G_JCXXB WHERE AAC002 = :AAC002 AND AAC001 <> :AAC001");
 
 // The columns every slip list shows; A is the slip's table.
 const QString kSlipColumns = QStringLiteral(
@@ -129,4 +140,43 @@ TQueryRows FrontDeskData::ReadReturnedSlips(const QDate &from, const QDate &to)
 {
     QSqlQuery q = SqlKit(m_dm).OpenQuery(kReturnedSlips, period("SQLTUIHAOSHIJIAN", from, to));
     return ReadQueryRows(q);
+}
+
+QVector<TRegistrationFeeItem> FrontDeskData::ReadRegistrationFeeItems()
+{
+    QVector<TRegistrationFeeItem> items;
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kFeeItems, {{QStringLiteral("LB_3MDLB"), _dbFieldValue_3MDLB_GuaHao}});
+    TRowReader row(q);
+    while (row.Next())
+        items.append({row.Int64("MLSN"), row.Trimmed("MC"), row.Money("DJ_SJ")});
+    return items;
+}
+
+QVector<TRegistrationTarget> FrontDeskData::ReadRegistrationTargets()
+{
+    QVector<TRegistrationTarget> targets;
+    {
+        QSqlQuery q = SqlKit(m_dm).OpenQuery(kRegistrationDoctors, {});
+        TRowReader row(q);
+        while (row.Next()) {
+            const qint64 usersn = row.Int64("USERSN");
+            targets.append({(row.Trimmed("USERNAME") + QStringLiteral("  (") + QString::number(usersn)
+                             + QLatin1Char(')')).trimmed(),
+                            usersn, -1, row.Int64("GUAHAOFEISN")});
+        }
+    }
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kRegistrationDepartments,
+                                         {{QStringLiteral("DEPTKIND"), _dbFieldValue_DEPTKIND_LINCHUANG}});
+    TRowReader row(q);
+    while (row.Next())
+        targets.append({row.Trimmed("DEPTNAME"), -1, row.Int64("DEPTSN"), -1});
+    return targets;
+}
+
+int FrontDeskData::CountPersonsWithIdentity(const QString &aac002, qint64 except)
+{
+    QSqlQuery q = SqlKit(m_dm).OpenQuery(kPersonsWithIdentity,
+                                         {{QStringLiteral("AAC002"), aac002}, {QStringLiteral("AAC001"), except}});
+    TRowReader row(q);
+    return row.Next() ? row.Int("SL") : 0;
 }

@@ -31,6 +31,22 @@ struct TBarcodeHit {
     QString TIAOXINGMA;
 };
 
+// A registration fee item: a listed catalogue item of the class "挂号".
+struct TRegistrationFeeItem {
+    qint64 MLSN = -1;
+    QString MC;
+    Money DJ_SJ;
+};
+
+// Whom a slip is for: a doctor (with his own fee item, 0 when he has none)
+// or a clinical department.
+struct TRegistrationTarget {
+    QString text;
+    qint64 YISHENGSN = -1;
+    qint64 KESHISN = -1;
+    qint64 GUAHAOFEISN = -1;
+};
+
 class FrontDeskData
 {
 public:
@@ -51,6 +67,13 @@ public:
     // period, newest first; returned slips returned in the period. The
     // period runs from the start of the first day to the last instant of
     // the second.
+    // The registration desk's lists: the fee items (no order), then the
+    // doctors by number followed by the clinical departments.
+    QVector<TRegistrationFeeItem> ReadRegistrationFeeItems();
+    QVector<TRegistrationTarget> ReadRegistrationTargets();
+    // How many other person files carry this identity number.
+    int CountPersonsWithIdentity(const QString &aac002, qint64 except);
+
     TQueryRows ReadWaitingSlips();
     TQueryRows ReadAcceptedSlips(const QDate &from, const QDate &to);
     TQueryRows ReadReturnedSlips(const QDate &from, const QDate &to);

@@ -28,6 +28,7 @@
 #include "UHuaJiaShouFeiFrm.h"
 #include "UJiDaFaPiaoTaoDaGeShiFrm.h"
 #include "UGuaHaoDanGuanHuFrm.h"
+#include "UGuaHaoDengJiGuanLiFrm.h"
 // The backlog.
 #include "UBacklogProcessDlg.h"
 // Android bridge and TV display.
@@ -165,6 +166,9 @@ void TProgramModules::RegisterFeatureWindows()
     // Front desk: the charging desk, one instance at a time.
     registry.Register(QStringLiteral("THuaJiaShouFeiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return HuaJiaShouFeiFrm = new THuaJiaShouFeiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TGuaHaoDengJiGuanLiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return GuaHaoDengJiGuanLiFrm = new TGuaHaoDengJiGuanLiFrm(owner, usd);
     });
     registry.Register(QStringLiteral("TGuaHaoDanGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return GuaHaoDanGuanHuFrm = new TGuaHaoDanGuanHuFrm(owner, usd);
