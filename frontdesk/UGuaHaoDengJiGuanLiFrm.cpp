@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -180,20 +179,18 @@ void TGuaHaoDengJiGuanLiFrm::ChongZhiGuaHaoXinXi()
 
 void TGuaHaoDengJiGuanLiFrm::Switch_GuaHaoClick()
 {
-    auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(Layout_GuaHao->graphicsEffect());
-    if (!opacity) {
-        opacity = new QGraphicsOpacityEffect(Layout_GuaHao);
-        Layout_GuaHao->setGraphicsEffect(opacity);
-    }
+    // The panel is drawn faded while the save only keeps the person. Its
+    // texts are faded rather than the whole panel through a graphics
+    // effect, which would hide the glow a refused input of it shows.
     if (Switch_GuaHao->isChecked()) {
         Label_GuaHaoTitle->setText(_ucsvCardManageFrm_GuaHao_TitleHint_TongBuGuaHao);
         Label_GuaHaoTitle->setStyleSheet(QStringLiteral("color: #0000FF; font-weight: bold;"));
-        opacity->setOpacity(1.0);
+        Layout_GuaHao->setStyleSheet(QString());
     } else {
         ChongZhiGuaHaoXinXi();
         Label_GuaHaoTitle->setText(_ucsvCardManageFrm_GuaHao_TitleHint_ZhiDengJiBuGuaHao);
         Label_GuaHaoTitle->setStyleSheet(QStringLiteral("color: #9ACD32; font-weight: bold;"));
-        opacity->setOpacity(0.7);
+        Layout_GuaHao->setStyleSheet(QStringLiteral("QLabel, QCheckBox, QComboBox, QDateEdit, QLineEdit { color: rgba(0, 0, 0, 178); }"));
     }
 }
 

@@ -4,12 +4,17 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/frontdesk/frontdesk_screenshots /tmp/folder
 #include "TestProgramFolder.h"
 #include "UGloResourceString.h"
+#include "UGuaHaoDanGuanHuFrm.h"
+#include "UGuaHaoDengJiGuanLiFrm.h"
 #include "UHuaJiaShouFeiFrm.h"
+#include "UPatientCard.h"
 #include "UJiDaFaPiaoTaoDaGeShiFrm.h"
 #include "UPardexaApplication.h"
 #include "UTiaoMaSaoMiaoFrm.h"
 #include "UjzqFunPack.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -101,6 +106,23 @@ int main(int argc, char **argv)
     TJiDaFaPiaoTaoDaGeShiFrm settings(nullptr);
     settings.show();
     save(&settings, out, QStringLiteral("overprint_settings.png"));
+    // The registration desk with a person and a slip about to be saved, then
+    // the slip list with the slip it issued.
+    TGuaHaoDengJiGuanLiFrm registration(nullptr, &g_usd);
+    registration.setAttribute(Qt::WA_DeleteOnClose, false);
+    registration.show();
+    registration.Card->Edit_AAC003->setText(QStringLiteral("王小明"));
+    registration.Card->ComboBox_XB->setCurrentIndex(0);
+    registration.Switch_GuaHao->click();
+    save(&registration, out, QStringLiteral("registration_desk.png"));
+    registration.Button2Click(); // the fee item is missing: the balloon shows
+    save(&registration, out, QStringLiteral("registration_desk_refused.png"));
+
+    TGuaHaoDanGuanHuFrm slips(nullptr, &g_usd);
+    slips.setAttribute(Qt::WA_DeleteOnClose, false);
+    slips.show();
+    slips.Button1Click();
+    save(&slips, out, QStringLiteral("slip_list.png"));
     TjzqFunPack::SetInputBoxResponder(nullptr);
     TjzqFunPack::SetDialogResponder(nullptr);
     return 0;
