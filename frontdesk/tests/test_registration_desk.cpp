@@ -166,3 +166,29 @@ TEST_F(RegistrationDeskTest, QueueNumbersThroughTheDeskAndTheSlipPrintedTwice)
     const QString paper = printedText();
     EXPECT_TRUE(paper.contains(QStringLiteral("LA4"))) << paper.toStdString();
 }
+
+TEST_F(RegistrationDeskTest, DuplicateIdentityWarnsButSavesAndAnExistingPersonIgnoresItsOwnNumber)
+{
+    const QString id = QStringLiteral("11010519491231002X");
+    exec(QStringLiteral("UPDATE G_JCXXB SET AAC002 = '%1' WHERE AAC001 = %2").arg(id).arg(patient));
+    const int persons = count(QStringLiteral("G_JCXXB"));
+    person(QStringLiteral("孙丽"));
+    desk->Card->Edit_AAC002->setText(id);
+    QTest::mouseClick(desk->Button2, Qt::LeftButton);
+    EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("info: 身份证号存在重复,系统已有人员档案使用该身份证号\r\n可能重复的身份证号: %1").arg(id)));
+    EXPECT_EQ(count(QStringLiteral("G_JCXXB")), persons + 1) << "the warning does not stop the save";
+
+    // The person on file, fetched and saved again: no warning about himself.
+    exec(QStringLiteral("UPDATE G_JCXXB SET AAC002 = NULL WHERE AAC003 = '孙丽'"));
+    shown.clear();
+    desk->LoadPerson(patient);
+    EXPECT_EQ(desk->Card->Edit_AAC003->text(), QStringLiteral("王小明"));
+    desk->Card->Edit_LXDH->setText(QStringLiteral("13900001111"));
+    QTest::mouseClick(desk->Button2, Qt::LeftButton);
+    EXPECT_FALSE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("身份证号存在重复")));
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("confirm: 确认要修改存盘该人员档案吗?\r\n姓名: 王小明")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LXDH FROM G_JCXXB WHERE AAC001 = %1").arg(patient)).toString(),
+              QStringLiteral("13900001111"));
+    EXPECT_EQ(count(QStringLiteral("G_JCXXB")), persons + 1);
+    EXPECT_EQ(desk->m_CurrentAAC001, -1) << "after a save the card takes a new person";
+}
