@@ -2,6 +2,7 @@
 
 #include "UChargePosting.h"
 #include "UMainDataModule_Catalogue.h"
+#include "UMainDataModule_Membership.h"
 #include "UPriceRules.h"
 
 #include <algorithm>
@@ -301,7 +302,7 @@ TBillAnswer TChargeBill::RestoreAllListPrices()
 TBillAnswer TChargeBill::ApplyMemberRatio(Money percent)
 {
     return priceOrdinaryLines(
-        [percent](const TChargeBillRow &r) { return ProportionalPrice(r.DJ_K1, percent, Money::fromInt(100)); });
+        [percent](const TChargeBillRow &r) { return MemberUnitPrice(r.DJ_K1, percent); });
 }
 
 // ---------------------------------------------------------------------------

@@ -471,3 +471,34 @@ TEST_F(ChargingDeskTest, ScanButtonReplacesTheBillOnOkAndKeepsItOnEscape)
     EXPECT_GT(desk->FDMemTable_MXNR.Rows()[0].MINGXIJILUSN, firstId) << "every line gets a new id";
     EXPECT_EQ(text("Edit_JinE_ZongJinE"), QStringLiteral("27.20"));
 }
+
+TEST_F(ChargingDeskTest, MemberPriceFollowsThePayersMembership)
+{
+    exec(QStringLiteral("INSERT INTO G_JCXXB_A3C1 (HUIYUANLEIXINGHAO, HUIYUANLEIXINGMINGCHENG, SHIYONGBIAOZHI, SHOUFEIBILI) "
+                        "VALUES ('VIP', '贵宾', TRUE, 90)"));
+    item(QStringLiteral("推拿治疗"), _dbFieldValue_3MDLB_ZhenLiao, "10", 0);
+    openDesk();
+    const QString base = desk->MenuItem_ZhiXingHuiYuanJia->text();
+    // A non-member: the item does nothing, even with the right.
+    addBySearch(QStringLiteral("推拿"), 1);
+    desk->MenuItem_ZhiXingHuiYuanJiaClick();
+    EXPECT_EQ(text("Edit_JinE_ZongJinE"), QStringLiteral("10.00"));
+    EXPECT_FALSE(desk->Label_HuiYuan->isVisible());
+
+    ASSERT_TRUE(dm().HuiYuan_XinDengJiHuoDaKai(&usd, int(patient), QStringLiteral("VIP"), QString()));
+    desk->ApplyPayer(patient, QStringLiteral("王小明"), QStringLiteral("男"));
+    EXPECT_TRUE(desk->Label_HuiYuan->isVisible());
+    EXPECT_EQ(desk->Label_HuiYuan->text(), QStringLiteral("贵宾"));
+    EXPECT_EQ(desk->MenuItem_ZhiXingHuiYuanJia->text(), base + QStringLiteral(" --   90.00 %"));
+    EXPECT_TRUE(desk->FDMemTable_MXNR.IsEmpty()) << "a payer picked starts a new bill";
+    addBySearch(QStringLiteral("推拿"), 1);
+    desk->MenuItem_ZhiXingHuiYuanJiaClick();
+    EXPECT_EQ(text("Edit_JinE_ZongJinE"), QStringLiteral("9.00"));
+
+    withhold({_TQuanXian_Rec::ShouFeiShiHuiYuanJia});
+    desk->MenuItem_TiaoJia_B_HuiFuYuanJiaClick(); // 10613 alone restores
+    EXPECT_EQ(text("Edit_JinE_ZongJinE"), QStringLiteral("10.00"));
+    desk->MenuItem_ZhiXingHuiYuanJiaClick();
+    EXPECT_EQ(errorsShown().last(), usd.NoPermitWarning(_TQuanXian_Rec::ShouFeiShiHuiYuanJia));
+    EXPECT_EQ(text("Edit_JinE_ZongJinE"), QStringLiteral("10.00"));
+}
