@@ -28,72 +28,49 @@ const QString kDay = QStringLiteral("yyyy-MM-dd");
 // The columns a list shows, by header and field.
 using TColumns = QVector<QPair<QString, QString>>;
 
-const TColumns &waitingColumns()
+// The first columns every list shows: the slip, its person, its number text
+// (under the list's own header) and its fee.
+TColumns slipColumns(const QString &numberHeader)
 {
-    static const TColumns c = {
-        {QStringLiteral("单据ID"), QStringLiteral("DANJUHAO")},
-        {QStringLiteral("办理时间"), QStringLiteral("CAOZUOSHIJIAN")},
-        {QStringLiteral("病人ID"), QStringLiteral("BINGRENSN")},
-        {QStringLiteral("姓名"), QStringLiteral("AAC003")},
-        {QStringLiteral("性别"), QStringLiteral("XB")},
-        {QStringLiteral("预约时间"), QStringLiteral("YUYUESHIJIAN")},
-        {QStringLiteral("挂号单排序号"), QStringLiteral("BH")},
-        {QStringLiteral("挂号诊查费项目"), QStringLiteral("MC")},
-        {QStringLiteral("挂号费"), QStringLiteral("YINGSHOUJINE")},
-        {QStringLiteral("预约医生"), QStringLiteral("YUYUEYISHENGXINGMING")},
-        {QStringLiteral("预约科室"), QStringLiteral("YUYUEKESHIMINGCHENG")},
-        {QStringLiteral("打单次数"), QStringLiteral("DAYINCISHU")},
-        {QStringLiteral("最后打单时间"), QStringLiteral("ZUIHOUDAYINSHIJIAN")},
-        {QStringLiteral("预约备注"), QStringLiteral("YUYUEBEIZHU")},
-    };
-    return c;
+    return {{QStringLiteral("单据ID"), QStringLiteral("DANJUHAO")},
+            {QStringLiteral("办理时间"), QStringLiteral("CAOZUOSHIJIAN")},
+            {QStringLiteral("病人ID"), QStringLiteral("BINGRENSN")},
+            {QStringLiteral("姓名"), QStringLiteral("AAC003")},
+            {QStringLiteral("性别"), QStringLiteral("XB")},
+            {QStringLiteral("预约时间"), QStringLiteral("YUYUESHIJIAN")},
+            {numberHeader, QStringLiteral("BH")},
+            {QStringLiteral("挂号诊查费项目"), QStringLiteral("MC")},
+            {QStringLiteral("挂号费"), QStringLiteral("YINGSHOUJINE")}};
 }
 
-const TColumns &acceptedColumns()
+const QPair<QString, QString> kDoctor{QStringLiteral("预约医生"), QStringLiteral("YUYUEYISHENGXINGMING")};
+const QPair<QString, QString> kDepartment{QStringLiteral("预约科室"), QStringLiteral("YUYUEKESHIMINGCHENG")};
+const QPair<QString, QString> kPrintCount{QStringLiteral("打单次数"), QStringLiteral("DAYINCISHU")};
+const QPair<QString, QString> kRemark{QStringLiteral("预约备注"), QStringLiteral("YUYUEBEIZHU")};
+const QPair<QString, QString> kLastPrinted{QStringLiteral("最后打印时间"), QStringLiteral("ZUIHOUDAYINSHIJIAN")};
+
+TColumns waitingColumns()
 {
-    static const TColumns c = {
-        {QStringLiteral("单据ID"), QStringLiteral("DANJUHAO")},
-        {QStringLiteral("办理时间"), QStringLiteral("CAOZUOSHIJIAN")},
-        {QStringLiteral("病人ID"), QStringLiteral("BINGRENSN")},
-        {QStringLiteral("姓名"), QStringLiteral("AAC003")},
-        {QStringLiteral("性别"), QStringLiteral("XB")},
-        {QStringLiteral("预约时间"), QStringLiteral("YUYUESHIJIAN")},
-        {QStringLiteral("挂号单排序号"), QStringLiteral("BH")},
-        {QStringLiteral("挂号诊查费项目"), QStringLiteral("MC")},
-        {QStringLiteral("挂号费"), QStringLiteral("YINGSHOUJINE")},
-        {QStringLiteral("打单次数"), QStringLiteral("DAYINCISHU")},
-        {QStringLiteral("最后打印时间"), QStringLiteral("ZUIHOUDAYINSHIJIAN")},
-        {QStringLiteral("预约医生"), QStringLiteral("YUYUEYISHENGXINGMING")},
-        {QStringLiteral("预约科室"), QStringLiteral("YUYUEKESHIMINGCHENG")},
-        {QStringLiteral("接诊时间"), QStringLiteral("JIEZHENSHIJIAN")},
-        {QStringLiteral("接诊医生"), QStringLiteral("JIEZHENYISHENGXINGMING")},
-        {QStringLiteral("预约备注"), QStringLiteral("YUYUEBEIZHU")},
-    };
-    return c;
+    return slipColumns(QStringLiteral("挂号单排序号"))
+           << kDoctor << kDepartment << kPrintCount
+           << qMakePair(QStringLiteral("最后打单时间"), QStringLiteral("ZUIHOUDAYINSHIJIAN")) << kRemark;
 }
 
-const TColumns &returnedColumns()
+TColumns acceptedColumns()
 {
-    static const TColumns c = {
-        {QStringLiteral("单据ID"), QStringLiteral("DANJUHAO")},
-        {QStringLiteral("办理时间"), QStringLiteral("CAOZUOSHIJIAN")},
-        {QStringLiteral("病人ID"), QStringLiteral("BINGRENSN")},
-        {QStringLiteral("姓名"), QStringLiteral("AAC003")},
-        {QStringLiteral("性别"), QStringLiteral("XB")},
-        {QStringLiteral("预约时间"), QStringLiteral("YUYUESHIJIAN")},
-        {QStringLiteral("挂号单排序"), QStringLiteral("BH")},
-        {QStringLiteral("挂号诊查费项目"), QStringLiteral("MC")},
-        {QStringLiteral("挂号费"), QStringLiteral("YINGSHOUJINE")},
-        {QStringLiteral("预约医生"), QStringLiteral("YUYUEYISHENGXINGMING")},
-        {QStringLiteral("预约科室"), QStringLiteral("YUYUEKESHIMINGCHENG")},
-        {QStringLiteral("打单次数"), QStringLiteral("DAYINCISHU")},
-        {QStringLiteral("最后打印时间"), QStringLiteral("ZUIHOUDAYINSHIJIAN")},
-        {QStringLiteral("退号时间"), QStringLiteral("TUIHAOSHIJIAN")},
-        {QStringLiteral("退号者"), QStringLiteral("TUIHAOZHEXINGMING")},
-        {QStringLiteral("退号备注"), QStringLiteral("TUIHAOBEIZHUXINXI")},
-        {QStringLiteral("预约备注"), QStringLiteral("YUYUEBEIZHU")},
-    };
-    return c;
+    return slipColumns(QStringLiteral("挂号单排序号"))
+           << kPrintCount << kLastPrinted << kDoctor << kDepartment
+           << qMakePair(QStringLiteral("接诊时间"), QStringLiteral("JIEZHENSHIJIAN"))
+           << qMakePair(QStringLiteral("接诊医生"), QStringLiteral("JIEZHENYISHENGXINGMING")) << kRemark;
+}
+
+TColumns returnedColumns()
+{
+    return slipColumns(QStringLiteral("挂号单排序"))
+           << kDoctor << kDepartment << kPrintCount << kLastPrinted
+           << qMakePair(QStringLiteral("退号时间"), QStringLiteral("TUIHAOSHIJIAN"))
+           << qMakePair(QStringLiteral("退号者"), QStringLiteral("TUIHAOZHEXINGMING"))
+           << qMakePair(QStringLiteral("退号备注"), QStringLiteral("TUIHAOBEIZHUXINXI")) << kRemark;
 }
 
 // Loads the rows of a read into a list, its fields named as the read's
