@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +64,7 @@ protected:
             QTest::mouseClick(desk->Switch_GuaHao, Qt::LeftButton);
     }
     int slipCount() { return count(QStringLiteral("G_GUAHAO_A1")); }
+
     int queueNumber(qint64 slip)
     {
         return scalar(QStringLiteral("SELECT JIUZHENSHUNXUHAO FROM G_GUAHAO_A1 WHERE DANJUHAO = %1").arg(slip)).toInt();
@@ -192,3 +194,4 @@ TEST_F(RegistrationDeskTest, DuplicateIdentityWarnsButSavesAndAnExistingPersonIg
     EXPECT_EQ(count(QStringLiteral("G_JCXXB")), persons + 1);
     EXPECT_EQ(desk->m_CurrentAAC001, -1) << "after a save the card takes a new person";
 }
+
