@@ -1,19 +1,18 @@
 // The Android bridge end to end on 127.0.0.1: our own client calls a method,
 // the server reads the request off its frames, runs the call on its worker
-// thread over a connection of its own to the same embedded database, packs
-// the answer and sends it back. Beside it, the bare statement on the
-// program's connection ("bare") and the engine's limit (the statement
-// prepared once in one open transaction, "limit"); the ways take turns in
-// every round. Each way's mean and worst time per operation are reported,
-// with the machine's load.
-//
-// The database under the worker here is the bench's own small stand-in (the
-// statement as given, its values as the driver reads them): it measures what
-// the bridge adds around a query.
+// thread through the bridge's data class (its own connection to the same
+// embedded database, logged in as the bridge's account), packs the answer
+// and sends it back. Beside it, the bare statement on the program's
+// connection ("bare") and the engine's limit (the statement prepared once in
+// one open transaction, "limit"); the ways take turns in every round. Each
+// way's mean and worst time per operation are reported, with the machine's
+// load.
 #include "BenchDatabase.h"
 #include "BridgeTestClient.h"
 #include "Comparison.h"
+#include "PatientGenerator.h"
 
+#include "UBridgeData.h"
 #include "UBridgeRowFields.h"
 #include "UPardexaError.h"
 #include "UServerContainerUnit1.h"
@@ -52,71 +51,6 @@ double load1()
     return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
 }
 
-// The statement as given, on a connection of the worker's own.
-class BenchDatabase : public TBridgeDatabase
-{
-public:
-    BenchDatabase() : m_connection(QStringLiteral("bench_bridge_worker"))
-    {
-        m_connection.Params = BenchData().FDConnection_MainFireBird.Params;
-        m_connection.Open();
-    }
-
-    QVariant LookupFirstValue(const QString &sql) override
-    {
-        QSqlQuery q(ConnectionDatabase(m_connection));
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
-            throw EBridgeCallError(q.lastError().text());
-        return q.next() ? q.value(0) : QVariant();
-    }
-    qint64 Execute(const TBridgeStatement &) override { throw EBridgeCallError(QStringLiteral("not measured")); }
-    int ExecuteBatch(const QVector<TBridgeStatement> &, bool) override
-    {
-        throw EBridgeCallError(QStringLiteral("not measured"));
-    }
-    TFDDataSetTable OpenDataSet(const TBridgeStatement &statement) override
-    {
-        QSqlQuery q(ConnectionDatabase(m_connection));
-        q.setForwardOnly(true);
-        if (!q.exec(statement.Sql))
-            throw EBridgeCallError(q.lastError().text());
-        TFDDataSetTable table;
-        const QSqlRecord record = q.record();
-        for (int i = 0; i < record.count(); ++i) {
-            const QSqlField f = record.field(i);
-            TFDColumn c;
-            c.Name = f.name();
-            switch (f.metaType().id()) {
-            case QMetaType::Int: c.DataType = TFDDataType::dtInt32; break;
-            case QMetaType::LongLong: c.DataType = TFDDataType::dtInt64; break;
-            case QMetaType::Double:
-                c.DataType = f.precision() > 0 ? TFDDataType::dtBCD : TFDDataType::dtDouble;
-                c.Scale = f.precision();
-                break;
-            case QMetaType::QDateTime: c.DataType = TFDDataType::dtDateTimeStamp; break;
-            case QMetaType::QDate: c.DataType = TFDDataType::dtDate; break;
-            case QMetaType::QByteArray: c.DataType = TFDDataType::dtBlob; break;
-            default:
-                c.DataType = TFDDataType::dtWideString;
-                c.Size = f.length();
-                break;
-            }
-            table.Columns.append(c);
-        }
-        while (q.next()) {
-            QVector<QVariant> row(record.count());
-            for (int i = 0; i < record.count(); ++i)
-                row[i] = q.value(i);
-            table.Rows.append(row);
-        }
-        return table;
-    }
-
-private:
-    TFDConnection m_connection;
-};
-
 // The server on a thread of its own, so that this thread can be the app, and
 // an app logged in to it.
 class BridgeUnderTest
@@ -127,10 +61,11 @@ public:
         m_anchor = new QObject;
         m_anchor->moveToThread(&m_thread);
         m_thread.start();
+        const TServerContainer1::TDatabaseFactory factory = BridgeDatabaseFactory(BenchData());
         QMetaObject::invokeMethod(
             m_anchor,
-            [this] {
-                m_container = new TServerContainer1(nullptr, [] { return std::make_unique<BenchDatabase>(); });
+            [this, factory] {
+                m_container = new TServerContainer1(nullptr, factory);
                 m_container->DSTCPServerTransport1.BindAddress = QHostAddress::LocalHost;
                 m_container->DSTCPServerTransport1.Port = 0;
                 m_container->Start();
@@ -234,7 +169,9 @@ BENCHMARK(LookupRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinT
 
 // --- GetDataBySQL of 10,000 rows of 10 columns ------------------------------------
 
-const QString kRows = QStringLiteral("SELECT ID, NAME, AMOUNT, SEEN, BORN, WEIGHT, ROOM, CARD, NOTE, CODE FROM BENCH_BRIDGE_ROWS");
+// Ten columns of the patient archive, as an app reads the patients.
+const QString kRows = QStringLiteral("SELECT AAC001, AAC003, XB, CSRQ, LXDZ_TXDZ, LXDH, JSM, ZUIJINJIUZHENSHIJIAN, "
+                                     "TIZHONG, CREATEDATE FROM G_JCXXB");
 
 void createRows()
 {
@@ -242,29 +179,11 @@ void createRows()
     if (done)
         return;
     done = true;
-    QSqlDatabase d = db();
-    QSqlQuery q(d);
-    check(q.exec(QStringLiteral("CREATE TABLE BENCH_BRIDGE_ROWS (ID INTEGER NOT NULL, NAME VARCHAR(40), "
-                                "AMOUNT NUMERIC(18,4), SEEN TIMESTAMP, BORN DATE, WEIGHT DOUBLE PRECISION, "
-                                "ROOM SMALLINT, CARD BIGINT, NOTE VARCHAR(100), CODE VARCHAR(20))")),
-          q);
-    d.transaction();
-    QSqlQuery insert(d);
-    check(insert.prepare(QStringLiteral("INSERT INTO BENCH_BRIDGE_ROWS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")), insert);
-    for (int i = 0; i < 10000; ++i) {
-        insert.addBindValue(i);
-        insert.addBindValue(QStringLiteral("病人%1号").arg(i));
-        insert.addBindValue(12.5 + i);
-        insert.addBindValue(QDateTime(QDate(2021, 5, 12), QTime(8, 0).addSecs(i)));
-        insert.addBindValue(QDate(1970, 1, 1).addDays(i));
-        insert.addBindValue(55.5 + i / 100.0);
-        insert.addBindValue(i % 30);
-        insert.addBindValue(qint64(6200000000LL + i));
-        insert.addBindValue(QStringLiteral("复诊，血压正常，继续服药观察"));
-        insert.addBindValue(QStringLiteral("BR%1").arg(i, 6, 10, QLatin1Char('0')));
-        check(insert.exec(), insert);
-    }
-    d.commit();
+    GeneratePatients(BenchData(), 10000);
+    QSqlQuery q(db());
+    check(q.exec(QStringLiteral("SELECT COUNT(*) FROM G_JCXXB")), q);
+    if (!q.next() || q.value(0).toInt() != 10000)
+        throw EPardexaError(QStringLiteral("the bench expects 10,000 patients"));
 }
 
 void fetchAll(QSqlQuery &q)

@@ -1,5 +1,6 @@
 #include "UAnZhuoLianJieQiaoChengXuFrm.h"
 
+#include "UBridgeData.h"
 #include "UGloResourceString.h"
 #include "UIndyNetServiceDataModule.h"
 #include "UIniCfgDataModule.h"
@@ -40,7 +41,12 @@ TAnZhuoLianJieQiaoChengXuFrm::TAnZhuoLianJieQiaoChengXuFrm(QWidget *Owner, TmyUs
     setWindowTitle(QStringLiteral("安卓手机、平板、智能电视设备连接桥程序"));
 
     // Created stopped, owned by the application until this window frees it.
-    m_ServerContainer = new TServerContainer1(QCoreApplication::instance(), databaseFactory());
+    // Its methods run on the bridge's own connection to the clinic database,
+    // opened when the server first starts.
+    TServerContainer1::TDatabaseFactory factory = databaseFactory();
+    if (!factory && MyDataModule)
+        factory = BridgeDatabaseFactory(*MyDataModule);
+    m_ServerContainer = new TServerContainer1(QCoreApplication::instance(), factory);
 
     auto *ipLabel = new QLabel(QStringLiteral("本连接桥程序IP地址"), this);
     ComboBox_SelfIPList = new QComboBox(this);

@@ -23,8 +23,9 @@ public:
     TAnZhuoLianJieQiaoChengXuFrm(QWidget *Owner, TmyUserSecurityData *usd);
     ~TAnZhuoLianJieQiaoChengXuFrm() override;
 
-    // What the server's methods run on: the bridge's data class with a
-    // connection of its own to the clinic database.
+    // What the server's methods run on, where it is not the bridge's data
+    // class on the program's connection (a test's instrumented one); an
+    // empty factory goes back to that.
     static void SetDatabaseFactory(TServerContainer1::TDatabaseFactory factory);
 
     TmyUserSecurityData *m_pUSD;

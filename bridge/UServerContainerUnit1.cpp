@@ -3,9 +3,11 @@
 #include "UBridgeDispatch.h"
 #include "UBridgeLog.h"
 #include "UBridgeSession.h"
+#include "UGloResourceString.h"
 #include "UIniCfgDataModule.h"
 #include "UPardexaError.h"
 #include "UServerMethodsUnit1.h"
+#include "UTextFormat.h"
 
 #include <QMetaObject>
 #include <QTcpServer>
@@ -237,32 +239,44 @@ TServerContainer1::TServerContainer1(QObject *Owner, TDatabaseFactory databaseFa
 {
     setObjectName(QStringLiteral("ServerContainer1"));
     m_credentials = ReadBridgeCredentials(IniCfgDataModule);
-    // The one methods object and its database live on the worker thread from
-    // the start; the server itself stays stopped.
+    // The one methods object and its database live on the worker thread;
+    // they are made when the server first starts.
     m_workerThread = new QThread;
     m_workerThread->setObjectName(QStringLiteral("bridge worker"));
     m_worker = new TBridgeWorker;
     m_worker->moveToThread(m_workerThread);
     m_workerThread->start();
+}
+
+bool TServerContainer1::makeDatabase(QString &reason)
+{
     TBridgeWorker *worker = m_worker;
     TDatabaseFactory factory = m_databaseFactory;
+    bool ready = false;
     QMetaObject::invokeMethod(
         m_worker,
-        [worker, factory] {
-            try {
-                worker->database = factory ? factory() : nullptr;
-            } catch (const std::exception &e) {
-                worker->unavailable = QString::fromStdString(e.what());
-            }
-            if (!worker->database) {
-                if (worker->unavailable.isEmpty())
+        [worker, factory, &ready, &reason] {
+            if (!worker->dispatcher) {
+                worker->unavailable.clear();
+                try {
+                    worker->database = factory ? factory() : nullptr;
+                } catch (const EPardexaError &e) {
+                    worker->unavailable = e.message();
+                } catch (const std::exception &e) {
+                    worker->unavailable = QString::fromLocal8Bit(e.what());
+                }
+                if (worker->database) {
+                    worker->methods = std::make_unique<TServerMethods1>(*worker->database);
+                    worker->dispatcher = std::make_unique<TBridgeDispatcher>(*worker->methods);
+                } else if (worker->unavailable.isEmpty()) {
                     worker->unavailable = QStringLiteral("the bridge has no database");
-                return;
+                }
             }
-            worker->methods = std::make_unique<TServerMethods1>(*worker->database);
-            worker->dispatcher = std::make_unique<TBridgeDispatcher>(*worker->methods);
+            ready = worker->dispatcher != nullptr;
+            reason = worker->unavailable;
         },
         Qt::BlockingQueuedConnection);
+    return ready;
 }
 
 TServerContainer1::~TServerContainer1()
@@ -287,13 +301,20 @@ void TServerContainer1::Start()
 {
     if (Started())
         Stop();
+    // The methods' database first: a server that could run no call is not
+    // started, and the operator sees why.
+    QString reason;
+    if (!makeDatabase(reason)) {
+        qCWarning(lcBridge).noquote() << "cannot start:" << reason;
+        throw EPardexaError(reason);
+    }
     auto *listener = new TBridgeListener;
     listener->OnIncoming = [this](qintptr descriptor) { acceptConnection(descriptor); };
     if (!listener->listen(DSTCPServerTransport1.BindAddress, DSTCPServerTransport1.Port)) {
         const QString message = listener->errorString();
         delete listener;
         qCWarning(lcBridge).noquote() << "cannot listen on port" << DSTCPServerTransport1.Port << message;
-        throw EPardexaError(message);
+        throw EPardexaError(FormatText(_ucsvLianJieQiao_JianTingShiBai, {int(DSTCPServerTransport1.Port), message}));
     }
     m_listener = listener;
     qCInfo(lcBridge).noquote() << "listening on port" << m_listener->serverPort();

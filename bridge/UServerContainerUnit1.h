@@ -80,8 +80,9 @@ class TServerContainer1 : public QObject
 {
     Q_OBJECT
 public:
-    // Makes the methods' database on the worker thread (the bridge's data
-    // class with its own connection; tests give a double).
+    // Makes the methods' database on the worker thread, when the server
+    // first starts (the bridge's data class with its own connection); a
+    // failure raises EPardexaError with the reason.
     using TDatabaseFactory = std::function<std::unique_ptr<TBridgeDatabase>()>;
 
     TServerContainer1(QObject *Owner, TDatabaseFactory databaseFactory);
@@ -90,9 +91,10 @@ public:
     TDSTCPServerTransport DSTCPServerTransport1;
     TBridgeFailureDelays FailureDelays;
 
-    // Starts listening (a running server is stopped first). A failure (the
-    // port is taken) raises EPardexaError with the system's message; the
-    // server is then stopped.
+    // Starts listening (a running server is stopped first); the methods'
+    // database is made first if there is none yet. A failure (the database
+    // cannot be opened, the port is taken) raises EPardexaError with its
+    // reason; the server is then stopped.
     void Start();
     // Closes the listener and every app connection.
     void Stop();
@@ -124,6 +126,9 @@ signals:
     void ConnectionClosed();
 
 private:
+    // Makes the methods' database on the worker if there is none; whether
+    // there is one now, and why not.
+    bool makeDatabase(QString &reason);
     void acceptConnection(qintptr descriptor);
     void connectionFinished(QThread *thread);
 

@@ -234,14 +234,16 @@ bool TServerMethods1::prepare(const TJsonValue &sqlstr, const TJsonValue *parali
         m_note.Outcome = QStringLiteral("the statement is not a text");
         return false;
     }
-    statement.Sql = sqlstr.text();
-    const TStatementCheck check = CheckStatement(statement.Sql, readUse ? TStatementUse::Read : TStatementUse::Change);
+    const TStatementCheck check = CheckStatement(sqlstr.text(), readUse ? TStatementUse::Read : TStatementUse::Change);
     if (m_note.Shape.isEmpty())
         m_note.Shape = check.Shape;
     if (!check.Allowed) {
         m_note.Outcome = QStringLiteral("refused: ") + check.Refusal;
         return false;
     }
+    statement.Sql = check.Text;
+    statement.Names = check.Names;
+    statement.SelectsAll = check.SelectsAll;
     statement.Params.clear();
     if (paralist) {
         QString error;
@@ -280,7 +282,7 @@ TJsonValue TServerMethods1::lookup(const TJsonValue &sqlstr, LookupKind kind)
     QVariant value;
     try {
         m_note.Statements = 1;
-        value = m_db.LookupFirstValue(statement.Sql);
+        value = m_db.LookupFirstValue(statement);
     } catch (const std::exception &e) {
         m_note.Outcome = QStringLiteral("database: ") + QString::fromStdString(e.what());
         return failure;

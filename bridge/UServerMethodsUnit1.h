@@ -30,10 +30,12 @@ private:
     QString m_message;
 };
 
-// A statement with its bound values.
+// A statement that has passed the gate, with its bound values.
 struct TBridgeStatement {
-    QString Sql;
+    QString Sql;          // as it goes to the database (TStatementCheck::Text)
     TBridgeParams Params;
+    QStringList Names;    // the names it uses (TStatementCheck::Names)
+    bool SelectsAll = false;
 };
 
 // What the methods need of the database. Every failure raises
@@ -44,7 +46,7 @@ public:
     virtual ~TBridgeDatabase() = default;
     // The first column of the first row of a SELECT: an invalid QVariant
     // when there is no row, a null one for NULL.
-    virtual QVariant LookupFirstValue(const QString &sql) = 0;
+    virtual QVariant LookupFirstValue(const TBridgeStatement &statement) = 0;
     // One statement that commits on its own; the rows it affected.
     virtual qint64 Execute(const TBridgeStatement &statement) = 0;
     // The statements in order in one transaction, stopping at the first that

@@ -42,7 +42,7 @@ QChar closingDelimiter(QChar open)
 class Scanner
 {
 public:
-    explicit Scanner(const QString &sql) : m_s(sql) {}
+    explicit Scanner(const QString &sql) : m_s(sql), m_text(sql) {}
 
     // Walks the whole text; false with the reason when it is not one
     // complete statement.
@@ -80,7 +80,9 @@ public:
                 const qsizetype start = m_i;
                 if (!quoted(QLatin1Char('"')))
                     return refuse(out, QStringLiteral("unterminated quoted name"));
-                push(m_s.mid(start, m_i - start));
+                const QString name = m_s.mid(start, m_i - start);
+                addName(out, name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+                push(name);
                 continue;
             }
             if ((c == QLatin1Char('q') || c == QLatin1Char('Q')) && m_i + 2 < n && m_s.at(m_i + 1) == QLatin1Char('\'')) {
@@ -101,6 +103,7 @@ public:
                 const QString word = m_s.mid(start, m_i - start);
                 if (out.Keyword.isEmpty() && !m_anyToken)
                     out.Keyword = word.toUpper();
+                addName(out, word.toUpper());
                 push(word);
                 continue;
             }
@@ -119,11 +122,14 @@ public:
                 const QString name = m_s.mid(start, m_i - start).toUpper();
                 if (!out.Parameters.contains(name))
                     out.Parameters.append(name);
+                m_text.replace(start, name.size(), name); // same length: positions hold
                 push(QLatin1Char(':') + name);
                 continue;
             }
             if (c == QLatin1Char(';'))
                 return refuse(out, QStringLiteral("more than one statement"));
+            if (c == QLatin1Char('*') && !(m_last == QLatin1String("(") && nextIs(m_i + 1, QLatin1Char(')'))))
+                out.SelectsAll = true;
             ++m_i;
             push(QString(c));
         }
@@ -131,8 +137,23 @@ public:
     }
 
     QString shape() const { return m_shape; }
+    QString text() const { return m_text; }
 
 private:
+    static void addName(TStatementCheck &out, const QString &name)
+    {
+        if (!out.Names.contains(name))
+            out.Names.append(name);
+    }
+
+    // Whether the next character after blanks from position i is c.
+    bool nextIs(qsizetype i, QChar c) const
+    {
+        while (i < m_s.size() && blank(m_s.at(i)))
+            ++i;
+        return i < m_s.size() && m_s.at(i) == c;
+    }
+
     bool refuse(TStatementCheck &out, const QString &why)
     {
         out.Refusal = why;
@@ -160,6 +181,7 @@ private:
 
     void push(const QString &token)
     {
+        m_last = token;
         if (m_shape.size() < kShapeLength) {
             if (m_gap && !m_shape.isEmpty())
                 m_shape.append(QLatin1Char(' '));
@@ -176,6 +198,8 @@ private:
     bool m_gap = false;
     bool m_anyToken = false;
     QString m_shape;
+    QString m_text;
+    QString m_last; // the last token
 };
 
 } // namespace
@@ -191,6 +215,7 @@ TStatementCheck CheckStatement(const QString &sql, TStatementUse use)
     Scanner scanner(sql);
     const bool complete = scanner.scan(out);
     out.Shape = scanner.shape();
+    out.Text = scanner.text();
     if (!complete)
         return out;
     if (out.Keyword.isEmpty()) {

@@ -23,6 +23,16 @@ struct TStatementCheck {
     QString Refusal;          // why not, for the log
     QString Keyword;          // the leading keyword, upper-case
     QStringList Parameters;   // ":NAME" parameters, upper-case, in order of first use
+    // The statement as it goes to the database: the text as given, with its
+    // parameters' names in upper case (the apps' parameter names are not
+    // case-sensitive, the binding is).
+    QString Text;
+    // Every name the statement uses (keywords, tables, columns, aliases):
+    // unquoted ones upper-case, quoted ones as quoted.
+    QStringList Names;
+    // Whether a '*' stands anywhere but in "(*)": a select list that takes
+    // every column of a table (or a product, which is counted the same).
+    bool SelectsAll = false;
     // The statement with every literal and number replaced by '?', comments
     // dropped and blanks collapsed, cut to a length for the log: what was
     // asked, without the values it carried.

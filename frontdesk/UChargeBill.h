@@ -7,6 +7,7 @@
 // handed in.
 
 #include "UMainDataModule_Charges.h"
+#include "UMainDataModule_Catalogue.h"
 #include "UMainDataModule_OrderSheet.h"
 #include "UMoney.h"
 

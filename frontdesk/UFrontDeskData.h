@@ -4,6 +4,7 @@
 // data module's operations (catalogue, orders, patients, memberships, the
 // charge posting).
 
+#include "UMainDataModule_Catalogue.h"
 #include "UMainDataModule_OrderSheet.h"
 #include "UQueryRows.h"
 

@@ -18,8 +18,9 @@ namespace {
 class StandIn : public TBridgeDatabase
 {
 public:
-    QVariant LookupFirstValue(const QString &sql) override
+    QVariant LookupFirstValue(const TBridgeStatement &statement) override
     {
+        const QString &sql = statement.Sql;
         if (sql.contains(QLatin1String("NOWHERE")))
             throw EBridgeCallError(QStringLiteral("Table unknown"));
         return sql.size() % 3 == 0 ? QVariant() : QVariant(QStringLiteral("x"));

@@ -174,8 +174,8 @@ void TTiaoXingMaGuanLi::Button1Click()
                                     [&](int result) { yes = result == mrYes; });
     if (!yes)
         return;
-    // The removal leaves no reason of its own: none of an earlier write may
-    // show beneath its failure.
+    // Only this removal's own reason may show beneath its failure, never one
+    // left by an earlier write.
     TMyDataModule::TakeLastFailure();
     if (!m_dm.SanDaMulu_TiaoXingMaShanChu(m_pUSD, mlsn))
         ShowOperationFailed();

@@ -2,7 +2,7 @@
 // The line of a stock document as the stock print frames share it: the item
 // it names.
 
-#include "UMainDataModule_PrintDocuments.h"
+#include "UMainDataModule_Stock.h"
 
 class TReportTable;
 

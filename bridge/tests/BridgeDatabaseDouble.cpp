@@ -1,67 +1,26 @@
 #include "BridgeDatabaseDouble.h"
 
-TBridgeDatabaseDouble::Running_::Running_(TBridgeDatabaseDouble &d) : db(d)
+QVariant TBridgeDatabaseDouble::LookupFirstValue(const TBridgeStatement &statement)
 {
-    const int now = ++db.Running;
-    int most = db.MostRunning.load();
-    while (now > most && !db.MostRunning.compare_exchange_weak(most, now)) {
-    }
-    if (db.InsideCall)
-        db.InsideCall();
-}
-
-TBridgeDatabaseDouble::Running_::~Running_()
-{
-    --db.Running;
-}
-
-QVariant TBridgeDatabaseDouble::LookupFirstValue(const QString &sql)
-{
-    Running_ running(*this);
-    if (Failing.contains(sql) || !Lookups.contains(sql))
+    if (!Lookups.contains(statement.Sql))
         throw EBridgeCallError(QStringLiteral("Dynamic SQL Error: Table unknown"));
-    return Lookups.value(sql);
+    return Lookups.value(statement.Sql);
 }
 
-qint64 TBridgeDatabaseDouble::Execute(const TBridgeStatement &statement)
+qint64 TBridgeDatabaseDouble::Execute(const TBridgeStatement &)
 {
-    Running_ running(*this);
-    if (Failing.contains(statement.Sql))
-        throw EBridgeCallError(QStringLiteral("violation of FOREIGN KEY constraint"));
-    Executed.append(statement);
-    Committed.append(statement);
-    return RowsAffected;
+    throw EBridgeCallError(QStringLiteral("no permission for UPDATE access"));
 }
 
-int TBridgeDatabaseDouble::ExecuteBatch(const QVector<TBridgeStatement> &statements, bool commit)
+int TBridgeDatabaseDouble::ExecuteBatch(const QVector<TBridgeStatement> &statements, bool)
 {
-    Running_ running(*this);
-    ++Transactions;
-    QVector<TBridgeStatement> done;
-    for (int i = 0; i < statements.size(); ++i) {
-        if (Failing.contains(statements.at(i).Sql)) {
-            ++RolledBack;
-            return i;
-        }
-        Executed.append(statements.at(i));
-        done.append(statements.at(i));
-    }
-    if (!commit) {
-        ++RolledBack;
-        return -1;
-    }
-    if (CommitFails)
-        throw EBridgeCallError(QStringLiteral("deadlock; update conflicts with concurrent update"));
-    Committed += done;
-    return -1;
+    return statements.isEmpty() ? -1 : 0;
 }
 
 TFDDataSetTable TBridgeDatabaseDouble::OpenDataSet(const TBridgeStatement &statement)
 {
-    Running_ running(*this);
-    if (Failing.contains(statement.Sql) || !DataSets.contains(statement.Sql))
+    if (!DataSets.contains(statement.Sql))
         throw EBridgeCallError(QStringLiteral("Dynamic SQL Error: Column unknown"));
-    Executed.append(statement);
     return DataSets.value(statement.Sql);
 }
 

@@ -1,6 +1,7 @@
 // Draws the bridge's windows on a fresh database for a person to look at:
 // the TV display content window, one picture per page, and the bridge
-// control window (its server stopped):
+// control window (stopped, allowed, and refused a taken port with its
+// message):
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/bridge/bridge_screenshots /tmp/bridge_screens
 #include "TestProgramFolder.h"
 #include "UAnZhuoLianJieQiaoChengXuFrm.h"
@@ -11,8 +12,11 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QApplication>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -78,5 +82,30 @@ int main(int argc, char **argv)
     bridge.setAttribute(Qt::WA_DeleteOnClose, false);
     bridge.show();
     save(&bridge, out, QStringLiteral("bridge_control.png"));
+
+    // Allowed, on a port of its own (the machine may run a bridge already).
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    bridge.m_ServerContainer->DSTCPServerTransport1.BindAddress = QHostAddress::LocalHost;
+    bridge.m_ServerContainer->DSTCPServerTransport1.Port = port;
+    bridge.RadioButton_LianJie->setChecked(true);
+    save(&bridge, out, QStringLiteral("bridge_allowed.png"));
+
+    // Refused, then allowed while another program holds the port: the
+    // message the operator sees, over the window.
+    bridge.RadioButton_DuanKai->setChecked(true);
+    QTcpServer other;
+    other.listen(QHostAddress::LocalHost, port);
+    QTimer::singleShot(400, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            const QRect r = box->frameGeometry().united(bridge.frameGeometry());
+            box->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+                .save(out + QStringLiteral("/bridge_port_taken.png"));
+            box->close();
+        }
+    });
+    bridge.RadioButton_LianJie->setChecked(true);
     return 0;
 }

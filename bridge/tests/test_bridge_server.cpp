@@ -1,10 +1,13 @@
 // The bridge server on 127.0.0.1 with our own client: the listener and its
 // threads, authentication, the one-call-at-a-time worker, the limits that
-// close one connection only, and the log. The methods run on a database
-// double; the clients run on threads of their own while this thread serves
-// the listener.
-#include "BridgeDatabaseDouble.h"
+// close one connection only, and the log. The methods run on the bridge's
+// own connection to a fresh clinic database; the clients run on threads of
+// their own while this thread serves the listener (and, where a test says
+// so, writes through the program's connection).
+#include "TestProgramFolder.h"
+
 #include "BridgeTestClient.h"
+#include "UBridgeData.h"
 #include "UBridgeRowFields.h"
 #include "UGloDefinition.h"
 #include "UIniCfgDataModule.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -80,22 +84,72 @@ private:
     QStringList m_lines;
 };
 
-class BridgeServer : public ::testing::Test
+// The bridge's data class, counting the calls that run at once.
+class CountingDatabase : public TBridgeDatabase
+{
+public:
+    explicit CountingDatabase(const TBridgeAccount &account) : m_real(account) {}
+
+    std::atomic<int> Running{0};
+    std::atomic<int> MostRunning{0};
+
+    QVariant LookupFirstValue(const TBridgeStatement &statement) override
+    {
+        const Count count(*this);
+        return m_real.LookupFirstValue(statement);
+    }
+    qint64 Execute(const TBridgeStatement &statement) override
+    {
+        const Count count(*this);
+        return m_real.Execute(statement);
+    }
+    int ExecuteBatch(const QVector<TBridgeStatement> &statements, bool commit) override
+    {
+        const Count count(*this);
+        return m_real.ExecuteBatch(statements, commit);
+    }
+    TFDDataSetTable OpenDataSet(const TBridgeStatement &statement) override
+    {
+        const Count count(*this);
+        return m_real.OpenDataSet(statement);
+    }
+
+private:
+    struct Count {
+        explicit Count(CountingDatabase &d) : db(d)
+        {
+            const int now = ++db.Running;
+            int most = db.MostRunning.load();
+            while (now > most && !db.MostRunning.compare_exchange_weak(most, now)) {
+            }
+        }
+        ~Count() { --db.Running; }
+        CountingDatabase &db;
+    };
+    BridgeData m_real;
+};
+
+class BridgeServer : public FreshDatabaseTest
 {
 protected:
-    BridgeServer()
+    void SetUp() override
     {
-        container = std::make_unique<TServerContainer1>(nullptr, [this] {
-            auto d = std::make_unique<TBridgeDatabaseDouble>();
+        FreshDatabaseTest::SetUp();
+        const TBridgeAccount account = BridgeAccountOf(dm());
+        container = std::make_unique<TServerContainer1>(nullptr, [this, account] {
+            auto d = std::make_unique<CountingDatabase>(account);
             db = d.get();
-            d->Lookups.insert(QStringLiteral("SELECT COUNT(*) FROM G_AM01"), 1);
-            d->RowsAffected = 1;
             return std::unique_ptr<TBridgeDatabase>(std::move(d));
         });
         container->DSTCPServerTransport1.BindAddress = QHostAddress::LocalHost;
         container->DSTCPServerTransport1.Port = 0;
         container->FailureDelays.BaseDelayMs = 1;
         container->FailureDelays.MaxDelayMs = 4;
+    }
+    void TearDown() override
+    {
+        container.reset();
+        FreshDatabaseTest::TearDown();
     }
 
     quint16 start()
@@ -112,7 +166,7 @@ protected:
     }
 
     std::unique_ptr<TServerContainer1> container;
-    TBridgeDatabaseDouble *db = nullptr;
+    CountingDatabase *db = nullptr;
 };
 
 } // namespace
@@ -228,37 +282,71 @@ TEST_F(BridgeServer, StoppingInterruptsAnAttemptWaitingOutItsDelay)
     EXPECT_EQ(container->ConnectionCount(), 0);
 }
 
-TEST_F(BridgeServer, CallsRunOneAtATimeWhateverTheClients)
+TEST_F(BridgeServer, ThreeAppsBatchesStayWholeAndRunOneAtATimeWhileTheProgramWrites)
 {
     const quint16 port = start();
+    constexpr int kApps = 3;
+    constexpr int kBatches = 15;
+    // Each batch adds two texts and marks the first; every third one then
+    // adds the first again, fails, and must leave nothing behind.
+    auto firstId = [](int app, int batch) { return 9000000 + app * 1000 + batch * 10; };
     std::atomic<int> finished{0};
-    std::atomic<int> failures{0};
+    std::atomic<int> loginFailures{0};
+    QVector<QVector<QByteArray>> answers(kApps, QVector<QByteArray>(kBatches));
     std::vector<std::thread> apps;
-    for (int a = 0; a < 3; ++a)
+    for (int a = 0; a < kApps; ++a)
         apps.emplace_back([&, a] {
             TBridgeTestClient client;
             if (!logIn(client, port)) {
-                ++failures;
+                ++loginFailures;
             } else {
-                for (int i = 0; i < 20; ++i) {
-                    const QByteArray batch = QStringLiteral("[\"INSERT INTO T VALUES (%1)\",\"UPDATE T SET A = %2\"]")
-                                                 .arg(a * 100 + i)
-                                                 .arg(i)
-                                                 .toUtf8();
-                    const TClientReply reply = client.Call(QStringLiteral("SQLExec_Batch"), JsonRow({batch, "[[],[]]"}));
+                for (int i = 0; i < kBatches; ++i) {
+                    const int id = firstId(a, i);
+                    const QString insert =
+                        QStringLiteral("INSERT INTO G_AM01_A2 (MINGXIJILUSN, ZHANSHIPING_WENZI) VALUES (%1, 'app')");
+                    const QString third = i % 3 == 2
+                        ? insert.arg(id)
+                        : QStringLiteral("UPDATE G_AM01_A2 SET ZHANSHIPING_WENZI = 'done' WHERE MINGXIJILUSN = %1").arg(id);
+                    const QByteArray batch =
+                        QStringLiteral("[\"%1\",\"%2\",\"%3\"]").arg(insert.arg(id), insert.arg(id + 1), third).toUtf8();
+                    const TClientReply reply = client.Call(QStringLiteral("SQLExec_Batch"), JsonRow({batch, "[[],[],[]]"}));
                     QByteArray payload;
                     bool isJson = false;
-                    if (!reply.Ok || !ResultField(reply.Row, 2, payload, isJson) || payload != "true")
-                        ++failures;
+                    answers[a][i] = reply.Ok && ResultField(reply.Row, 2, payload, isJson) ? payload : QByteArray("error");
                 }
             }
             ++finished;
         });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.load() == 3; }, 120000));
+    // Meanwhile the program writes texts through its own connection.
+    TmyUserSecurityData usd;
+    usd.UserSN = 1;
+    int programStored = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (finished.load() < kApps && waited.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (programStored < 200 && dm().TVZhanShiPingGuiZe_ShangChuanZhanShiWenZi(&usd, QStringLiteral("程序")) > 0)
+            ++programStored;
+    }
     for (std::thread &t : apps)
         t.join();
-    EXPECT_EQ(failures.load(), 0);
-    EXPECT_EQ(db->Committed.size(), 3 * 20 * 2);
+    ASSERT_EQ(finished.load(), kApps);
+    EXPECT_EQ(loginFailures.load(), 0);
+    for (int a = 0; a < kApps; ++a)
+        for (int i = 0; i < kBatches; ++i) {
+            const bool fails = i % 3 == 2;
+            const int id = firstId(a, i);
+            EXPECT_EQ(answers[a][i], QByteArray(fails ? "false" : "true")) << a << "/" << i;
+            const QString rows = scalar(QStringLiteral("SELECT COALESCE(CAST(LIST(T, ',') AS VARCHAR(200)), '') FROM (SELECT MINGXIJILUSN || "
+                                                       "ZHANSHIPING_WENZI AS T FROM G_AM01_A2 WHERE MINGXIJILUSN BETWEEN "
+                                                       "%1 AND %2 ORDER BY MINGXIJILUSN)")
+                                            .arg(id)
+                                            .arg(id + 1))
+                                     .toString();
+            EXPECT_EQ(rows, fails ? QString() : QStringLiteral("%1done,%2app").arg(id).arg(id + 1)) << a << "/" << i;
+        }
+    EXPECT_GT(programStored, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM G_AM01_A2 WHERE ZHANSHIPING_WENZI = '程序'")).toInt(), programStored);
     EXPECT_EQ(db->MostRunning.load(), 1) << "two calls ran at the same time";
 }
 
@@ -372,6 +460,7 @@ TEST_F(BridgeServer, ConnectionsBeyondTheLimitAndSilentOnesAreLetGo)
 
 TEST_F(BridgeServer, TheLogNamesPeersMethodsAndShapesButNoSecretOrValue)
 {
+    exec(QStringLiteral("INSERT INTO G_AM01_A2 (MINGXIJILUSN) VALUES (424242)"));
     LogCapture log;
     const quint16 port = start();
     ASSERT_TRUE(inClientThread([&] {
@@ -382,16 +471,16 @@ TEST_F(BridgeServer, TheLogNamesPeersMethodsAndShapesButNoSecretOrValue)
         TBridgeTestClient client;
         ASSERT_TRUE(logIn(client, port));
         client.Call(QStringLiteral("SQLExec"),
-                    JsonRow({"\"UPDATE G_AM01 SET AM01A3_ZHANSHIPING_JIAOHAO_1 = '\\u6B22\\u8FCE\\u5F20\\u4E09' "
-                             "WHERE LIUSHUISN = :SQLPA1\"",
+                    JsonRow({"\"UPDATE G_AM01_A2 SET ZHANSHIPING_WENZI = '\\u6B22\\u8FCE\\u5F20\\u4E09' "
+                             "WHERE MINGXIJILUSN = :SQLPA1\"",
                              "[\"INTEGER\",424242]"}));
     }));
     container->Stop();
     const QString text = log.all();
     EXPECT_TRUE(text.contains(QStringLiteral("refused 127.0.0.1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("accepted 127.0.0.1"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("SQLExec statement: UPDATE G_AM01 SET AM01A3_ZHANSHIPING_JIAOHAO_1 = ? WHERE "
-                                             "LIUSHUISN = :SQLPA1 rows: 1")))
+    EXPECT_TRUE(text.contains(QStringLiteral("SQLExec statement: UPDATE G_AM01_A2 SET ZHANSHIPING_WENZI = ? WHERE "
+                                             "MINGXIJILUSN = :SQLPA1 rows: 1")))
         << text.toStdString();
     for (const QString &secret : {kPassword, QStringLiteral("Wrong-Secret-77"), QStringLiteral("欢迎张三"),
                                   QStringLiteral("424242")})

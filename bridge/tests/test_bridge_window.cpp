@@ -1,9 +1,8 @@
-// The bridge control window on a fresh clinic database, its server on the
-// database double and bound to 127.0.0.1: allow, refuse, close, a taken port,
-// and the credentials it warns about and changes.
+// The bridge control window on a fresh clinic database, its server bound to
+// 127.0.0.1 with its methods on the bridge's own connection: allow, refuse,
+// close, a taken port, and the credentials it warns about and changes.
 #include "TestProgramFolder.h"
 
-#include "BridgeDatabaseDouble.h"
 #include "BridgeTestClient.h"
 #include "UAnZhuoLianJieQiaoChengXuFrm.h"
 #include "UGloResourceString.h"
@@ -43,7 +42,6 @@ protected:
     {
         FreshDatabaseTest::SetUp();
         usd.UserSN = 1;
-        TAnZhuoLianJieQiaoChengXuFrm::SetDatabaseFactory([] { return std::make_unique<TBridgeDatabaseDouble>(); });
         TjzqFunPack::SetDialogResponder([this](TMessageBoxKind kind, const QString &msg) {
             shown << QString::fromLatin1(kind == TMessageBoxKind::Error ? "error: " : "info: ") + msg;
             return mrOk;
@@ -60,7 +58,6 @@ protected:
     void TearDown() override
     {
         delete window;
-        TAnZhuoLianJieQiaoChengXuFrm::SetDatabaseFactory(nullptr);
         TjzqFunPack::SetDialogResponder(nullptr);
         TjzqFunPack::SetInputQueryResponder(nullptr);
         FreshDatabaseTest::TearDown();

@@ -96,3 +96,38 @@ TEST(StatementGate, ListsParametersAndShapesWithoutValues)
     longSql += QStringLiteral("X FROM T");
     EXPECT_LE(CheckStatement(longSql, U::Read).Shape.size(), 201);
 }
+
+TEST(StatementGate, NamesTheWordsItUsesAndEveryStarOutsideCount)
+{
+    const struct {
+        const char *sql;
+        bool selectsAll;
+        const char *named;    // a name the statement uses
+        const char *notNamed; // one it does not
+    } cases[] = {
+        {"SELECT * FROM G_AE01_A1", true, "G_AE01_A1", "USERPASSWORD"},
+        {"SELECT U.* FROM g_ae01_a1 U", true, "G_AE01_A1", "g_ae01_a1"},
+        {"SELECT COUNT(*) FROM G_AE01_A1", false, "COUNT", "*"},
+        {"SELECT COUNT( * ) FROM T", false, "T", ""},
+        {"SELECT A * 2 FROM T", true, "A", ""},
+        {"SELECT '*' FROM T -- *", false, "SELECT", "*"},
+        {"SELECT /* * */ A FROM T", false, "A", ""},
+        {"select userpassword from t", false, "USERPASSWORD", "userpassword"},
+        {"SELECT \"userpassword\" FROM T", false, "userpassword", "USERPASSWORD"},
+        {"SELECT \"A\"\"B\" FROM T", false, "A\"B", "\"A\"\"B\""},
+        {"SELECT 'USERPASSWORD' FROM T", false, "T", "USERPASSWORD"},
+    };
+    for (const auto &c : cases) {
+        const TStatementCheck check = CheckStatement(QString::fromUtf8(c.sql), U::Read);
+        ASSERT_TRUE(check.Allowed) << c.sql;
+        EXPECT_EQ(check.SelectsAll, c.selectsAll) << c.sql;
+        EXPECT_TRUE(check.Names.contains(QString::fromUtf8(c.named))) << c.sql;
+        if (*c.notNamed) {
+            EXPECT_FALSE(check.Names.contains(QString::fromUtf8(c.notNamed))) << c.sql;
+        }
+    }
+    // What goes to the database: the text as given, its parameters' names in
+    // upper case (the binding looks for them so), literals untouched.
+    EXPECT_EQ(CheckStatement(QStringLiteral("UPDATE T SET A = :sqlpa1, B = ':sqlpa1' WHERE C = :SqlPa2"), U::Change).Text,
+              QStringLiteral("UPDATE T SET A = :SQLPA1, B = ':sqlpa1' WHERE C = :SQLPA2"));
+}

@@ -346,7 +346,7 @@ public:
     // The document's lines by line id.
     QVector<TChargeSlipLine> ReadChargeSlipLines(qint64 shoufeidanjuhao);
 
-    // --- catalogue: sub-categories, items, barcodes, insurance codes, special prices (UMainDataModule_Catalogue.cpp) ---
+    // --- catalogue: sub-categories, items, barcodes, insurance codes, special prices (UCatalogueData.cpp) ---
     // (operations of this subject follow this line)
     // A new sub-category (name trimmed): its LBSN, or -1.
     qint64 SanDaMuluXiaoLeiBie_ZengJia(TmyUserSecurityData *usd, const QString &mc, bool shifouxitongguanli);
@@ -373,7 +373,9 @@ public:
                                 const QDateTime &kaishishijian, const QDateTime &jiezhishijian, Money yuanjia,
                                 Money tejia, const QString &beizhuxinxi);
     // Ends the special price with this id, whatever its period; an id below
-    // 1 ends every special price that has expired (ones not yet begun stay).
+    // 1 ends every special price not in force now, the expired ones and those
+    // not yet begun alike (CatalogueData::SanDaMulu_TeJiaGuoQiTingZhi ends
+    // the expired ones only).
     bool SanDaMulu_TeJiaTingZhi(TmyUserSecurityData *usd, qint64 MINGXIJILUSN);
     // The special price in force now on the server's clock, or
     // kNoSpecialPrice. A database failure raises.
@@ -381,7 +383,7 @@ public:
     // The same at a given instant.
     Money SanDaMulu_TeJiaHuoQuJinE(qint64 mlsn, const QDateTime &at);
 
-    // --- stock: stock-out by batches, stock-in, corrections, price adjustment, maintenance register, clearing (UMainDataModule_Stock.cpp) ---
+    // --- stock: stock-out by batches, stock-in, corrections, price adjustment, maintenance register, clearing (UStockData.cpp) ---
     // (operations of this subject follow this line)
     // Draws the stock lines of the request (the four stock classes; other
     // lines are ignored) from the batches: in batch mode each line from the
@@ -391,8 +393,11 @@ public:
     // written. True when every line was served: the dictionary then holds one
     // result line per batch drawn, by line id. False when something is short
     // or fails: nothing is written and the dictionary holds the merged lines,
-    // the short ones marked; for a request without stock lines or with a
-    // quantity of 0 or less the dictionary is left as it was.
+    // the short ones marked (a failure other than a shortage puts its reason
+    // on every line); for a request without stock lines or with a quantity of
+    // 0 or less the dictionary is left as it was. A stock-out that meets
+    // another desk's draw starts over and draws from what is left; inside a
+    // caller's transaction it fails with LastFailure().Conflict instead.
     bool WuPinChuKu_DengJi(TmyUserSecurityData *usd, TWuPinChuKuDict &dict, bool bzhidingrukuminxi,
                            const QString &chukudanleixing, bool bCheckEnoughOnly, bool bUseExpiredFirst,
                            const std::optional<qint64> &bingrensn, const std::optional<QString> &xm,
@@ -429,7 +434,7 @@ public:
     // stock-clearing right.
     bool YaoCaiKuCun_QingKong(TmyUserSecurityData *usd);
 
-    // --- registers: medical certificates, consumable destruction, disinfection (UMainDataModule_Registers.cpp) ---
+    // --- registers: medical certificates, consumable destruction, disinfection (URegisterData.cpp) ---
     // (operations of this subject follow this line)
     // Stores a certificate: its number, or -1.
     qint64 YiXueWenShu_ZengJia(TmyUserSecurityData *usd, const _YiXueWenShuRec &wenshushuju);
@@ -443,7 +448,8 @@ public:
     bool XiaoDuMieJun_ZengJia(TmyUserSecurityData *usd, const QVector<_XiaoDuMieJunRec> &shujubiao);
     bool XiaoDuMieJun_ShanChu(TmyUserSecurityData *usd, qint64 mingxijilusn);
 
-    // --- print frames: records, certificates, slips, grouped sheets and stock documents as printed (UMainDataModule_PrintDocuments.cpp) ---
+    // --- print frames: records, slips and grouped sheets (UMainDataModule_PrintDocuments.cpp), the certificate
+    // (URegisterData.cpp) and stock documents (UStockData.cpp) as printed ---
     // (operations of this subject follow this line)
     // Each answers no value (or no rows) for a document that is not on file;
     // database errors raise.

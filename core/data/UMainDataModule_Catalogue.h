@@ -1,7 +1,7 @@
 #pragma once
 // Record types of the catalogue operations of the clinic data module:
 // sub-categories, items of the three catalogues, barcodes, insurance codes
-// and special prices.
+// and special prices, and the catalogue as the order sheet's search lists it.
 
 #include "UMoney.h"
 
@@ -45,3 +45,33 @@ inline constexpr bool SpecialPriceInForce(Money lookedUp)
 {
     return !lookedUp.isNegative();
 }
+
+// One listed catalogue item as the order sheet's search offers it.
+struct TOrderCatalogueItem {
+    QString LBMC; // its sub-category's name
+    qint64 MLSN = -1;
+    QString MC;
+    QString GG;
+    QString DW;
+    Money DJ_JJ;
+    Money DJ_SJ;
+    QString YBLB;
+    QString JSM;
+    QString LB_3MDLB;
+    QString SCDWDZ;
+    bool YPSFCFY = false;
+    bool YPSFJY = false;
+    QString BZXX;
+    QString YPCFYF1;
+    QString YPCFYF2;
+    int KCSL = 0;
+    QString JX;
+    int MRYL = 0;
+    qint64 LBSN = -1; // -1: no sub-category
+};
+
+// A catalogue sub-category.
+struct TCatalogueSubCategory {
+    qint64 LBSN = -1;
+    QString LBMC;
+};

@@ -1,8 +1,7 @@
 // What the order-writing frame reads: the rows of an order, of an earlier
 // order or of a collected whole order; the order's header and backlog
-// state; the catalogue its search lists; the lines of a template it
-// inserts; the patient's records of today and of the past; the menu of
-// common order items.
+// state; the lines of a template it inserts; the patient's records of today
+// and of the past; the menu of common order items.
 #include "UMainDataModule.h"
 #include "USqlKit.h"
 
@@ -78,17 +77,6 @@ const QString kReadHeader = QStringLiteral(
 
 const QString kCountBacklogItems = QStringLiteral(
     "SELECT COUNT(*) AS SL FROM G_DAIBAN_A1 WHERE GUANLIANDANJUHAO = :GUANLIANDANJUHAO AND LEIXING = :LEIXING");
-
-const QString kCatalogue = QStringLiteral(
-    "SELECT B.LBMC, A.MLSN, A.MC, A.GG, A.DW, A.DJ_JJ, A.DJ_SJ, A.YBLB, A.JSM, A.LB_3MDLB, A.SCDWDZ, A.YPSFCFY, "
-    "A.YPSFJY, A.BZXX, A.YPCFYF1, A.YPCFYF2, A.KCSL, A.JX, A.MRYL, A.LBSN "
-    "FROM G_3MMX A LEFT JOIN G_3MLB B ON A.LBSN = B.LBSN WHERE (NOT A.ISLOCKED)");
-// Drugs, herbs and supplies only while in stock; every other class always.
-const QString kCatalogueStockOnly = kCatalogue + QStringLiteral(
-    " AND ((TRIM(A.LB_3MDLB) IN (:SQLDLB_XIYAO1, :SQLDLB_CAOYAO1, :SQLDLB_CHENGYAO1, :SQLDLB_WEICAI1) AND A.KCSL > 0) "
-    "OR TRIM(A.LB_3MDLB) NOT IN (:SQLDLB_XIYAO2, :SQLDLB_CAOYAO2, :SQLDLB_CHENGYAO2, :SQLDLB_WEICAI2))");
-
-const QString kSubCategories = QStringLiteral("SELECT LBSN, LBMC FROM G_3MLB ORDER BY LBMC ASC");
 
 const QString kTemplateLines = QStringLiteral(
     "SELECT C.LB_3MDLB, C.DJ_SJ, C.YPSFJY, C.YBLB, C.YPCFYF1, C.YPCFYF2, B.LIUSHUISN, B.YONGFA, B.YIZHUFENLEI, "
@@ -169,56 +157,6 @@ int TMyDataModule::CountOrderBacklogItems(qint64 yizhujilusn)
                                        {QStringLiteral("LEIXING"), _dbFieldValue_DaiBanLeiXing_MenZhenYiZhu}},
                                       QStringLiteral("INTEGER"))
         .toInt();
-}
-
-QVector<TOrderCatalogueItem> TMyDataModule::ReadOrderCatalogue(bool stockOnly)
-{
-    TBinds binds;
-    if (stockOnly)
-        for (const char *n : {"1", "2"})
-            binds << qMakePair(QStringLiteral("SQLDLB_XIYAO") + QLatin1String(n), QVariant(_dbFieldValue_3MDLB_XiYao))
-                  << qMakePair(QStringLiteral("SQLDLB_CAOYAO") + QLatin1String(n), QVariant(_dbFieldValue_3MDLB_CaoYao))
-                  << qMakePair(QStringLiteral("SQLDLB_CHENGYAO") + QLatin1String(n),
-                               QVariant(_dbFieldValue_3MDLB_ChengYao))
-                  << qMakePair(QStringLiteral("SQLDLB_WEICAI") + QLatin1String(n), QVariant(_dbFieldValue_3MDLB_WeiCai));
-    QVector<TOrderCatalogueItem> items;
-    QSqlQuery q = Kit().OpenQuery(stockOnly ? kCatalogueStockOnly : kCatalogue, binds);
-    while (FetchNext(q)) {
-        TOrderCatalogueItem i;
-        i.LBMC = text(q.value(0));
-        i.MLSN = number(q.value(1));
-        i.MC = text(q.value(2));
-        i.GG = text(q.value(3));
-        i.DW = text(q.value(4));
-        i.DJ_JJ = Money::fromVariant(q.value(5));
-        i.DJ_SJ = Money::fromVariant(q.value(6));
-        i.YBLB = text(q.value(7));
-        i.JSM = text(q.value(8));
-        i.LB_3MDLB = text(q.value(9));
-        i.SCDWDZ = text(q.value(10));
-        i.YPSFCFY = q.value(11).toBool();
-        i.YPSFJY = q.value(12).toBool();
-        i.BZXX = text(q.value(13));
-        i.YPCFYF1 = text(q.value(14));
-        i.YPCFYF2 = text(q.value(15));
-        i.KCSL = q.value(16).toInt();
-        i.JX = text(q.value(17));
-        i.MRYL = q.value(18).toInt();
-        i.LBSN = number(q.value(19));
-        items.append(i);
-    }
-    q.finish();
-    return items;
-}
-
-QVector<TCatalogueSubCategory> TMyDataModule::ReadCatalogueSubCategories()
-{
-    QVector<TCatalogueSubCategory> list;
-    QSqlQuery q = Kit().OpenQuery(kSubCategories);
-    while (FetchNext(q))
-        list.append({number(q.value(0)), text(q.value(1))});
-    q.finish();
-    return list;
 }
 
 QVector<TOrderTemplateLine> TMyDataModule::ReadOrderTemplateLines(qint64 liushuisn)

@@ -1,8 +1,10 @@
 #pragma once
 // The order sheet: the rows the order-writing frame holds, the order header
-// it shows, the catalogue its search lists, the template lines it inserts,
-// and the patient's earlier records it shows beside the order.
+// it shows, the template lines it inserts, and the patient's earlier records
+// it shows beside the order (the catalogue its search lists is the
+// catalogue's: UMainDataModule_Catalogue.h).
 
+#include "UMainDataModule_Catalogue.h"
 #include "UMainDataModule_Orders.h"
 #include "UMainDataModule_Records.h"
 #include "UMoney.h"
@@ -44,36 +46,6 @@ struct TOrderSheetHeader {
     QString LINCHUANGZHENDUAN;
     QDateTime YIZHUSHIJIAN;
     bool SHOUFEIBIAOZHI = false;
-};
-
-// One listed catalogue item as the order sheet's search offers it.
-struct TOrderCatalogueItem {
-    QString LBMC; // its sub-category's name
-    qint64 MLSN = -1;
-    QString MC;
-    QString GG;
-    QString DW;
-    Money DJ_JJ;
-    Money DJ_SJ;
-    QString YBLB;
-    QString JSM;
-    QString LB_3MDLB;
-    QString SCDWDZ;
-    bool YPSFCFY = false;
-    bool YPSFJY = false;
-    QString BZXX;
-    QString YPCFYF1;
-    QString YPCFYF2;
-    int KCSL = 0;
-    QString JX;
-    int MRYL = 0;
-    qint64 LBSN = -1; // -1: no sub-category
-};
-
-// A catalogue sub-category.
-struct TCatalogueSubCategory {
-    qint64 LBSN = -1;
-    QString LBMC;
 };
 
 // One line of a proven prescription or common order item whose item is

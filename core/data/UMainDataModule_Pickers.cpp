@@ -11,6 +11,7 @@
 // private rows.
 
 #include "UMainDataModule.h"
+#include "UPickerSearch.h"
 #include "USqlKit.h"
 
 #include "UGloResourceString.h"
@@ -21,69 +22,6 @@
 #include <QUuid>
 
 namespace {
-
-// The search text escaped and wrapped: at most twice the text plus the two
-// wildcards, which is what the cast of the parameter holds.
-constexpr int kPatternLength = 2 * kPickerSearchTextMax + 2;
-
-QString escapedForLike(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
-// The search text as the pickers use it: trimmed and cut to the box's length.
-QString searchText(const QString &typed)
-{
-    return typed.trimmed().left(kPickerSearchTextMax);
-}
-
-// One searched column: its expression and whether it is compared with the
-// upper-cased text (the expression then upper-cases the column too).
-struct SearchColumn {
-    const char *expression;
-    bool upper;
-};
-
-// " AND ( col1 LIKE :P1 ESCAPE '\' OR … ) " for a non-empty text (the
-// leading keyword given by the caller), nothing for an empty one.
-QString searchCondition(const QString &keyword, const QVector<SearchColumn> &columns, const QString &typed,
-                        TBinds &binds)
-{
-    const QString text = searchText(typed);
-    if (text.isEmpty())
-        return QString();
-    const QString plain = QStringLiteral("%") + escapedForLike(text) + QStringLiteral("%");
-    const QString upper =
-        QStringLiteral("%") + escapedForLike(text.toUpper().left(kPickerSearchTextMax)) + QStringLiteral("%");
-    QStringList terms;
-    for (int i = 0; i < columns.size(); ++i) {
-        const QString name = QStringLiteral("P%1").arg(i + 1);
-        terms << QStringLiteral("%1 LIKE CAST(:%2 AS VARCHAR(%3)) ESCAPE '\\'")
-                     .arg(QLatin1String(columns[i].expression), name)
-                     .arg(kPatternLength);
-        binds.append({name, columns[i].upper ? upper : plain});
-    }
-    return QStringLiteral(" %1 ( %2 ) ").arg(keyword, terms.join(QStringLiteral(" OR ")));
-}
-
-// The order of a search's capped list by a name column that has an index.
-// No text or one character matches rows by the thousand: walking the index
-// meets the first of them at once. A longer text matches few, and the walk
-// would visit nearly every row through the index; reading the table in
-// storage order and sorting what matches takes half the time (measured on
-// 100,000 patients). The name as an expression keeps the index out of the plan.
-QString searchOrder(const QString &column, const QString &typed)
-{
-    return searchText(typed).size() > 1 ? QStringLiteral(" ORDER BY %1 || '' ASC ").arg(column)
-                                        : QStringLiteral(" ORDER BY %1 ASC ").arg(column);
-}
 
 // --- patients ---------------------------------------------------------------
 
@@ -96,16 +34,6 @@ QString patientFilter(bool sealedToo)
 {
     return sealedToo ? QStringLiteral(" WHERE TRUE ") : QStringLiteral(" WHERE (A.ISLOCKED IS NOT TRUE) ");
 }
-
-// --- catalogue items and suppliers --------------------------------------------
-
-const QString kItemPicks = QStringLiteral(
-    "SELECT B.LBMC, A.MLSN, A.MC, A.GG, A.DW, A.DJ_JJ, A.DJ_SJ, A.YBLB, A.ISLOCKED, A.SCDWDZ, A.YPSFCFY, A.YPSFJY, "
-    "A.BZXX, A.LB_3MDLB FROM G_3MMX A LEFT JOIN G_3MLB B ON B.LBSN = A.LBSN");
-
-const QString kSupplierPicks = QStringLiteral(
-    "SELECT GONGHUOSHANGSN, MINGCHENG, DIZHI, DIANHUA, LIANXIREN, LIANXIRENDIANHUA, KAIHUYINHANG, KAIHUMINGCHENG, "
-    "KAIHUZHANGHAO, CHUANZHENHAOMA, DIANZIYOUJIAN, BEIZHUXINXI, JSM FROM G_GONGHUOSHANG WHERE NOT ISLOCKED");
 
 // --- order templates and orders -------------------------------------------------
 
@@ -218,44 +146,19 @@ TQueryRows TMyDataModule::ReadRecentPatientPicks(bool sealedToo)
 TQueryRows TMyDataModule::SearchPatientPicks(bool sealedToo, const QString &text)
 {
     TBinds binds;
-    const QString condition = searchCondition(QStringLiteral("AND"),
-                                              {{"A.AAC002", false},
-                                               {"A.AAC003", false},
-                                               {"A.CARD_SBK", false},
-                                               {"A.CARD_HYK", false},
-                                               {"A.BM1", false},
-                                               {"A.BM2", false},
-                                               {"UPPER(A.JSM)", true}},
-                                              text, binds);
+    const QString condition = PickerSearchCondition(QStringLiteral("AND"),
+                                                    {{"A.AAC002", false},
+                                                     {"A.AAC003", false},
+                                                     {"A.CARD_SBK", false},
+                                                     {"A.CARD_HYK", false},
+                                                     {"A.BM1", false},
+                                                     {"A.BM2", false},
+                                                     {"UPPER(A.JSM)", true}},
+                                                    text, binds);
     QSqlQuery q = Kit().OpenQuery(kPatientPicks + patientFilter(sealedToo) + condition
-                                + searchOrder(QStringLiteral("A.AAC003"), text)
+                                + PickerSearchOrder(QStringLiteral("A.AAC003"), text)
                                 + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "),
                             binds);
-    return ReadQueryRows(q);
-}
-
-// ---------------------------------------------------------------------------
-// Catalogue items and suppliers
-
-TQueryRows TMyDataModule::SearchItemPicks(bool delistedToo, const QString &lb3mdlb, const QString &text)
-{
-    QString sql = kItemPicks + (delistedToo ? QStringLiteral(" WHERE TRUE ") : QStringLiteral(" WHERE NOT A.ISLOCKED "));
-    TBinds binds;
-    if (!lb3mdlb.isEmpty()) {
-        sql += QStringLiteral(" AND A.LB_3MDLB = :LB_3MDLB ");
-        binds.append({QStringLiteral("LB_3MDLB"), lb3mdlb});
-    }
-    sql += searchCondition(QStringLiteral("AND"), {{"A.MC", false}, {"UPPER(A.JSM)", true}}, text, binds);
-    QSqlQuery q = Kit().OpenQuery(sql + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "), binds);
-    return ReadQueryRows(q);
-}
-
-TQueryRows TMyDataModule::SearchSupplierPicks(const QString &text)
-{
-    TBinds binds;
-    const QString condition =
-        searchCondition(QStringLiteral("AND"), {{"MINGCHENG", false}, {"UPPER(JSM)", true}}, text, binds);
-    QSqlQuery q = Kit().OpenQuery(kSupplierPicks + condition + QStringLiteral(" FETCH FIRST 200 ROWS ONLY "), binds);
     return ReadQueryRows(q);
 }
 
@@ -265,7 +168,7 @@ TQueryRows TMyDataModule::SearchSupplierPicks(const QString &text)
 TQueryRows TMyDataModule::SearchProvenPrescriptionPicks(int usersn, const QString &text)
 {
     TBinds binds{{QStringLiteral("SQLUSERSN"), usersn}};
-    const QString condition = searchCondition(
+    const QString condition = PickerSearchCondition(
         QStringLiteral("AND"), {{"A.MINGCHENG", false}, {"UPPER(A.JSM)", true}, {"UPPER(A.ZIDINGFENLEI)", true}},
         text, binds);
     QSqlQuery q = Kit().OpenQuery(kProvenPrescriptionPicks + condition
@@ -288,7 +191,7 @@ int TMyDataModule::CountDelistedProvenPrescriptionLines(qint64 liushuisn)
 TQueryRows TMyDataModule::SearchCollectedOrderPicks(int usersn, const QString &text)
 {
     TBinds binds{{QStringLiteral("SQLUSERSN"), usersn}};
-    const QString condition = searchCondition(
+    const QString condition = PickerSearchCondition(
         QStringLiteral("AND"), {{"A.MINGCHENG", false}, {"UPPER(A.JSM)", true}, {"UPPER(A.ZIDINGFENLEI)", true}},
         text, binds);
     QSqlQuery q = Kit().OpenQuery(kCollectedOrderPicks + condition
@@ -318,7 +221,7 @@ TQueryRows TMyDataModule::SearchOrderPicks(qint64 bingrensn, bool unchargedOnly,
     }
     if (unchargedOnly)
         sql += QStringLiteral(" AND (NOT A.SHOUFEIBIAOZHI) ");
-    sql += searchCondition(QStringLiteral("AND"), {{"C.AAC003", false}, {"UPPER(C.JSM)", true}}, text, binds);
+    sql += PickerSearchCondition(QStringLiteral("AND"), {{"C.AAC003", false}, {"UPPER(C.JSM)", true}}, text, binds);
     QSqlQuery q = Kit().OpenQuery(sql + QStringLiteral(" ORDER BY A.YIZHUSHIJIAN DESC FETCH FIRST 200 ROWS ONLY "), binds);
     return ReadQueryRows(q);
 }
@@ -342,8 +245,8 @@ TQueryRows TMyDataModule::SearchRecordTemplatePicks(int usersn, bool shifouzhong
     TBinds binds{{QStringLiteral("SQLUSERSN"), usersn}};
     QString sql = kRecordTemplatePicks
         + (shifouzhongyi ? QStringLiteral(" AND A.SHIFOUZHONGYI ") : QStringLiteral(" AND (NOT A.SHIFOUZHONGYI ) "));
-    sql += searchCondition(QStringLiteral("AND"), {{"A.MINGCHENG", false}, {"UPPER(A.ZIDINGFENLEI)", true}}, text,
-                           binds);
+    sql += PickerSearchCondition(QStringLiteral("AND"), {{"A.MINGCHENG", false}, {"UPPER(A.ZIDINGFENLEI)", true}},
+                                 text, binds);
     QSqlQuery q = Kit().OpenQuery(sql + QStringLiteral(" FETCH FIRST 300 ROWS ONLY "), binds);
     return ReadQueryRows(q);
 }
@@ -357,11 +260,11 @@ TQueryRows TMyDataModule::ReadIcdCodePicks()
 TQueryRows TMyDataModule::SearchIcdCodePicks(const QString &text)
 {
     TBinds binds;
-    const QString condition = searchCondition(
+    const QString condition = PickerSearchCondition(
         QStringLiteral("WHERE"),
         {{"MINGCHENG", false}, {"UPPER(PINYIN)", true}, {"UPPER(ICD10BIANMA)", true}}, text, binds);
     QSqlQuery q = Kit().OpenQuery(
-        kIcdPicks + condition + searchOrder(QStringLiteral("MINGCHENG"), text) + QStringLiteral(" FETCH FIRST 500 ROWS ONLY "),
+        kIcdPicks + condition + PickerSearchOrder(QStringLiteral("MINGCHENG"), text) + QStringLiteral(" FETCH FIRST 500 ROWS ONLY "),
         binds);
     return ReadQueryRows(q);
 }
@@ -378,12 +281,12 @@ TQueryRows TMyDataModule::SearchRecordPicks(qint64 bingrensn, qint64 shuxiezhesn
         sql += QStringLiteral(" AND A.SHUXIEZHESN = :SHUXIEZHESN ");
         binds.append({QStringLiteral("SHUXIEZHESN"), shuxiezhesn});
     }
-    sql += searchCondition(QStringLiteral("AND"),
-                           {{"B.AAC003", false},
-                            {"UPPER(B.JSM)", true},
-                            {"UPPER(A.ZHUSHU)", true},
-                            {"UPPER(A.MENZHENZHENDUAN)", true}},
-                           text, binds);
+    sql += PickerSearchCondition(QStringLiteral("AND"),
+                                 {{"B.AAC003", false},
+                                  {"UPPER(B.JSM)", true},
+                                  {"UPPER(A.ZHUSHU)", true},
+                                  {"UPPER(A.MENZHENZHENDUAN)", true}},
+                                 text, binds);
     QSqlQuery q =
         Kit().OpenQuery(sql + QStringLiteral(" ORDER BY A.MENZHENSHIJIAN DESC FETCH FIRST 300 ROWS ONLY "), binds);
     return ReadQueryRows(q);

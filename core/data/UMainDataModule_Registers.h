@@ -1,6 +1,7 @@
 #pragma once
 // Record types of the register operations of the clinic data module: medical
-// certificates, consumable destruction and disinfection.
+// certificates (as stored and as printed), consumable destruction and
+// disinfection.
 
 #include <QDate>
 #include <QDateTime>
@@ -49,4 +50,25 @@ struct _XiaoDuMieJunRec {
     QString YINZINONGDU;
     QString BEIZHUXINXI;
     QString CHIXUSHIJIAN;
+};
+
+// A medical certificate with its patient (empty when his archive is gone)
+// and its writer.
+struct TPrintCertificate {
+    qint64 WENSHUJILUHAO = -1;
+    qint64 BINGRENSN = -1;
+    qint64 SHUXIEZHESN = -1;
+    QDateTime SHUXIESHIJIAN;
+    QString WENSHUBIAOTI;
+    QString BINGQING;
+    QString ZHENDUANJICHULI;
+    QString BEIZHUXINXI;
+    QString AAC002;
+    QString AAC003;
+    QString XB;
+    QDateTime CSRQ;
+    QString LXDZ_TXDZ;
+    QString LXDH;
+    QString WORKPLACE;
+    QString SHUXIEZHEMINGCHENG;
 };

@@ -540,6 +540,12 @@ inline const QString _ucsvLianJieQiao_ZaiCiShuRuMiMa = QStringLiteral("再次输
 inline const QString _ucsvLianJieQiao_YongHuMingCuoWu = QStringLiteral("用户名不能为空,前后也不能有空格");
 inline const QString _ucsvLianJieQiao_MiMaKong = QStringLiteral("密码不能为空");
 inline const QString _ucsvLianJieQiao_MiMaBuYiZhi = QStringLiteral("两次输入的密码不一致,没有修改");
+inline const QString _ucsvLianJieQiao_BaoHuLie = QStringLiteral("不允许引用 %s 的 %s 列");
+inline const QString _ucsvLianJieQiao_BaoHuBiaoQuanBuLie = QStringLiteral("涉及 %s 的语句不能用 * 取全部列,请写出所需的列");
+inline const QString _ucsvLianJieQiao_JieGuoChaoXian = QStringLiteral("查询结果超过连接桥的上限(最多 %d 行、%d MB),请缩小查询范围");
+inline const QString _ucsvLianJieQiao_ZhangHuSheZhiShiBai = QStringLiteral("连接桥无法设置它的数据库账户 %s(本工作站登录数据库服务器的用户需要有管理用户的权限,如 SYSDBA):\r\n%s");
+inline const QString _ucsvLianJieQiao_JianTingShiBai = QStringLiteral("连接桥无法在端口 %d 上等待安卓设备连接(该端口可能已被其他程序占用):\r\n%s");
+inline const QString _ucsvLianJieQiao_ZhangHuDengLuShiBai = QStringLiteral("连接桥无法以数据库账户 %s 登录数据库:\r\n%s");
 // Catalogue window and item editors, suppliers, barcodes and insurance codes.
 inline const QString _ucsvDictItemManageFrm_ZL_MC_SaveError = QStringLiteral("必须输项目名称才能保存！");
 inline const QString _ucsvDictItemManageFrm_ZL_DW_SaveError = QStringLiteral("必须输项目单位才能保存！");

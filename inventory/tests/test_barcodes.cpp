@@ -166,7 +166,9 @@ TEST_F(BarcodeWindow, RemovalAsksFirstAndEveryFailureSaysSo)
     refuse(QStringLiteral("DELETE"), QStringLiteral("G_3MMX_A2"));
     shown.clear();
     w.Button1Click();
-    EXPECT_EQ(failures(shown), QStringList{QString()}) << "the removal knows no reason of its own";
+    ASSERT_EQ(failures(shown).size(), 1);
+    EXPECT_TRUE(refusedByTheTest(failures(shown)[0])) << "the removal shows the database's reason: "
+                                                      << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(listed(), QStringList{QStringLiteral("医用纱布=6902222")});
 
     // A write the database refuses: the list is not reloaded.

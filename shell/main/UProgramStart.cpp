@@ -32,6 +32,7 @@
 // The backlog.
 #include "UBacklogProcessDlg.h"
 // Android bridge and TV display.
+#include "UAnZhuoLianJieQiaoChengXuFrm.h"
 #include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
 // Catalogue and inventory.
 #include "UF3MLGuanLiFrm.h"
@@ -150,6 +151,9 @@ void TProgramModules::RegisterFeatureWindows()
         return new TBacklogProcessDlg(owner, usd);
     });
     // Android bridge and TV display.
+    registry.Register(QStringLiteral("TAnZhuoLianJieQiaoChengXuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TAnZhuoLianJieQiaoChengXuFrm(owner, usd);
+    });
     registry.Register(QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TAnZhuoTVZhanShiPingGuanHuFrm(owner, usd);
     });

@@ -1,7 +1,12 @@
 // Sub-categories, catalogue items, barcodes, insurance codes and special
 // prices.
 #include "StockFixture.h"
+#include "UCatalogueData.h"
 #include "UPardexaError.h"
+
+#include <QSqlRecord>
+
+#include <functional>
 
 // ---------------------------------------------------------------------------
 // Sub-categories and items
@@ -90,13 +95,15 @@ TEST_F(StockTest, BarcodesAreTrimmedCheckedAndReplaced)
     EXPECT_TRUE(dm().SanDaMulu_TiaoXingMaShanChu(&usd, mlsn)) << "removing a missing barcode succeeds";
     EXPECT_EQ(count(QStringLiteral("G_3MMX_A2")), 1);
 
-    // A database failure reaches the window as an error.
+    // A database failure reaches the window as an error, its reason beneath.
     dm().FDConnection_MainFireBird.Close();
     try {
         dm().SanDaMulu_TiaoXingMaZengJiaHuoXiuGai(&usd, mlsn, 1, QStringLiteral("6901234"));
         FAIL() << "no error raised";
     } catch (const EPardexaError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("操作失败!"));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("操作失败!\r\n"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(TMyDataModule::LastFailure().Reason)) << e.message().toStdString();
+        EXPECT_EQ(TMyDataModule::LastFailure().Kind, TDataFailure::TKind::Database);
     }
 }
 
@@ -216,19 +223,144 @@ TEST_F(StockTest, EndedSpecialPricesMoveToTheirHistory)
     EXPECT_NE(history(601).value(QStringLiteral("BIANGENGSHIJIAN")), QStringLiteral("<null>"));
     EXPECT_EQ(dm().SanDaMulu_TeJiaHuoQuJinE(running), Money::fromInt(9));
 
-    // Opening the special-price window sweeps: the expired one goes, the one
-    // starting tomorrow and the one running stay.
+    // The sweep of expired prices: the expired one goes, the one starting
+    // tomorrow waits and the one running stays.
     usd.UserSN = 5;
-    ASSERT_TRUE(dm().SanDaMulu_TeJiaTingZhi(&usd, -1));
+    ASSERT_TRUE(CatalogueData(dm()).SanDaMulu_TeJiaGuoQiTingZhi(&usd));
     EXPECT_EQ(count(QStringLiteral("G_3MMX_A4B1"), QStringLiteral("MLSN = %1").arg(expired)), 0);
     EXPECT_EQ(history(602).value(QStringLiteral("BIANGENGRENSN")), QStringLiteral("5"));
     EXPECT_EQ(count(QStringLiteral("G_3MMX_A4B1"), QStringLiteral("MINGXIJILUSN IN (603, 604)")), 2);
     EXPECT_EQ(dm().SanDaMulu_TeJiaHuoQuJinE(tomorrow, now.addDays(1).addSecs(60)), Money::fromInt(6));
 
-    // Stopping by id ends a special price whatever its period.
-    ASSERT_TRUE(dm().SanDaMulu_TeJiaTingZhi(&usd, 603));
+    // The sweep with an id below 1 ends every price not in force: the one
+    // starting tomorrow goes too, the one running stays.
+    usd.UserSN = 6;
+    ASSERT_TRUE(dm().SanDaMulu_TeJiaTingZhi(&usd, -1));
     EXPECT_EQ(count(QStringLiteral("G_3MMX_A4B1"), QStringLiteral("MINGXIJILUSN = 603")), 0);
-    EXPECT_EQ(count(QStringLiteral("G_3MMX_A4B2"), QStringLiteral("MINGXIJILUSN = 603")), 1);
-    EXPECT_TRUE(dm().SanDaMulu_TeJiaTingZhi(&usd, 603)) << "ending nothing succeeds";
-    EXPECT_EQ(count(QStringLiteral("G_3MMX_A4B2")), 3);
+    EXPECT_EQ(history(603).value(QStringLiteral("BIANGENGRENSN")), QStringLiteral("6"));
+    EXPECT_EQ(dm().SanDaMulu_TeJiaHuoQuJinE(tomorrow, now.addDays(1).addSecs(60)), kNoSpecialPrice);
+    EXPECT_EQ(dm().SanDaMulu_TeJiaHuoQuJinE(running), Money::fromInt(9));
+
+    // Stopping by id ends a special price whatever its period.
+    ASSERT_TRUE(dm().SanDaMulu_TeJiaTingZhi(&usd, 604));
+    EXPECT_EQ(count(QStringLiteral("G_3MMX_A4B1")), 0);
+    EXPECT_EQ(count(QStringLiteral("G_3MMX_A4B2"), QStringLiteral("MINGXIJILUSN = 604")), 1);
+    EXPECT_TRUE(dm().SanDaMulu_TeJiaTingZhi(&usd, 604)) << "ending nothing succeeds";
+    EXPECT_EQ(count(QStringLiteral("G_3MMX_A4B2")), 4);
+    EXPECT_FALSE(dm().SanDaMulu_TeJiaTingZhi(nullptr, -1));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kCatalogueRefused_NoOperator);
+}
+
+// ---------------------------------------------------------------------------
+// Refusals
+
+TEST_F(StockTest, ARefusedCatalogueWriteSaysWhyAndChangesNothing)
+{
+    const qint64 mlsn = newItem(QStringLiteral("阿莫西林胶囊"));
+    const QDateTime start(QDate(2025, 6, 18), QTime(9, 0));
+    const Money beyond = Money::maxAmount() + Money::fromRaw(1);
+    _T3MLRec dear;
+    dear.MLSN = mlsn;
+    dear.LB_3MDLB = _dbFieldValue_3MDLB_XiYao;
+    dear.MC = QStringLiteral("阿莫西林胶囊");
+    dear.DJ_SJ = Money::fromInt(920000000000000);
+    // Every row of the catalogue's tables as text.
+    auto catalogueState = [&] {
+        QStringList rows;
+        for (const char *table : {"G_3MLB", "G_3MMX", "G_3MMX_A2", "G_3MMX_A3", "G_3MMX_A3B2", "G_3MMX_A4B1"}) {
+            QSqlQuery q = SqlKit(dm()).OpenQuery(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+            while (q.next()) {
+                QStringList cells{QLatin1String(table)};
+                for (int i = 0; i < q.record().count(); ++i)
+                    cells << q.value(i).toString();
+                rows << cells.join(QLatin1Char('|'));
+            }
+            q.finish();
+        }
+        rows.sort();
+        return rows;
+    };
+    const QStringList before = catalogueState();
+    struct Case {
+        const char *what;
+        std::function<bool()> write;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"renaming a sub-category that is not there",
+         [&] { return dm().SanDaMuluXiaoLeiBie_XiuGai(&usd, 999999, QStringLiteral("x"), false); },
+         kCatalogueRefused_NoSubCategory},
+        {"an item price the driver cannot read back",
+         [&] { return dm().SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(&usd, dear); }, QStringLiteral("金额超出范围")},
+        {"a one-character barcode",
+         [&] { return dm().SanDaMulu_TiaoXingMaZengJiaHuoXiuGai(&usd, mlsn, 1, QStringLiteral(" 7 ")); },
+         kCatalogueRefused_BarcodeLength},
+        {"a barcode standing for no unit",
+         [&] { return dm().SanDaMulu_TiaoXingMaZengJiaHuoXiuGai(&usd, mlsn, 0, QStringLiteral("6901234")); },
+         kCatalogueRefused_BarcodeQuantity},
+        {"a barcode for no item",
+         [&] { return dm().SanDaMulu_TiaoXingMaZengJiaHuoXiuGai(&usd, 999999, 1, QStringLiteral("6901234")); },
+         kCatalogueRefused_NoItem},
+        {"insurance codes for no item",
+         [&] {
+             return dm().SanDaMulu_YiBaoFuMaXinXiDengJi(&usd, 999999, QStringLiteral("X"), {}, {}, {}, {});
+         },
+         kCatalogueRefused_NoItem},
+        {"insurance codes without a session",
+         [&] { return dm().SanDaMulu_YiBaoFuMaXinXiDengJi(nullptr, mlsn, QStringLiteral("X"), {}, {}, {}, {}); },
+         kCatalogueRefused_NoOperator},
+        {"a special price ending before it starts",
+         [&] {
+             return dm().SanDaMulu_TeJiaZengJia(&usd, 701, mlsn, start, start.addSecs(-1), Money::fromInt(3),
+                                                Money::fromInt(2), {});
+         },
+         kCatalogueRefused_SpecialPricePeriod},
+        {"a special price without an end",
+         [&] {
+             return dm().SanDaMulu_TeJiaZengJia(&usd, 702, mlsn, start, QDateTime(), Money::fromInt(3),
+                                                Money::fromInt(2), {});
+         },
+         kCatalogueRefused_SpecialPricePeriod},
+        {"a negative special price",
+         [&] {
+             return dm().SanDaMulu_TeJiaZengJia(&usd, 703, mlsn, start, start, Money::fromInt(3), Money::fromInt(-2),
+                                                {});
+         },
+         kCatalogueRefused_NegativePrice},
+        {"a special price the driver cannot read back",
+         [&] {
+             return dm().SanDaMulu_TeJiaZengJia(&usd, 704, mlsn, start, start, Money::fromInt(3), beyond, {});
+         },
+         QStringLiteral("金额超出范围")},
+        {"a list price the driver cannot read back",
+         [&] {
+             return dm().SanDaMulu_TeJiaZengJia(&usd, 705, mlsn, start, start, Money::fromInt(920000000000000),
+                                                Money::fromInt(2), {});
+         },
+         QStringLiteral("金额超出范围")},
+        {"a special price for no item",
+         [&] {
+             return dm().SanDaMulu_TeJiaZengJia(&usd, 706, 999999, start, start, Money::fromInt(3), Money::fromInt(2),
+                                                {});
+         },
+         kCatalogueRefused_NoItem},
+        {"a special price without a session",
+         [&] {
+             return dm().SanDaMulu_TeJiaZengJia(nullptr, 707, mlsn, start, start, Money::fromInt(3),
+                                                Money::fromInt(2), {});
+         },
+         kCatalogueRefused_NoOperator},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(c.write()) << c.what;
+        const TDataFailure failure = TMyDataModule::LastFailure();
+        EXPECT_EQ(failure.Kind, TDataFailure::TKind::Refused) << c.what;
+        EXPECT_EQ(failure.Reason, c.reason) << c.what;
+    }
+    EXPECT_EQ(catalogueState(), before);
+
+    // The largest amount the driver reads back exactly is stored and read back.
+    dear.DJ_SJ = Money::maxAmount();
+    ASSERT_TRUE(dm().SanDaMulu_JiChuXinXiZengJiaHuoXiuGai(&usd, dear));
+    EXPECT_EQ(dm().ReadOrderCatalogue(false).value(0).DJ_SJ, Money::maxAmount());
 }

@@ -2,8 +2,11 @@
 // disinfection.
 #include "RowSnapshot.h"
 #include "TestProgramFolder.h"
+#include "URegisterData.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 class Registers : public FreshDatabaseTest
 {
@@ -117,4 +120,79 @@ TEST_F(Registers, DisinfectionKeepsItsTimeOfDay)
     EXPECT_TRUE(dm().XiaoDuMieJun_ShanChu(nullptr, 32));
     EXPECT_TRUE(dm().XiaoDuMieJun_ShanChu(nullptr, 32));
     EXPECT_EQ(count("G_XDMJDJ"), 1);
+}
+
+TEST_F(Registers, ARefusedRecordSaysWhyAndStoresNothing)
+{
+    _YiLiaoYongPinHuiSunDengJiRec noQuantity = destruction(41);
+    noQuantity.HUISUNSHULIANG = 0;
+    _YiLiaoYongPinHuiSunDengJiRec noDate = destruction(42);
+    noDate.YOUXIAORIQI = QDate();
+    const QDateTime at(QDate(2025, 4, 2), QTime(9, 0));
+    struct Case {
+        const char *what;
+        std::function<bool()> write;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"no destruction record", [&] { return dm().YiLiaoYongPinHuiSunDengJi_ZengJia(nullptr, {}); },
+         kRegisterRefused_NoRecords},
+        {"a quantity of 0",
+         [&] { return dm().YiLiaoYongPinHuiSunDengJi_ZengJia(nullptr, {destruction(40), noQuantity}); },
+         kRegisterRefused_DestructionValues},
+        {"no expiry date", [&] { return dm().YiLiaoYongPinHuiSunDengJi_ZengJia(nullptr, {noDate}); },
+         kRegisterRefused_DestructionValues},
+        {"no disinfection record", [&] { return dm().XiaoDuMieJun_ZengJia(nullptr, {}); },
+         kRegisterRefused_NoRecords},
+        {"no time of disinfection",
+         [&] { return dm().XiaoDuMieJun_ZengJia(nullptr, {disinfection(43, at), disinfection(44, QDateTime())}); },
+         kRegisterRefused_DisinfectionTime},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(c.write()) << c.what;
+        const TDataFailure failure = TMyDataModule::LastFailure();
+        EXPECT_EQ(failure.Kind, TDataFailure::TKind::Refused) << c.what;
+        EXPECT_EQ(failure.Reason, c.reason) << c.what;
+    }
+    EXPECT_EQ(count("G_YLYP_HSDJ"), 0);
+    EXPECT_EQ(count("G_XDMJDJ"), 0);
+
+    // A record the database refuses carries the database's own reason.
+    EXPECT_TRUE(dm().XiaoDuMieJun_ZengJia(nullptr, {disinfection(45, at)}));
+    EXPECT_FALSE(dm().XiaoDuMieJun_ZengJia(nullptr, {disinfection(45, at)}));
+    EXPECT_EQ(TMyDataModule::LastFailure().Kind, TDataFailure::TKind::Database);
+    EXPECT_EQ(TMyDataModule::LastFailure().Operation, QStringLiteral("XiaoDuMieJun_ZengJia"));
+    EXPECT_FALSE(TMyDataModule::LastFailure().Reason.isEmpty());
+}
+
+TEST_F(Registers, ACertificateIsReadForPrintWithItsPatientAndWriter)
+{
+    exec(QStringLiteral("INSERT INTO G_JCXXB (ZUIJINJIUZHENSHIJIAN, AAC001, AAC002, AAC003, XB, ISLOCKED) "
+                        "VALUES (LOCALTIMESTAMP, 17, '110101199001011234', '李四', '男', FALSE)"));
+    _YiXueWenShuRec rec;
+    rec.BINGRENSN = 17;
+    rec.SHUXIEZHESN = 1;
+    rec.WENSHUBIAOTI = QStringLiteral("诊断证明书");
+    rec.ZHENDUANJICHULI = QStringLiteral("  休息三天");
+    const qint64 number = dm().YiXueWenShu_ZengJia(nullptr, rec);
+    ASSERT_GT(number, 0);
+    rec.BINGRENSN = 99; // no archive
+    const qint64 orphan = dm().YiXueWenShu_ZengJia(nullptr, rec);
+
+    const std::optional<TPrintCertificate> c = dm().ReadPrintCertificate(number);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->WENSHUJILUHAO, number);
+    EXPECT_EQ(c->WENSHUBIAOTI, QStringLiteral("诊断证明书"));
+    EXPECT_EQ(c->ZHENDUANJICHULI, QStringLiteral("  休息三天"));
+    EXPECT_EQ(c->AAC003, QStringLiteral("李四"));
+    EXPECT_EQ(c->AAC002, QStringLiteral("110101199001011234"));
+    EXPECT_EQ(c->SHUXIEZHEMINGCHENG, QStringLiteral("系统管理员"));
+    EXPECT_TRUE(c->SHUXIESHIJIAN.isValid());
+
+    const std::optional<TPrintCertificate> gone = dm().ReadPrintCertificate(orphan);
+    ASSERT_TRUE(gone.has_value());
+    EXPECT_EQ(gone->BINGRENSN, 99);
+    EXPECT_TRUE(gone->AAC003.isEmpty());
+    EXPECT_FALSE(gone->CSRQ.isValid());
+    EXPECT_FALSE(dm().ReadPrintCertificate(orphan + 1000).has_value());
 }

@@ -1,7 +1,10 @@
 // Stock-out by batches, its revocation and the shortage check; stock-in, its
 // corrections and selling-price adjustments; the drug maintenance register
 // and the clearing of the stock.
+#include "ClinicTestKit.h"
 #include "StockFixture.h"
+#include "UStockData.h"
+#include "UTextFormat.h"
 
 #include <QSqlRecord>
 
@@ -195,11 +198,16 @@ TEST_F(StockTest, RequestsWithoutStockLinesOrWithBadQuantitiesChangeNothing)
         EXPECT_FALSE(sell(dict)) << bad;
         EXPECT_EQ(dict.keys(), (QVector<qint64>{1, 2})) << "left as it was";
     }
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_Quantity);
     TWuPinChuKuDict noSession;
     noSession.insert(1, request(drug, 1));
     EXPECT_FALSE(dm().WuPinChuKu_DengJi(nullptr, noSession, false, _dbFieldValue_ChuKuDanLeiXing_QianTaiHuaJia, false,
                                         true, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                         true));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoOperator);
+    EXPECT_FALSE(sell(services));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoStockLines);
+    EXPECT_EQ(TMyDataModule::LastFailure().Kind, TDataFailure::TKind::Refused);
     EXPECT_EQ(stockState(), before);
 }
 
@@ -225,14 +233,25 @@ TEST_F(StockTest, AFailedStockOutStoresNothingAndMarksEveryShortItem)
     EXPECT_TRUE(dict.value(plenty).FH_IsEnough) << "keeps what the caller put in";
     EXPECT_EQ(dict.value(plenty).SL, 10);
     EXPECT_EQ(dict.value(none).FH_CuoWuXinXi, QStringLiteral("库存少 4 < 盒 >"));
+    // The reason names every short item as the shortage check lists it.
+    EXPECT_EQ(TMyDataModule::LastFailure().Kind, TDataFailure::TKind::Refused);
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason,
+              QStringLiteral("[西药]  胰岛素注射液(10mg*20)    3  <盒>    库存少 1 < 盒 >\r\n"
+                             "[西药]  硝酸甘油片(10mg*20)    4  <盒>    库存少 4 < 盒 >"));
 
-    // A name too long for its column fails in the database: nothing stays.
+    // A name too long for its column fails in the database: nothing stays,
+    // and the line carries the database's reason (it is not short).
     TWuPinChuKuDict tooLong;
     _TWuPinChuKuTempRec line = request(plenty, 1);
     line.MC = QString(101, QChar(0x836F));
     tooLong.insert(1, line);
     EXPECT_FALSE(sell(tooLong));
     EXPECT_EQ(stockState(), before);
+    const TDataFailure failure = TMyDataModule::LastFailure();
+    EXPECT_EQ(failure.Kind, TDataFailure::TKind::Database);
+    EXPECT_FALSE(failure.Reason.isEmpty());
+    EXPECT_TRUE(tooLong.value(plenty).FH_IsEnough);
+    EXPECT_EQ(tooLong.value(plenty).FH_CuoWuXinXi, failure.Reason);
 }
 
 TEST_F(StockTest, CheckingOnlyComputesTheLinesButWritesNothing)
@@ -333,6 +352,7 @@ TEST_F(StockTest, RevocationGivesEverythingBackOnce)
     EXPECT_EQ(count(QStringLiteral("G_KC_C2")), 0);
     EXPECT_EQ(stockState(), before);
     EXPECT_FALSE(dm().WuPinChuKu_CheXiao(&usd, document)) << "a second revocation finds no document";
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoStockOut);
     EXPECT_EQ(stockState(), before);
 
     // A document whose batch is gone restores nothing.
@@ -344,6 +364,7 @@ TEST_F(StockTest, RevocationGivesEverythingBackOnce)
     exec(QStringLiteral("DELETE FROM G_KC_R2 WHERE MINGXIJILUSN = %1").arg(five));
     const QStringList withoutBatch = stockState();
     EXPECT_FALSE(dm().WuPinChuKu_CheXiao(&usd, second));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_BatchGone);
     EXPECT_EQ(stockState(), withoutBatch);
     EXPECT_NE(withoutBatch, drawn);
 }
@@ -450,14 +471,22 @@ TEST_F(StockTest, BadStockInsAreRefusedWhole)
     struct Case {
         const char *name;
         std::function<void(_PinMuRuKuMingXiRec &)> spoil;
+        QString reason; // empty: the database's own
     };
     const Case cases[] = {
-        {"zero quantity", [](_PinMuRuKuMingXiRec &l) { l.RUKUSHULIANG = l.SHENGYUSHULIANG = 0; }},
-        {"negative quantity", [](_PinMuRuKuMingXiRec &l) { l.RUKUSHULIANG = l.SHENGYUSHULIANG = -2; }},
-        {"remainder not the quantity", [](_PinMuRuKuMingXiRec &l) { l.SHENGYUSHULIANG = 3; }},
-        {"unknown item", [](_PinMuRuKuMingXiRec &l) { l.MLSN = 987654; }},
-        {"negative price", [](_PinMuRuKuMingXiRec &l) { l.JJ_now = Money::fromInt(-1); }},
-        {"batch number too long", [](_PinMuRuKuMingXiRec &l) { l.CHANPINPIHAO = QString(101, QLatin1Char('9')); }},
+        {"zero quantity", [](_PinMuRuKuMingXiRec &l) { l.RUKUSHULIANG = l.SHENGYUSHULIANG = 0; },
+         kStockRefused_StockInQuantity},
+        {"negative quantity", [](_PinMuRuKuMingXiRec &l) { l.RUKUSHULIANG = l.SHENGYUSHULIANG = -2; },
+         kStockRefused_StockInQuantity},
+        {"remainder not the quantity", [](_PinMuRuKuMingXiRec &l) { l.SHENGYUSHULIANG = 3; },
+         kStockRefused_StockInQuantity},
+        {"unknown item", [](_PinMuRuKuMingXiRec &l) { l.MLSN = 987654; }, kStockRefused_NoItem},
+        {"negative price", [](_PinMuRuKuMingXiRec &l) { l.JJ_now = Money::fromInt(-1); }, kStockRefused_NegativePrice},
+        {"a price the driver cannot read back",
+         [](_PinMuRuKuMingXiRec &l) { l.SJ_now = Money::maxAmount() + Money::fromRaw(1); },
+         QStringLiteral("金额超出范围")},
+        {"batch number too long", [](_PinMuRuKuMingXiRec &l) { l.CHANPINPIHAO = QString(101, QLatin1Char('9')); },
+         QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -465,10 +494,20 @@ TEST_F(StockTest, BadStockInsAreRefusedWhole)
         _PinMuRuKuMingXiRec bad = stockInLine(mlsn, 4);
         c.spoil(bad);
         EXPECT_EQ(stockIn({good, bad}), -1);
+        const TDataFailure failure = TMyDataModule::LastFailure();
+        EXPECT_EQ(failure.Operation, QStringLiteral("WuPinRuKu_DengJi"));
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(failure.Kind, TDataFailure::TKind::Database);
+            EXPECT_FALSE(failure.Reason.isEmpty());
+        } else {
+            EXPECT_EQ(failure.Kind, TDataFailure::TKind::Refused);
+            EXPECT_EQ(failure.Reason, c.reason);
+        }
         EXPECT_EQ(stockState(), before);
         EXPECT_EQ(count(QStringLiteral("G_KC_R1")), 0);
     }
     EXPECT_EQ(stockIn({}), -1);
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoLines);
 }
 
 TEST_F(StockTest, ReceivedQuantityChangesStayWithinWhatWasDrawn)
@@ -478,10 +517,16 @@ TEST_F(StockTest, ReceivedQuantityChangesStayWithinWhatWasDrawn)
         bool ok;
         int remainderAfter;
         int kcslAfter;
+        QString reason;
     };
     // Received 10, 4 drawn, 6 left.
-    const Case cases[] = {{12, true, 8, 8}, {5, true, 1, 1}, {4, true, 0, 0},
-                          {3, false, 6, 6}, {10, false, 6, 6}, {0, false, 6, 6}, {-1, false, 6, 6}};
+    const Case cases[] = {{12, true, 8, 8, {}},
+                          {5, true, 1, 1, {}},
+                          {4, true, 0, 0, {}},
+                          {3, false, 6, 6, kStockRefused_BelowDrawn},
+                          {10, false, 6, 6, kStockRefused_QuantityUnchanged},
+                          {0, false, 6, 6, kStockRefused_BelowDrawn},
+                          {-1, false, 6, 6, kStockRefused_BelowDrawn}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.newQuantity);
         const qint64 mlsn = newItem(QStringLiteral("板蓝根颗粒 %1").arg(c.newQuantity));
@@ -494,6 +539,7 @@ TEST_F(StockTest, ReceivedQuantityChangesStayWithinWhatWasDrawn)
                                                         std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                                         std::nullopt),
                   c.ok);
+        EXPECT_EQ(TMyDataModule::LastFailure().Reason, c.reason);
         EXPECT_EQ(remainder(line.MINGXIJILUSN), c.remainderAfter);
         EXPECT_EQ(kcsl(mlsn), c.kcslAfter);
         EXPECT_EQ(scalar(QStringLiteral("SELECT RUKUSHULIANG FROM G_KC_R2 WHERE MINGXIJILUSN = %1").arg(line.MINGXIJILUSN)).toInt(),
@@ -526,6 +572,11 @@ TEST_F(StockTest, CorrectionsChangeOnlyABatchOfTheirDocument)
     const QVariant otherTime = scalar(QStringLiteral("SELECT RUKUSHIJIAN FROM G_KC_R1 WHERE RUKUDANJUHAO = %1").arg(otherDocument));
     EXPECT_FALSE(dm().WuPinRuKu_JiuZhengRuKuMingXiJiLu(&usd, djh, 999999, false, std::nullopt, std::nullopt,
                                                        QStringLiteral("Y"), std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoBatch);
+    EXPECT_FALSE(dm().WuPinRuKu_JiuZhengRuKuMingXiJiLu(&usd, djh, line.MINGXIJILUSN, false, std::nullopt,
+                                                       Money::fromInt(920000000000000), std::nullopt, std::nullopt,
+                                                       std::nullopt, std::nullopt));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, QStringLiteral("金额超出范围"));
     EXPECT_FALSE(dm().WuPinRuKu_JiuZhengRuKuMingXiJiLu(&usd, otherDocument, line.MINGXIJILUSN, false, 12,
                                                        std::nullopt, QStringLiteral("Y"), std::nullopt, std::nullopt,
                                                        newTime.addDays(1)));
@@ -552,12 +603,14 @@ TEST_F(StockTest, OnlyUntouchedBatchesCanBeDeleted)
     ASSERT_TRUE(dm().WuPinChuKu_DengJi(&usd, dict, true, _dbFieldValue_ChuKuDanLeiXing_ShiWuBaoSun, false, false,
                                        qint64(-1), std::nullopt, std::nullopt, std::nullopt, std::nullopt, true));
     EXPECT_FALSE(remove(a.MINGXIJILUSN)) << "a stock-out line refers to it";
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_BatchDrawn);
     ASSERT_TRUE(dm().WuPinChuKu_CheXiao(&usd, dict.begin()->second.FH_ChuKuDanJuHao));
     EXPECT_TRUE(remove(a.MINGXIJILUSN)) << "its only stock-out was revoked";
     EXPECT_EQ(kcsl(mlsn), 8);
     EXPECT_EQ(count(QStringLiteral("G_KC_R1"), QStringLiteral("RUKUDANJUHAO = %1").arg(djh)), 1)
         << "one batch of the document is left";
     EXPECT_FALSE(remove(a.MINGXIJILUSN)) << "gone already";
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoBatch);
     EXPECT_TRUE(remove(b.MINGXIJILUSN));
     EXPECT_EQ(kcsl(mlsn), 0);
     EXPECT_EQ(count(QStringLiteral("G_KC_R1")), 0) << "the header goes with its last batch";
@@ -590,10 +643,17 @@ TEST_F(StockTest, SellingPriceAdjustmentSetsTheCatalogueOnly)
     unknown.MINGXIJILUSN = SqlKit(dm()).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
     unknown.MLSN = 424242;
     EXPECT_FALSE(dm().WuPinShouJiaTiaoZheng_DengJi(&usd, djh + 100000, QString(), {unknown}));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoItem);
     _PinMuShouJiaTiaoZhengRec negative = line;
     negative.DJ2 = Money::fromInt(-1);
     EXPECT_FALSE(dm().WuPinShouJiaTiaoZheng_DengJi(&usd, djh + 100001, QString(), {negative}));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NegativePrice);
+    _PinMuShouJiaTiaoZhengRec dear = line;
+    dear.DJ2 = Money::fromInt(920000000000000);
+    EXPECT_FALSE(dm().WuPinShouJiaTiaoZheng_DengJi(&usd, djh + 100003, QString(), {dear}));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, QStringLiteral("金额超出范围"));
     EXPECT_FALSE(dm().WuPinShouJiaTiaoZheng_DengJi(&usd, djh + 100002, QString(), {}));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoLines);
     EXPECT_EQ(stockState(), before);
 }
 
@@ -748,6 +808,7 @@ TEST_F(StockTest, MaintenanceLinesGoOneByOneWithTheirDocument)
     const _YaoPinYangHuMingXiRec only = maintenanceLine(18, 50);
     ASSERT_TRUE(dm().YaoPinYangHu_DengJi(&usd, second, {only}));
     EXPECT_FALSE(dm().YaoPinYangHu_DengJi(&usd, second + 1000000, {}));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoLines);
 
     const auto stored = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_KCYH_A2 WHERE MINGXIJILUHAO = %1").arg(cold.MINGXIJILUHAO));
     EXPECT_DOUBLE_EQ(stored.value(QStringLiteral("WENDU")).toDouble(), -5.5);
@@ -758,6 +819,7 @@ TEST_F(StockTest, MaintenanceLinesGoOneByOneWithTheirDocument)
     // A line named with the wrong document removes nothing, and never the
     // header of the document it claimed.
     EXPECT_FALSE(dm().YaoPinYangHu_ShanChuMingXi(&usd, second, cold.MINGXIJILUHAO));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoMaintenanceLine);
     EXPECT_EQ(count(QStringLiteral("G_KCYH_A1")), 2);
     EXPECT_EQ(count(QStringLiteral("G_KCYH_A2")), 3);
 
@@ -828,6 +890,7 @@ TEST_F(StockTest, ClearingEmptiesTheStockAndNothingElse)
     clerk.XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = true;
     EXPECT_FALSE(dm().YaoCaiKuCun_QingKong(&clerk));
     EXPECT_FALSE(dm().YaoCaiKuCun_QingKong(nullptr));
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kStockRefused_NoClearingRight);
     EXPECT_EQ(rowCounts(dm()), before);
     EXPECT_EQ(kcsl(drug), 15);
 
@@ -905,6 +968,14 @@ TEST_F(StockTest, ABatchDrawnByAnotherWorkstationMeanwhileIsNeverOverdrawn)
         TWuPinChuKuDict dict;
         dict.insert(1, request(mlsn, 4));
         EXPECT_FALSE(sell(dict)) << "4 of the 5 it saw are no longer there";
+        // Inside the charge's transaction the stock-out cannot start over:
+        // it tells the charge so, with the database's reason on its line.
+        const TDataFailure failure = TMyDataModule::LastFailure();
+        EXPECT_TRUE(failure.Conflict);
+        EXPECT_EQ(failure.Kind, TDataFailure::TKind::Database);
+        EXPECT_TRUE(failure.Reason.contains(QStringLiteral("update conflicts with concurrent update")))
+            << failure.Reason.toStdString();
+        EXPECT_EQ(dict.value(mlsn).FH_CuoWuXinXi, failure.Reason);
     }
     other.Close();
     EXPECT_EQ(remainder(b), 2);
@@ -952,11 +1023,10 @@ TEST_F(StockTest, TwoWorkstationsDrawingTheLastUnitsNeverOverdraw)
         b.join();
         ASSERT_EQ(errors.load(), 0);
 
+        // Never more than there is, and the desk that met the other's draw
+        // started over and drew from what was left.
         const int served = int(firstOk) + int(secondOk);
-        EXPECT_LE(served, batches) << "never more than there is";
-        if (batches == 1) {
-            EXPECT_FALSE(firstOk && secondOk);
-        }
+        EXPECT_EQ(served, batches);
         EXPECT_EQ(kcsl(mlsn), 5 * (batches - served));
         EXPECT_EQ(kcsl(mlsn),
                   scalar(QStringLiteral("SELECT COALESCE(SUM(SHENGYUSHULIANG), 0) FROM G_KC_R2 WHERE MLSN = %1").arg(mlsn)).toInt());
@@ -969,6 +1039,93 @@ TEST_F(StockTest, TwoWorkstationsDrawingTheLastUnitsNeverOverdraw)
             TWuPinChuKuDict rest;
             rest.insert(1, request(mlsn, left));
             ASSERT_TRUE(sell(rest));
+        }
+    }
+}
+
+// Another desk draws a request from its own connection in a transaction it
+// holds until this desk's stock-out has begun, then commits: the two
+// overlap for certain, and the batches this desk read are changed under it.
+TEST_F(StockTest, ADeskThatLosesTheRaceForABatchStartsOverAndIsServedFromWhatIsLeft)
+{
+    const qint64 here = AttachmentOf(dm());
+    const TConnectionParams params = dm().FDConnection_MainFireBird.Params;
+    struct Case {
+        const char *what;
+        QVector<int> batches;  // the item's batches, earliest expiry first
+        int otherTakes;        // what the other desk draws (from the first batch)
+        int thisTakes;         // what this desk asks for
+        bool served;           // whether this desk's stock-out is served in the end
+    };
+    const Case cases[] = {
+        {"another batch holds enough", {5, 5}, 5, 5, true},
+        {"what is left of the same batch holds enough", {8}, 5, 3, true},
+        {"nothing is left", {5}, 5, 5, false},
+        {"too little is left", {5, 2}, 5, 4, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 mlsn = newItem(QString::fromUtf8(c.what));
+        QVector<qint64> ids;
+        for (int i = 0; i < c.batches.size(); ++i)
+            ids << batch(mlsn, c.batches[i], QDate(2030, 1, 1).addDays(i));
+        std::promise<void> held;
+        std::future<void> heldSignal = held.get_future();
+        bool otherServed = false;
+        bool served = false;
+        TDataFailure why;
+        TWuPinChuKuDict dict;
+        dict.insert(1, request(mlsn, c.thisTakes));
+        TWuPinChuKuDict theirs;
+        theirs.insert(1, request(mlsn, c.otherTakes));
+        RunOnTwoWorkstations(
+            dm(),
+            [&](TMyDataModule &other) {
+                bool holding = false;
+                EXPECT_TRUE(SqlKit(other).RunWriteOperation({"OtherDesk", {}}, [&](WriteTransaction &) {
+                    otherServed = other.WuPinChuKu_DengJi(&usd, theirs, false, _dbFieldValue_ChuKuDanLeiXing_QianTaiHuaJia,
+                                                          false, true, std::nullopt, std::nullopt, std::nullopt,
+                                                          std::nullopt, std::nullopt, true);
+                    holding = true;
+                    held.set_value();
+                    EXPECT_TRUE(AwaitTransactionOf(params, here));
+                }));
+                if (!holding)
+                    held.set_value(); // this desk must not wait for a hold that never came
+            },
+            [&] {
+                heldSignal.wait();
+                served = sell(dict);
+                why = TMyDataModule::LastFailure();
+            });
+        ASSERT_TRUE(otherServed);
+        EXPECT_EQ(served, c.served);
+        int stock = 0;
+        for (const int b : c.batches)
+            stock += b;
+        const int left = stock - c.otherTakes - (c.served ? c.thisTakes : 0);
+        EXPECT_EQ(kcsl(mlsn), left);
+        int remainders = 0;
+        for (const qint64 id : ids) {
+            EXPECT_GE(remainder(id), 0);
+            remainders += remainder(id);
+        }
+        EXPECT_EQ(remainders, left);
+        if (c.served) {
+            EXPECT_FALSE(why.Failed());
+            for (const auto &entry : dict)
+                EXPECT_NE(entry.second.RUKU_MINGXIJILUSN, c.batches.size() > 1 ? ids[0] : qint64(-1))
+                    << "the batch drawn by the other desk is passed over";
+        } else {
+            // The last attempt saw what the other desk left: the shortage,
+            // on the line and as the reason, in the clinic's words.
+            const QString shortage = FormatText(_ucsvWuPinChuKuDengJi_ChuKu_KuCunBuZu,
+                                                {c.thisTakes - (stock - c.otherTakes), QStringLiteral("盒")});
+            EXPECT_FALSE(dict.value(mlsn).FH_IsEnough);
+            EXPECT_EQ(dict.value(mlsn).FH_CuoWuXinXi, shortage);
+            EXPECT_EQ(why.Kind, TDataFailure::TKind::Refused);
+            EXPECT_TRUE(why.Reason.endsWith(shortage)) << why.Reason.toStdString();
+            EXPECT_FALSE(why.Conflict);
         }
     }
 }

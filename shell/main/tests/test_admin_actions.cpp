@@ -193,26 +193,39 @@ TEST_F(AdminActions, TheBacklogWindowOpensOnceWithoutARightsCheck)
     EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(QStringLiteral("TBacklogProcessDlg")), nullptr);
 }
 
-TEST_F(AdminActions, TheTVDisplayWindowOpensOnceBehindItsRight)
+TEST_F(AdminActions, TheBridgeAndTVDisplayWindowsOpenOnceBehindTheirRights)
 {
-    QAction *tv = frm->Action(QStringLiteral("Action_AnZhuoTVAPPZhanShiPingGuanHu"));
-    ASSERT_NE(tv, nullptr);
-    ASSERT_TRUE(tv->isEnabled());
-    const QString name = QStringLiteral("TAnZhuoTVZhanShiPingGuanHuFrm");
-    tv->trigger();
-    QWidget *first = TWindowRegistry::Instance().OpenInstance(name);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(QString::fromLatin1(first->metaObject()->className()), name);
-    tv->trigger();
-    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), first);
-    QPointer<QWidget> guard(first);
-    first->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
-    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
+    const struct {
+        const char *action;
+        const char *window;
+        int right;
+    } windows[] = {
+        {"Action_AnZhuoSheBeiLianJieQiao", "TAnZhuoLianJieQiaoChengXuFrm", _TQuanXian_Rec::AnZhuoLianJieQiao},
+        {"Action_AnZhuoTVAPPZhanShiPingGuanHu", "TAnZhuoTVZhanShiPingGuanHuFrm", _TQuanXian_Rec::TVAPPZhanShiPingNeiRong},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.action);
+        QAction *action = frm->Action(QString::fromLatin1(w.action));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        const QString name = QString::fromLatin1(w.window);
+        action->trigger();
+        QWidget *first = TWindowRegistry::Instance().OpenInstance(name);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(QString::fromLatin1(first->metaObject()->className()), name);
+        EXPECT_FALSE(first->isModal());
+        action->trigger();
+        EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), first);
+        QPointer<QWidget> guard(first);
+        first->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
+        EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
 
-    const QStringList refusals = triggerWithoutRights(tv);
-    EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
-    EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(_TQuanXian_Rec::TVAPPZhanShiPingNeiRong)});
+        const QStringList refusals = triggerWithoutRights(action);
+        EXPECT_EQ(TWindowRegistry::Instance().OpenInstance(name), nullptr);
+        EXPECT_EQ(refusals, QStringList{jzqCurrentUserUSD->NoPermitWarning(w.right)});
+        jzqCurrentUserUSD->XiTongGuiZeCanShuRec.GLO_QIYONGQUANXIANKONGZHI = false;
+    }
 }
 
 TEST_F(AdminActions, TheCatalogueActionsOpenTheirWindows)
