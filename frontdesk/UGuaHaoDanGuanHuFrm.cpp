@@ -3,6 +3,7 @@
 #include "UFrame_PRN_GuaHaoDan.h"
 #include "UGloResourceString_FrontDesk.h"
 #include "UGridLink.h"
+#include "UExportPopup.h"
 #include "UInventoryWidgets.h"
 #include "UMainDataModule.h"
 #include "UMoney.h"

@@ -3,6 +3,8 @@
 // control of its window, the export column chooser in its popup, the
 // read-only list grid, and the mark of an offending input.
 
+#include "UExportPopup.h"
+
 #include <QFrame>
 #include <QPointer>
 #include <QVector>
@@ -32,17 +34,6 @@ private:
     void clicked(QObject *target);
     QPointer<QWidget> m_anchor;
     QObject *m_watcher = nullptr;
-};
-
-// The export column chooser in a popup at the export button.
-class TExportPopup : public QFrame
-{
-    Q_OBJECT
-public:
-    explicit TExportPopup(QWidget *parent);
-    TFrame_ShuJuDaoChu *Frame_ShuJuDaoChu1;
-    // Attaches the chooser to the grid link and opens it at the button.
-    void Popup(QPushButton *at, TmyUserSecurityData *usd, TLinkGridToDataSource *linker);
 };
 
 // A read-only grid of whole rows, one selected at a time, with alternating

@@ -524,8 +524,10 @@ void TFrame_YiZhu::copyCurrentOrder(bool atOldPrices)
         return;
     const qint64 source = CurrentOrder();
     const qint64 copy = MyDataModule->NewOrderNumber();
-    if (!MyDataModule->MenZhenYiZhu_KeLong(m_pUSD, source, copy, m_CurrentPatientData.aac001.toLongLong(), atOldPrices))
+    if (!MyDataModule->MenZhenYiZhu_KeLong(m_pUSD, source, copy, m_CurrentPatientData.aac001.toLongLong(), atOldPrices)) {
+        ShowOperationFailed();
         return;
+    }
     refreshOrders(copy);
     // The copy stays in the list whatever the window's answer.
     const int result = openWritingWindow(copy, false);
@@ -749,15 +751,20 @@ void TFrame_YiZhu::collect(bool herbsOnly)
         return;
     }
     const qint64 prescription = MyDataModule->YanFangChangYongYiZhu_YanFang_ZengJia(m_pUSD, category, name, code);
-    if (prescription < 0)
+    if (prescription < 0) {
+        ShowOperationFailed();
         return;
-    if (MyDataModule->YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(m_pUSD, prescription, order) > 0) {
+    }
+    const qint64 imported = MyDataModule->YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(m_pUSD, prescription, order);
+    if (imported > 0) {
         TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
         return;
     }
-    // An order without herbs leaves no empty proven prescription behind.
+    // The import's reason is taken before the empty proven prescription is
+    // deleted again: an order without herbs, or a failure, leaves none behind.
+    const QString refused = imported < 0 ? OperationFailedText() : _ucsvYanFangChangYongYao_YanFang_FuZhiYiZhu_CuoWu;
     MyDataModule->YanFangChangYongYiZhu_YanFang_ShanChu(m_pUSD, prescription);
-    TjzqFunPack::MessageBox_Error(_ucsvYanFangChangYongYao_YanFang_FuZhiYiZhu_CuoWu);
+    TjzqFunPack::MessageBox_Error(refused);
 }
 
 void TFrame_YiZhu::MenuItem23Click()

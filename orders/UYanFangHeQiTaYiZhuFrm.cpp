@@ -941,7 +941,10 @@ void TYanFangHeQiTaYiZhuFrm::Button1Click()
     const std::optional<TOrderChoice> order = TPick::Order(m_pUSD, -1, true);
     if (!order)
         return;
-    if (MyDataModule->YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(m_pUSD, sn, order->YIZHUJILUSN) < 1)
+    const qint64 imported = MyDataModule->YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(m_pUSD, sn, order->YIZHUJILUSN);
+    if (imported < 0)
+        ShowOperationFailed();
+    else if (imported == 0)
         TjzqFunPack::MessageBox_Error(_ucsvYanFangChangYongYao_YanFang_FuZhiYiZhu_CuoWu);
     refreshYanFangYaoPin();
 }

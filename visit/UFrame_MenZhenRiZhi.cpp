@@ -279,8 +279,10 @@ void TFrame_MenZhenRiZhi::MenuItem7Click()
     }
     const TRecordListRow source = *CurrentRecord();
     const qint64 copy = MyDataModule->MenZhenRiZhi_KeLong(m_pUSD, source.MENZHENJILUSN);
-    if (copy < 0)
+    if (copy < 0) {
+        ShowOperationFailed();
         return;
+    }
     // The copy stays, also when its window is cancelled: it is a record of
     // its own from the moment it was made.
     openWritingWindow(copy, source.SHIFOUZHONGYI);

@@ -462,7 +462,7 @@ std::optional<TChargeSlipHeader> ChargeDocumentData::ReadChargeSlipHeader(qint64
 
 TPrintSubtotals ChargeDocumentData::ReadChargeSlipSubtotals(qint64 shoufeidanjuhao)
 {
-    return ReadPrintSubtotals(m_kit, kChargeSlipSubtotals, shoufeidanjuhao);
+    return ReadPrintSubtotals(m_kit, kChargeSlipSubtotals, QStringLiteral("KEY"), shoufeidanjuhao);
 }
 
 QVector<TChargeSlipCategory> ChargeDocumentData::ReadChargeSlipCategories(qint64 shoufeidanjuhao)

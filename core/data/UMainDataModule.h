@@ -280,7 +280,7 @@ public:
     bool TVZhanShiPingGuiZe_ShangChuanTVAPPShengJiBao(TmyUserSecurityData *usd, QIODevice *ms);
     bool TVAPP_PADAPP_BiaoZhiGengXin(TmyUserSecurityData *usd);
 
-    // --- patient archive -----------------------------------------------------
+    // --- patient archive (PatientData, UPatientData.cpp) ---
     // A new archive (name and sex required) with its empty portrait row: the
     // new AAC001, or -1.
     qint64 RenYuan_ZengJiaDangAn(TPatientData &pd, TmyUserSecurityData *pusd);
@@ -329,7 +329,7 @@ public:
                                                 qint64 usersn);
     QVector<TExportFormatColumnRow> ReadExportFormatColumns(qint64 danjuhao);
 
-    // --- print frames: orders (UMainDataModule_Print.cpp) and charge documents (ChargeDocumentData) as printed ---
+    // --- print frames: orders (OrderData, UOrderData.cpp) and charge documents (ChargeDocumentData) as printed ---
     // (operations of this subject follow this line)
     // Each answers no value (or no rows) for a document that is not on file;
     // database errors raise.
@@ -448,8 +448,8 @@ public:
     bool XiaoDuMieJun_ZengJia(TmyUserSecurityData *usd, const QVector<_XiaoDuMieJunRec> &shujubiao);
     bool XiaoDuMieJun_ShanChu(TmyUserSecurityData *usd, qint64 mingxijilusn);
 
-    // --- print frames: records, slips and grouped sheets (UMainDataModule_PrintDocuments.cpp), the certificate
-    // (URegisterData.cpp) and stock documents (UStockData.cpp) as printed ---
+    // --- print frames: records, slips and grouped sheets (UMainDataModule_PrintDocuments.cpp; their orders:
+    // OrderData), the certificate (URegisterData.cpp) and stock documents (UStockData.cpp) as printed ---
     // (operations of this subject follow this line)
     // Each answers no value (or no rows) for a document that is not on file;
     // database errors raise.
@@ -471,7 +471,7 @@ public:
     // The lines with their header's values; none for a document without lines.
     QVector<TPrintStocktakingLine> ReadPrintStocktaking(qint64 pandiandanjuhao);
 
-    // --- backlog (UMainDataModule_Backlog.cpp) ---
+    // --- backlog (RecordData, URecordData.cpp) ---
     // (operations of this subject follow this line)
     // Pushes an item onto the backlog of `acceptersn` (texts trimmed); the
     // document's own pending mark is the caller's. The item number is the
@@ -484,7 +484,7 @@ public:
     bool DaiBan_CheXiao(qint64 djh, TmyUserSecurityData *usd);
     bool DaiBan_XiangYingChuLi(qint64 djh, TmyUserSecurityData *usd);
 
-    // --- outpatient records and record templates (UMainDataModule_Records.cpp) ---
+    // --- outpatient records and record templates (RecordData, URecordData.cpp) ---
     // (operations of this subject follow this line)
     // Inserts the record under its number or overwrites the stored one
     // (texts exactly as given) and stamps the patient's last visit. A signed
@@ -504,7 +504,7 @@ public:
     bool MenZhenRiZhi_ShenQian(TmyUserSecurityData *usd, qint64 MENZHENJILUSN, bool shifoushenqian);
     bool MenZhenRiZhiMuBan_ZengJia(TmyUserSecurityData *usd, const _MenZhenRiZhiMuBanRec &menzhenrizhimuban);
 
-    // --- doctor's orders (UMainDataModule_Orders.cpp) ---
+    // --- doctor's orders (OrderData, UOrderData.cpp) ---
     // (operations of this subject follow this line)
     // Saves order `yizhujilusn` with exactly these lines: a new order is
     // inserted, an uncharged one overwritten (its patient and charge columns
@@ -540,7 +540,7 @@ public:
     // "医嘱书写") are stored together or not at all.
     TOrderPush PushOrderToBacklog(TmyUserSecurityData *usd, qint64 yizhujilusn);
 
-    // --- order sheet: rows, header, catalogue, templates and records as the order-writing frame reads them (UMainDataModule_OrderSheet.cpp) ---
+    // --- order sheet: rows, header, catalogue, templates and records as the order-writing frame reads them (OrderData; backlog and records: RecordData; catalogue: UCatalogueData.cpp) ---
     // (operations of this subject follow this line)
     // Database errors raise EPardexaError.
     // The rows of an order or a collected whole order as the source gives
@@ -566,7 +566,7 @@ public:
     // category and name.
     QVector<TCommonItemMenuRow> ReadCommonItemMenu(int usersn);
 
-    // --- families, attachments, health monitoring (UMainDataModule_Family.cpp) ---
+    // --- families, attachments, health monitoring (ArchiveData, UArchiveData.cpp) ---
     // (operations of this subject follow this line)
     // A family without members: its JIATINGSN, or -1 (also when a non-blank
     // number is already used).
@@ -591,7 +591,7 @@ public:
     // True when exactly one value was deleted; a database error raises.
     bool JianKangJianCe_ShanChu(TmyUserSecurityData *usd, qint64 MINGXIJILUSN);
 
-    // --- follow-up appointments (UMainDataModule_FollowUp.cpp) ---
+    // --- follow-up appointments (ArchiveData, UArchiveData.cpp) ---
     // (operations of this subject follow this line)
     // Books a follow-up: its number, or -1.
     qint64 MenZhenSuiFang_YuYueDengJi(TmyUserSecurityData *usd, qint64 bingrensn, qint64 usersn_k1, const QDate &yuyueriqi,
@@ -604,7 +604,7 @@ public:
                                      const QString &suifangfangshi_k2);
     bool MenZhenSuiFang_YuYueCheXiaoZhiXing(TmyUserSecurityData *usd, qint64 jiluhao);
 
-    // --- proven prescriptions, common items, collected orders (UMainDataModule_Presets.cpp) ---
+    // --- proven prescriptions, common items, collected orders (OrderData, UOrderData_Templates.cpp) ---
     // (operations of this subject follow this line)
     // Texts are stored as given unless noted. Creations answer the new
     // number or -1; the others answer False when nothing of theirs exists.
@@ -793,7 +793,7 @@ public:
     // clock. Database errors raise EPardexaError.
     TReminderCounts ReadReminderCounts();
 
-    // --- pickers, picture viewer, record-content presets (UMainDataModule_Pickers.cpp) ---
+    // --- pickers (UMainDataModule_Pickers.cpp; order picks: OrderData; record and template picks, presets: RecordData; attachments: ArchiveData) ---
     // (operations of this subject follow this line)
     // Each search takes the text as typed: trimmed, cut to
     // kPickerSearchTextMax characters, matched anywhere in the searched

@@ -71,20 +71,6 @@ struct TOrderTemplateLine {
     QString CAOYAOPAOZHI;
 };
 
-// A diagnosis written in an outpatient record, with its ICD code.
-struct TRecordDiagnosis {
-    QString MENZHENZHENDUAN;
-    QString ICDBIANMA;
-};
-
-// One of the patient's outpatient records, with its writer's name.
-struct TPatientRecordRow : _MenZhenRiZhiRec {
-    QString SHUXIEZHE;
-    qint64 SHENQIANZHESN = -1;
-    QDateTime SHENQIANSHIJIAN;
-    QString R_GUID;
-};
-
 // One entry of the common-item menu: a common order item of the operator or
 // a shared one, with its menu text (empty when a part of it is missing).
 struct TCommonItemMenuRow {

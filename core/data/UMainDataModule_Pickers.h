@@ -1,6 +1,6 @@
 #pragma once
-// Record types of the picker lists, the picture viewer's attachments and the
-// record-content presets.
+// What every picker list shares: its rows (TQueryRows) and the longest
+// search text it passes on.
 
 #include "UQueryRows.h"
 

@@ -1,5 +1,5 @@
-// What the print frames of the visit record, the registration slip and the
-// grouped order sheets read.
+// What the print frames of the visit record and the registration slip read
+// (the grouped order sheets' orders are OrderData's).
 // Amounts are handed over as text, so they reach the paper exactly as stored
 // or summed by the database.
 #include "UMainDataModule.h"
@@ -34,14 +34,6 @@ const QString kRegistrationSlip = QStringLiteral(
     "FROM G_GUAHAO_A1 A LEFT JOIN G_JCXXB B ON A.BINGRENSN = B.AAC001 LEFT JOIN G_AE01_A1 C ON A.YUYUEYISHENGSN = "
     "C.USERSN LEFT JOIN G_AE02_A1 D ON A.YUYUEKESHISN = D.DEPTSN LEFT JOIN G_3MMX E ON A.SHOUFEIXIANGMU_3MLSN = E.MLSN "
     "WHERE A.DANJUHAO = :SQLDANJUHAO");
-
-// Pushed orders wait in the backlog and are neither printed nor charged.
-const QString kPrintableOrders = QStringLiteral(
-    "SELECT A.YIZHUJILUSN, A.BINGRENSN, A.YIZHUZHESN, B.USERNAME, A.YIZHUSHIJIAN, A.YONGYAOYIZHU, "
-    "A.LINCHUANGZHENDUAN, A.ICDBIANMA, A.YONGYAOLEIXING, A.SHOUFEIBIAOZHI, A.SHOUFEIDANJUHAO, A.SHIFOUDAIBAN, "
-    "A.JC_SHENQINGDAN_BINGSHIZHAIYAO "
-    "FROM G_YIZHU_A1 A LEFT JOIN G_AE01_A1 B ON A.YIZHUZHESN = B.USERSN "
-    "WHERE A.BINGRENSN = :SQLBINGRENSN AND NOT A.SHIFOUDAIBAN ORDER BY A.YIZHUSHIJIAN DESC, A.YIZHUJILUSN DESC");
 
 QDate dateOrNull(const QVariant &v)
 {
@@ -143,27 +135,3 @@ std::optional<TPrintRegistrationSlip> TMyDataModule::ReadPrintRegistrationSlip(q
     return s;
 }
 
-QVector<TPrintableOrderRow> TMyDataModule::ReadPrintableOrders(qint64 bingrensn)
-{
-    QVector<TPrintableOrderRow> rows;
-    QSqlQuery q = Kit().OpenQuery(kPrintableOrders, {{QStringLiteral("SQLBINGRENSN"), bingrensn}});
-    while (FetchNext(q)) {
-        TPrintableOrderRow r;
-        r.YIZHUJILUSN = q.value(0).toLongLong();
-        r.BINGRENSN = q.value(1).toLongLong();
-        r.YIZHUZHESN = keyOrNone(q.value(2));
-        r.USERNAME = q.value(3).toString();
-        r.YIZHUSHIJIAN = DateTimeOrNull(q.value(4));
-        r.YONGYAOYIZHU = q.value(5).toString();
-        r.LINCHUANGZHENDUAN = q.value(6).toString();
-        r.ICDBIANMA = q.value(7).toString();
-        r.YONGYAOLEIXING = q.value(8).toString();
-        r.SHOUFEIBIAOZHI = q.value(9).toBool();
-        r.SHOUFEIDANJUHAO = keyOrNone(q.value(10));
-        r.SHIFOUDAIBAN = q.value(11).toBool();
-        r.JC_SHENQINGDAN_BINGSHIZHAIYAO = q.value(12).toString();
-        rows.append(r);
-    }
-    q.finish();
-    return rows;
-}

@@ -1,6 +1,6 @@
 #pragma once
 // Outpatient records and record templates: what the record editors hand to
-// the data module.
+// the data module, and the records as their lists read them.
 
 #include <QDateTime>
 #include <QString>
@@ -51,4 +51,18 @@ struct _MenZhenRiZhiMuBanRec {
     QString MENZHENYIZHU;
     QString MINGCHENG;
     QString ZIDINGFENLEI;
+};
+
+// A diagnosis written in an outpatient record, with its ICD code.
+struct TRecordDiagnosis {
+    QString MENZHENZHENDUAN;
+    QString ICDBIANMA;
+};
+
+// One of the patient's outpatient records, with its writer's name.
+struct TPatientRecordRow : _MenZhenRiZhiRec {
+    QString SHUXIEZHE;
+    qint64 SHENQIANZHESN = -1;
+    QDateTime SHENQIANSHIJIAN;
+    QString R_GUID;
 };

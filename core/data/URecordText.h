@@ -3,7 +3,7 @@
 // beside its grid and what the record and order writing windows show of the
 // patient's earlier records. Written once here for every window that shows it.
 
-#include "UMainDataModule_OrderSheet.h"
+#include "UMainDataModule_Records.h"
 
 #include <QString>
 

@@ -277,17 +277,19 @@ bool TIndyNetServiceDataModule::_IsValidIPV4Address(const QString &IPStr)
 }
 
 void TIndyNetServiceDataModule::_BroadcastBytesStreamByUDP(const QString &localipv4addr, const QByteArray &bys,
-                                                           quint16 port)
+                                                           quint16 port, const QString &destination)
 {
     try {
         // The thread owns copies of everything it needs: the caller may be
         // gone before the datagram leaves.
-        std::thread([localipv4addr, bys, port] {
+        std::thread([localipv4addr, bys, port, destination] {
             try {
                 QUdpSocket client; // Qt turns on SO_BROADCAST for every UDP socket
                 if (!localipv4addr.isEmpty() && !client.bind(QHostAddress(localipv4addr), 0))
                     return;
-                client.writeDatagram(bys, QHostAddress::Broadcast, port);
+                const QHostAddress to = destination.isEmpty() ? QHostAddress(QHostAddress::Broadcast)
+                                                               : QHostAddress(destination);
+                client.writeDatagram(bys, to, port);
             } catch (...) {
                 // Nothing may leave a detached thread's body: it would end the program.
             }

@@ -39,6 +39,8 @@ public:
 
     // Sends bys once to 255.255.255.255:port from localipv4addr (unbound
     // when empty) on a short-lived thread of its own; the caller does not
-    // wait and errors are dropped.
-    static void _BroadcastBytesStreamByUDP(const QString &localipv4addr, const QByteArray &bys, quint16 port);
+    // wait and errors are dropped. A destination given (an IPv4 address)
+    // takes the place of the broadcast address.
+    static void _BroadcastBytesStreamByUDP(const QString &localipv4addr, const QByteArray &bys, quint16 port,
+                                           const QString &destination = QString());
 };

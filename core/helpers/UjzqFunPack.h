@@ -132,6 +132,11 @@ public:
     // own and returns at once; failures are dropped.
     static void TongZhiJiaoHao_TVAPP(const TmyUserSecurityData *pusd, const QString &msg, bool bQing, bool bJiuZhen,
                                      bool bZhunBei, bool bQuYao, bool bJiaoFei, bool bZhiLiao);
+    // Where the notices go: the network's broadcast address at port 50885,
+    // unless a test sends them to an address and port of its own (on
+    // 127.0.0.1; an empty address goes back to the broadcast). The notice
+    // to an address of a test's own leaves unbound.
+    static void SetTVNoticeDestination(const QString &address, quint16 port);
     // The notice's UTF-8 payload: identifier|please|message|five flags|room.
     static QByteArray TVNoticeDatagram(const TmyUserSecurityData *pusd, const QString &msg, bool bQing,
                                        bool bJiuZhen, bool bZhunBei, bool bQuYao, bool bJiaoFei, bool bZhiLiao);

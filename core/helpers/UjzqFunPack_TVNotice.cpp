@@ -7,6 +7,17 @@ namespace {
 
 constexpr quint16 kTVNoticePort = 50885;
 
+struct TVNoticeDestination {
+    QString address; // empty: the broadcast address
+    quint16 port = kTVNoticePort;
+};
+
+TVNoticeDestination &destination()
+{
+    static TVNoticeDestination d;
+    return d;
+}
+
 // The TV apps split the payload at every "|": a bar inside the number or the
 // room name would move the fields after it. It is shown as the full-width
 // bar instead, which looks the same on the display and is no separator.
@@ -40,10 +51,16 @@ QByteArray TjzqFunPack::TVNoticeDatagram(const TmyUserSecurityData *pusd, const 
     return text.toUtf8();
 }
 
+void TjzqFunPack::SetTVNoticeDestination(const QString &address, quint16 port)
+{
+    destination() = address.isEmpty() ? TVNoticeDestination() : TVNoticeDestination{address, port};
+}
+
 void TjzqFunPack::TongZhiJiaoHao_TVAPP(const TmyUserSecurityData *pusd, const QString &msg, bool bQing,
                                        bool bJiuZhen, bool bZhunBei, bool bQuYao, bool bJiaoFei, bool bZhiLiao)
 {
+    const TVNoticeDestination to = destination();
     TIndyNetServiceDataModule::_BroadcastBytesStreamByUDP(
-        TIndyNetServiceDataModule::_GetFirstLocalIPV4(),
-        TVNoticeDatagram(pusd, msg, bQing, bJiuZhen, bZhunBei, bQuYao, bJiaoFei, bZhiLiao), kTVNoticePort);
+        to.address.isEmpty() ? TIndyNetServiceDataModule::_GetFirstLocalIPV4() : QString(),
+        TVNoticeDatagram(pusd, msg, bQing, bJiuZhen, bZhunBei, bQuYao, bJiaoFei, bZhiLiao), to.port, to.address);
 }

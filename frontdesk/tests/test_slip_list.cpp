@@ -5,6 +5,7 @@
 #include "OrderListFixture.h"
 #include "UFrame_ShuJuDaoChuXuanZe.h"
 #include "UGuaHaoDanGuanHuFrm.h"
+#include "UExportPopup.h"
 #include "UInventoryWidgets.h"
 #include "UMainDataModule_Registration.h"
 

@@ -6,6 +6,7 @@
 #include "UFrame_PRN_JianYaoKa.h"
 #include "UFrame_PRN_ShouFeiDan.h"
 #include "UFrame_PRN_YiZhu.h"
+#include "UOrderData.h"
 #include "RowSnapshot.h"
 #include "UTextFormat.h"
 #include "UYiZhuShuXieFrm.h"
@@ -468,6 +469,29 @@ TEST_F(OrderListTest, ACopyStaysWhenItsWindowIsCancelled)
     frame->MenuItem_ZhiJieXinKaiYiZhuClick();
     EXPECT_TRUE(modals.isEmpty());
     EXPECT_EQ(count(QStringLiteral("G_YIZHU_A1")), 2);
+}
+
+TEST_F(OrderListTest, AnOrderDeletedAtAnotherDeskMeanwhileIsSaidToBeGone)
+{
+    const qint64 id = order({line(drug, 1, 1, 1, "12.35"), line(service, 1, 1, 1, "15")});
+    open();
+    select(id);
+    ASSERT_TRUE(dm().MenZhenYiZhu_ShanChu(&usd, id, QStringLiteral("重复开具")));
+    const auto before = clinicState();
+
+    // A copy of it cannot be made, and the list says why.
+    shown.clear();
+    frame->MenuItem27Click();
+    EXPECT_TRUE(modals.isEmpty());
+    EXPECT_EQ(shown, QStringList{error(_ucsvT_CaoZuo_ShiBai + QStringLiteral("\r\n") + kOrderRefused_NotFound)});
+
+    // Deleting it again says it is gone, not that it was charged.
+    shown.clear();
+    inputs << QStringLiteral("开错了");
+    frame->MenuItem_ShanChuYiZhuClick();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), error(kOrderRefused_NotFound));
+    EXPECT_EQ(clinicState(), before);
 }
 
 TEST_F(OrderListTest, CollectingAnOrderWithoutHerbsLeavesNoEmptyProvenPrescription)

@@ -3,6 +3,7 @@
 #include "OrderFrameFixture.h"
 
 #include "UControlEffects.h"
+#include "UOrderData.h"
 #include "UYanFangHeQiTaYiZhuFrm.h"
 
 #include <QAction>
@@ -288,6 +289,17 @@ TEST_F(TemplatesWindowTest, HerbsItemsAndOrdersArePickedThroughTheirPickers)
     ASSERT_EQ(window->FDQuery_ZhengDanYiZhu->RecordCount(), 1);
     EXPECT_EQ(window->Edit_ZhengDanYiZhuMingCheng->text(), QStringLiteral("上感方"));
     EXPECT_EQ(window->FDQuery_YiZhuMingXi->RecordCount(), 2);
+
+    // The proven prescription deleted at another desk meanwhile: the import
+    // of an order's herbs says why nothing was copied.
+    const qint64 prescription = window->CurrentYanFang();
+    ASSERT_GT(prescription, 0);
+    ASSERT_TRUE(dm().YanFangChangYongYiZhu_YanFang_ShanChu(&usd, prescription));
+    answerPicker(QStringLiteral("钱七"));
+    window->Button1Click();
+    EXPECT_EQ(shown.last(), QStringLiteral("error: ") + _ucsvT_CaoZuo_ShiBai + QStringLiteral("\r\n")
+                                + kOrderTemplateRefused_NotPrescription);
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B1")), 0);
 }
 
 } // namespace

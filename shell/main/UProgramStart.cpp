@@ -40,6 +40,10 @@
 #include "UTiaoXingMaGuanLi.h"
 #include "UYiBaoDingDianJiGouFuMa.h"
 #include "UYiBaoMuLuFuMaFrm.h"
+// Outpatient visit and follow-ups.
+#include "UMenZhenJiuZhenFrm.h"
+#include "UMenZhenSuiFangYuYueFrm.h"
+#include "UMenZhenSuiFangZhiXingFrm.h"
 
 #include "URotatingLog.h"
 
@@ -190,4 +194,15 @@ void TProgramModules::RegisterFeatureWindows()
                               return new TYiBaoDingDianJiGouFuMa(owner, usd);
                           });
     }
+    // Outpatient visit: a new visit window for every call (on a patient from
+    // the recent-patients list), and the follow-up windows.
+    registry.RegisterVisit([](QWidget *owner, TmyUserSecurityData *usd, qint64 patient) -> QWidget * {
+        return new TMenZhenJiuZhenFrm(owner, usd, patient);
+    });
+    registry.Register(QStringLiteral("TMenZhenSuiFangYuYueFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TMenZhenSuiFangYuYueFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TMenZhenSuiFangZhiXingFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TMenZhenSuiFangZhiXingFrm(owner, usd);
+    });
 }

@@ -6,6 +6,7 @@
 #include "UFrame_MenZhenRiZhi_ShuXie.h"
 #include "UFrame_PRN_MenZhenRiZhi.h"
 #include "UGridLink.h"
+#include "URecordData.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -160,6 +161,18 @@ TEST_F(RecordListTest, AFollowUpCopyStaysWhenItsWindowIsCancelled)
     EXPECT_EQ(f.FDQuery_MZRZ->RecordCount(), 2);
     EXPECT_EQ(f.CurrentRecord()->MENZHENJILUSN, opened.first()) << "the copy is the newest visit";
     EXPECT_EQ(f.CurrentRecord()->CHUZHENFUZHEN, _dbFieldValue_MenZhenRiZhiLeiXing_FuZhen);
+
+    // A record deleted at another desk meanwhile is not copied, and the list
+    // says why.
+    ASSERT_TRUE(f.FDQuery_MZRZ->SetRecNo(f.FDQuery_MZRZ->RecordCount() - 1));
+    ASSERT_EQ(f.CurrentRecord()->MENZHENJILUSN, source);
+    ASSERT_TRUE(dm().MenZhenRiZhi_ShanChu(&usd, source, QStringLiteral("重复")));
+    opened.clear();
+    shown.clear();
+    f.MenuItem7->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("error: ") + _ucsvT_CaoZuo_ShiBai + QStringLiteral("\r\n")
+                                 + kRecordRefused_NotFound});
 }
 
 TEST_F(RecordListTest, ASignedRecordCannotBeChangedEvenWithoutTheRight)

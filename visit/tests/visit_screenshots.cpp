@@ -10,14 +10,25 @@
 #include "UFrame_MenZhenRiZhi_ShuXie.h"
 #include "UGloResourceString.h"
 #include "UGridLink.h"
+#include "UMenZhenJiuZhenFrm.h"
 #include "UMenZhenRiZhiShuXieFrm.h"
+#include "UMenZhenSuiFangYuYueFrm.h"
+#include "UMenZhenSuiFangZhiXingFrm.h"
+#include "UFrame_FuJianZiLiao.h"
+#include "UFrame_GeRenZhangWu.h"
+#include "UFrame_JianKangJianCe.h"
+#include "UExportPopup.h"
 #include "UPardexaApplication.h"
 #include "UPatientCard.h"
 #include "USqlKit.h"
 #include "UShiPinCaiJiFrm.h"
 #include "UjzqFunPack.h"
 
+#include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDial>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -38,7 +50,7 @@ void save(QWidget *w, const QString &folder, const QString &name)
 }
 
 // A window with an open menu beside it.
-void saveWithMenu(QWidget *w, QMenu *menu, const QString &folder, const QString &name)
+void saveWithMenu(QWidget *w, QWidget *menu, const QString &folder, const QString &name)
 {
     QApplication::processEvents();
     const QPixmap window = w->grab();
@@ -109,6 +121,166 @@ qint64 writeRecord(TMyDataModule &dm, qint64 patient, int daysAgo, bool chinese,
     if (signedToo)
         dm.MenZhenRiZhi_ShenQian(&g_usd, r.MENZHENJILUSN, true);
     return r.MENZHENJILUSN;
+}
+
+// The visit window with its queue, its archive tabs and the family callout,
+// and the two follow-up windows, on a small clinic day.
+void visitWindowScreens(TMyDataModule &dm, const TPatientData &pd, const QString &out)
+{
+    const qint64 patient = pd.aac001.toLongLong();
+    g_usd.ZhenDuanShi = QStringLiteral("3诊室");
+    SqlKit(dm).APPExeDelUpdSQLWithouParam(
+        QStringLiteral("UPDATE G_AE02_A1 SET GUAHAODANQIANZHUI = 'K' WHERE DEPTSN = %1").arg(g_usd.UserDeptSN));
+    QVector<qint64> people{patient};
+    const QStringList names{QStringLiteral("李梅"), QStringLiteral("王小宝"), QStringLiteral("赵建国"),
+                            QStringLiteral("孙丽华"), QStringLiteral("周志强"), QStringLiteral("吴晓燕")};
+    for (int i = 0; i < names.size(); ++i) {
+        TPatientData p;
+        p.aac003 = names[i];
+        p.xb = i % 2 ? _dbFieldValue_SEX_Male : _dbFieldValue_SEX_Female;
+        p.jsm = TjzqFunPack::jzqGetHZPinYin(names[i]);
+        p.csrq = QDateTime(QDate(1950 + i * 9, 1 + i, 3 + i), QTime(0, 0));
+        p.lxdz_txdz = QStringLiteral("杭州市西湖区文三路 %1 号").arg(10 + i * 7);
+        p.lxdh = QStringLiteral("1390571%1").arg(1000 + i * 37);
+        people << dm.RenYuan_ZengJiaDangAn(p, &g_usd);
+    }
+    // The family: the patient, his wife and his son.
+    const qint64 family = dm.JiaTingDangAn_ChuangJian(&g_usd, QStringLiteral("WXM-001"));
+    for (int i = 0; i < 3; ++i)
+        dm.JiaTingDangAn_XiuGaiChengYuan(&g_usd, true, family, people[i]);
+    // Today's slips, one accepted.
+    const QDate today = dm.DBExecProc_GetDBServerDateTime().date();
+    const QStringList classes{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C"),
+                              QStringLiteral("A")};
+    for (int i = 0; i < classes.size(); ++i) {
+        _TGuaHaoDanDengJiRec r;
+        r.YUYUESHIJIAN = QDateTime(today, QTime(8, 0));
+        r.YUYUEYISHENGSN = i % 2 ? g_usd.UserSN : -1;
+        r.YUYUEKESHISN = i % 2 ? -1 : g_usd.UserDeptSN;
+        r.BINGRENSN = int(people[i + 1]);
+        r.JIUZHENYOUXIANJIBIE = classes[i];
+        r.JIUZHENSHIJIANDUAN = _dbFieldValue_GuaHaoJiuZhenShiJianDuan_ShangWu;
+        r.YUYUEBEIZHU = i == 1 ? QStringLiteral("复诊,带上次化验单") : QString();
+        const qint64 n = dm.NewRegistrationSlipNumber();
+        dm.GuaHaoDan_DengJi(int(n), &g_usd, r);
+        if (i == 0)
+            dm.GuaHaoDan_QueRenJieZhen(int(n), &g_usd);
+    }
+    // Charge documents of the family over the year, two in arrears.
+    SqlKit(dm).APPExeDelUpdSQLWithouParam(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 9) DO BEGIN "
+        "INSERT INTO G_AE23_A1 (SHOUFEIDANPICIHAO, SHOUFEIDANJUHAO, SHOUFEIYUANSN, SHOUFEISHIJIAN, R_GUID, "
+        "R_LASTMODIFYTIME, BINGRENSN, XM, XB, FUKUAN_A1, FUKUAN_A2, XJ_A1K1, XJ_A1K2, XJ_A1K3, XJ_A1K4, XJ_A2K1, "
+        "XJ_A2K2, XJ_A2K3, XJ_A2K3_INIT, XJ_A2K4, YISHENGSN, KESHISN, YAOPINCAILIAOCHUKU, SHOUFEIFANGSHI) "
+        "VALUES (NEXT VALUE FOR SEQ_G_AE23_DANJUHAO, NEXT VALUE FOR SEQ_G_AE23_DANJUHAO, 1, "
+        "DATEADD(-:I * 23 DAY TO LOCALTIMESTAMP), FUN_GENUUID_D(), LOCALTIMESTAMP, %1, '王小明', '男', "
+        "IIF(MOD(:I, 3) = 0, '职工医保', '无第三方'), IIF(MOD(:I, 4) = 1, '微信', '现金'), 60 + :I * 10, "
+        "IIF(MOD(:I, 3) = 0, 30, 0), 0, 0, 30 + :I * 5, 28 + :I * 5, IIF(MOD(:I, 4) = 2, 10, 28 + :I * 5), "
+        "IIF(MOD(:I, 4) = 2, 10, 28 + :I * 5), 0, 1, %2, '同步出库', '医嘱收费'); I = I + 1; END END")
+                                              .arg(patient)
+                                              .arg(g_usd.UserDeptSN));
+    // Two scans and their summaries.
+    for (int i = 0; i < 2; ++i) {
+        QImage scan(900, 640, QImage::Format_RGB32);
+        scan.fill(i ? 0xFFF4F1E8 : 0xFFEAF2F8);
+        QPainter p(&scan);
+        p.setPen(QPen(QColor(0xFF2C3E50), 3));
+        QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+        f.setPixelSize(42);
+        p.setFont(f);
+        p.drawText(QRect(40, 30, 820, 80), Qt::AlignCenter, i ? QStringLiteral("心电图报告") : QStringLiteral("血常规检验报告"));
+        for (int l = 0; l < 9; ++l)
+            p.drawLine(60, 160 + l * 50, 840 - (l % 3) * 120, 160 + l * 50);
+        p.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        scan.save(&buffer, "PNG");
+        buffer.close();
+        buffer.open(QIODevice::ReadOnly);
+        dm.FuJianTuPian_ZengJia(&g_usd, patient, &buffer, _dbFieldValue_FuJianZiLiao_GuanLianLeiXing_WeiGuanLian,
+                                i ? QStringLiteral("心电图.png") : QStringLiteral("血常规.png"),
+                                i ? QStringLiteral("窦性心律,ST段未见明显异常") : QStringLiteral("白细胞偏高,复查"));
+    }
+    // A fortnight of blood pressure.
+    for (int d = 0; d < 14; ++d)
+        dm.JianKangJianCe_ZengJia(&g_usd, SqlKit(dm).DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02")), patient,
+                                  _dbFieldValue_JianKangJianCeLeiXing_XueYa, d % 2 ? QStringLiteral("晨起") : QStringLiteral("餐后"),
+                                  128 + (d * 7) % 19, 78 + (d * 5) % 11,
+                                  QDateTime(today.addDays(-d), QTime(7 + d % 3, 30)));
+    // Follow-ups around today, one carried out.
+    for (int i = 0; i < 6; ++i) {
+        const qint64 n = dm.MenZhenSuiFang_YuYueDengJi(&g_usd, people[i % people.size()], g_usd.UserSN,
+                                                       today.addDays(i - 2), i % 2 ? QStringLiteral("电话随访") : QStringLiteral("门诊随访"),
+                                                       i % 3 ? QStringLiteral("慢病一般随访") : QStringLiteral("疗效跟踪随访"),
+                                                       QStringLiteral("血压控制情况"));
+        if (i == 0)
+            dm.MenZhenSuiFang_YuYueZhiXing(&g_usd, n, g_usd.UserSN, g_usd.UserSN, today, QStringLiteral("血压平稳"),
+                                           QStringLiteral("电话随访"));
+    }
+
+    TMenZhenJiuZhenFrm window(nullptr, &g_usd, patient);
+    window.resize(1500, 900);
+    window.show();
+    save(&window, out, QStringLiteral("visit_window.png"));
+    window.TabControl_DangAn->setCurrentWidget(window.TabItem_LaoBingRen);
+    window.Edit_JianSuoBingRen->setText(QStringLiteral("杭州"));
+    save(&window, out, QStringLiteral("visit_window_patient_list.png"));
+    window.TabControl_DangAn->setCurrentWidget(window.TabItem_DangAn);
+    window.CornerButton_JiaTingDangAnClick();
+    QTest::qWait(400);
+    save(&window, out, QStringLiteral("visit_window_family.png"));
+    window.Button_GuanBiJiaTingDangAnClick();
+    window.Button_JieGuaHaoDanClick();
+    window.Switch_XianShiYiJie->setChecked(true);
+    window.FDQuery_GuaHao->SetRecNo(1);
+    window.PopupMenu_GuaHao->popup(QPoint(0, 0));
+    saveWithMenu(&window, window.PopupMenu_GuaHao, out, QStringLiteral("visit_window_queue.png"));
+    window.PopupMenu_GuaHao->hide();
+    window.MultiView_GuaHaoJieZhen->hide();
+
+    window.SpeedButton_ZhangDan->click();
+    QTest::qWait(300); // the slide between the tabs
+    window.Frame_GeRenZhangWu1->CheckBox_JiaTingChengYuan->setChecked(true);
+    window.Frame_GeRenZhangWu1->Button_ChaXunClick();
+    window.Frame_GeRenZhangWu1->Button_ShouFeiDanGuanHuClick();
+    saveWithMenu(&window, window.Frame_GeRenZhangWu1->PopupMenu_DanJuGuanHu, out, QStringLiteral("visit_window_account.png"));
+    window.Frame_GeRenZhangWu1->PopupMenu_DanJuGuanHu->hide();
+    window.Frame_GeRenZhangWu1->MenuItem36Click();
+    QTest::qWait(300);
+    saveWithMenu(&window, window.Frame_GeRenZhangWu1->Popup_DaoChuShuJu, out, QStringLiteral("visit_window_account_export.png"));
+    window.Frame_GeRenZhangWu1->Popup_DaoChuShuJu->hide();
+
+    window.SpeedButton_FuJian->click();
+    QTest::qWait(300); // the slide between the tabs
+    window.Frame_FuJianZiLiao1->Button_ShuaXinClick();
+    window.Frame_FuJianZiLiao1->ArcDial_RotateImage->setValue(15);
+    save(&window, out, QStringLiteral("visit_window_attachments.png"));
+
+    window.SpeedButton_JianKang->click();
+    QTest::qWait(300); // the slide between the tabs
+    window.Frame_JianKangJianCe1->ComboBox_JianCeXiangMu->setCurrentText(_dbFieldValue_JianKangJianCeLeiXing_XueYa);
+    save(&window, out, QStringLiteral("visit_window_health.png"));
+
+    // A save refused: the name is missing.
+    window.SpeedButton_MenZhenYiZhu->click();
+    QTest::qWait(300); // the slide between the tabs
+    window.PatientCard->Edit_AAC003->clear();
+    window.Button_SaveClick();
+    QTest::qWait(600);
+    saveWithBalloon(&window, out, QStringLiteral("visit_window_save_refused.png"));
+
+    TMenZhenSuiFangYuYueFrm plan(nullptr, &g_usd);
+    plan.show();
+    save(&plan, out, QStringLiteral("follow_up_plan.png"));
+    TMenZhenSuiFangZhiXingFrm execution(nullptr, &g_usd);
+    execution.show();
+    execution.Button_XianShiYuYueClick();
+    save(&execution, out, QStringLiteral("follow_up_execution.png"));
+    execution.TabControl1->setCurrentIndex(1);
+    execution.DateEdit_Dt1->setDate(today.addDays(-7));
+    execution.Button3Click();
+    save(&execution, out, QStringLiteral("follow_up_executed.png"));
 }
 
 } // namespace
@@ -231,5 +403,7 @@ int main(int argc, char **argv)
     backlog.Button_QueryClick();
     backlog.StringGrid_BacklogCellDblClick();
     save(&backlog, out, QStringLiteral("backlog.png"));
+
+    visitWindowScreens(dm, pd, out);
     return 0;
 }

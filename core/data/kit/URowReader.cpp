@@ -3,10 +3,41 @@
 #include "UPardexaError.h"
 #include "UStatementCache.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
 
 #include <cstring>
+
+namespace {
+
+// The names of a result's columns, upper-cased, by the statement's text.
+// The Firebird driver's record() asks the database, with a statement of its
+// own, for the precision of every decimal column each time it is called: a
+// list of eight amounts read by name would run dozens of those for every
+// read. The columns of a statement's result do not change while the program
+// runs, so they are asked once per statement text.
+const QStringList &ColumnNames(const QSqlQuery &q)
+{
+    // A bound on the texts kept: statements whose text carries a number
+    // (older lookups) would otherwise add one entry per number.
+    constexpr int kTextsKept = 1000;
+    thread_local QHash<QString, QStringList> names;
+    const QString text = q.lastQuery();
+    auto it = names.constFind(text);
+    if (it != names.constEnd())
+        return *it;
+    if (names.size() >= kTextsKept)
+        names.clear();
+    const QSqlRecord record = q.record();
+    QStringList columns;
+    columns.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i).toUpper();
+    return *names.insert(text, columns);
+}
+
+} // namespace
 
 bool FetchNext(QSqlQuery &q)
 {
@@ -20,10 +51,8 @@ bool FetchNext(QSqlQuery &q)
 TQueryRows ReadQueryRows(QSqlQuery &q)
 {
     TQueryRows rows;
-    const QSqlRecord record = q.record();
-    const int columns = record.count();
-    for (int i = 0; i < columns; ++i)
-        rows.Fields << record.fieldName(i).toUpper();
+    rows.Fields = ColumnNames(q);
+    const int columns = int(rows.Fields.size());
     while (FetchNext(q)) {
         QVector<QVariant> values;
         values.reserve(columns);
@@ -65,7 +94,7 @@ int TRowReader::index(const char *column)
             m_slots.append({column, slot.Index});
             return slot.Index;
         }
-    const int at = m_q.record().indexOf(QLatin1String(column));
+    const int at = int(ColumnNames(m_q).indexOf(QString::fromLatin1(column).toUpper()));
     if (at < 0)
         throw EPardexaError(QStringLiteral("the result has no column ") + QLatin1String(column));
     m_slots.append({column, at});

@@ -2,6 +2,7 @@
 // A fresh clinic database with a logged-in doctor and a way to add patients,
 // for the tests of the clinical stores.
 
+#include "RefusalCheck.h"
 #include "RowSnapshot.h"
 #include "TestProgramFolder.h"
 #include "UGloResourceString.h"

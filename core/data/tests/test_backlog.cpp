@@ -1,4 +1,6 @@
 #include "ClinicalFixture.h"
+#include "UClinicalWriteHelpers.h"
+#include "URecordData.h"
 
 class Backlog : public ClinicalTest
 {
@@ -108,4 +110,19 @@ TEST_F(Backlog, HandlingAnItemWhoseRecordIsGoneStillMovesIt)
     const qint64 item = scalar(QStringLiteral("SELECT DANJUHAO FROM G_DAIBAN_A1")).toLongLong();
     EXPECT_TRUE(dm().DaiBan_XiangYingChuLi(item, &usd));
     EXPECT_EQ(count(QStringLiteral("G_DAIBAN_A2"), QStringLiteral("DANJUHAO = %1 AND BANLIZHESN = 1").arg(item)), 1);
+}
+
+TEST_F(Backlog, AnItemThatIsNotOpenSaysSo)
+{
+    ASSERT_TRUE(dm().DaiBan_TuiSong(77, 1, 1, _dbFieldValue_DaiBanLeiXing_MenZhenYiZhu, QStringLiteral("医嘱"), QString()));
+    const qint64 item = scalar(QStringLiteral("SELECT DANJUHAO FROM G_DAIBAN_A1")).toLongLong();
+    ASSERT_TRUE(dm().DaiBan_XiangYingChuLi(item, &usd));
+    const QString key = QStringLiteral("DANJUHAO=%1").arg(item);
+    ExpectRefused(QStringLiteral("DaiBan_CheXiao"), key, kBacklogRefused_NotOpen,
+                  [&] { EXPECT_FALSE(dm().DaiBan_CheXiao(item, &usd)); });
+    ExpectRefused(QStringLiteral("DaiBan_XiangYingChuLi"), key, kBacklogRefused_NotOpen,
+                  [&] { EXPECT_FALSE(dm().DaiBan_XiangYingChuLi(item, &usd)); });
+    ExpectRefused(QStringLiteral("DaiBan_CheXiao"), key, kClinicalRefused_NoOperator,
+                  [&] { EXPECT_FALSE(dm().DaiBan_CheXiao(item, nullptr)); });
+    EXPECT_EQ(count(QStringLiteral("G_DAIBAN_A2")), 1);
 }

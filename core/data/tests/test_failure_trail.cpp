@@ -277,4 +277,30 @@ TEST_F(RowReading, AColumnTheResultDoesNotHaveFailsNamingIt)
     EXPECT_EQ(row.Trimmed(again.constData()), QStringLiteral("黄芪"));
 }
 
+TEST_F(RowReading, EveryStatementKeepsItsOwnColumnsWhenItIsReadAgain)
+{
+    // The columns of a statement are taken from the driver once per text;
+    // texts that differ only in their order of columns never share them.
+    const QString idFirst = QStringLiteral("SELECT ID, MC FROM T_ROWS WHERE ID = 1");
+    const QString nameFirst = QStringLiteral("SELECT MC, ID FROM T_ROWS WHERE ID = 1");
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &sql : {idFirst, nameFirst}) {
+            SCOPED_TRACE(sql.toStdString());
+            {
+                QSqlQuery q = SqlKit(dm()).OpenQuery(sql);
+                TRowReader row(q);
+                ASSERT_TRUE(row.Next());
+                EXPECT_EQ(row.Int64("ID"), 1);
+                EXPECT_EQ(row.Trimmed("MC"), QStringLiteral("黄芪"));
+            }
+            QSqlQuery q = SqlKit(dm()).OpenQuery(sql);
+            const TQueryRows rows = ReadQueryRows(q);
+            EXPECT_EQ(rows.Fields, sql == idFirst ? (QStringList{QStringLiteral("ID"), QStringLiteral("MC")})
+                                                  : (QStringList{QStringLiteral("MC"), QStringLiteral("ID")}));
+            ASSERT_EQ(rows.Rows.size(), 1);
+            EXPECT_EQ(rows.Value(0, QStringLiteral("ID")).toLongLong(), 1);
+        }
+    }
+}
+
 } // namespace

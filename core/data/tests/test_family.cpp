@@ -1,5 +1,9 @@
 #include "ClinicalFixture.h"
+#include "UArchiveData.h"
+#include "UClinicalWriteHelpers.h"
 #include "UPardexaError.h"
+#include "UPatientData.h"
+#include "UTextFormat.h"
 
 #include <QBuffer>
 #include <QTemporaryFile>
@@ -203,4 +207,64 @@ TEST_F(HealthMonitoring, ValuesAreKeptAtFourDecimalsAndDeletedOnce)
     EXPECT_FALSE(dm().JianKangJianCe_ZengJia(&usd, 2002, patient, _dbFieldValue_JianKangJianCeLeiXing_XinLv,
                                              QString(101, QLatin1Char('r')), 72, 0, when));
     EXPECT_EQ(count(QStringLiteral("G_JCXXB_A2")), 4);
+}
+
+// Families, attachments and health monitoring, refused: each says why.
+TEST_F(Families, EveryRefusalOfTheArchiveSaysWhyInTheClinicsWords)
+{
+    const qint64 patient = addPatient(), loner = addPatient(QStringLiteral("李四"));
+    const qint64 family = dm().JiaTingDangAn_ChuangJian(&usd, QStringLiteral("JT-001"));
+    ASSERT_GT(family, 0);
+    ASSERT_TRUE(dm().JiaTingDangAn_XiuGaiChengYuan(&usd, true, family, patient));
+    QTemporaryFile big;
+    ASSERT_TRUE(big.open());
+    ASSERT_TRUE(big.resize(kAttachmentMaxBytes + 1));
+    const qint64 missing = 999999;
+    const QString memberKeys = QStringLiteral("JIATINGSN=%1 BINGRENSN=%2");
+    struct Case {
+        QString operation, keys, reason;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {QStringLiteral("JiaTingDangAn_ChuangJian"), QString(), kArchiveRefused_FamilyNumberTaken,
+         [&] { EXPECT_EQ(dm().JiaTingDangAn_ChuangJian(&usd, QStringLiteral("JT-001")), -1); }},
+        {QStringLiteral("JiaTingDangAn_XiuGaiChengYuan"), memberKeys.arg(family).arg(loner), kArchiveRefused_NotInFamily,
+         [&] { EXPECT_FALSE(dm().JiaTingDangAn_XiuGaiChengYuan(&usd, false, family, loner)); }},
+        {QStringLiteral("JiaTingDangAn_XiuGaiChengYuan"), memberKeys.arg(missing).arg(loner), kArchiveRefused_NoFamily,
+         [&] { EXPECT_FALSE(dm().JiaTingDangAn_XiuGaiChengYuan(&usd, true, missing, loner)); }},
+        {QStringLiteral("JiaTingDangAn_XiuGaiChengYuan"), memberKeys.arg(family).arg(987654), kPatientRefused_NotFound,
+         [&] { EXPECT_FALSE(dm().JiaTingDangAn_XiuGaiChengYuan(&usd, true, family, 987654)); }},
+        {QStringLiteral("FuJianTuPian_ZengJia"), QStringLiteral("BINGRENSN=%1").arg(patient),
+         FormatText(_ucsvFuJianTuPian_TaiDa, {kAttachmentMaxBytes + 1, kAttachmentMaxBytes}),
+         [&] {
+             EXPECT_EQ(dm().FuJianTuPian_ZengJia(&usd, patient, &big, _dbFieldValue_FuJianZiLiao_GuanLianLeiXing_WeiGuanLian,
+                                                 QStringLiteral("big.png"), QString()),
+                       -1);
+         }},
+        {QStringLiteral("FuJianTuPian_ZengJia"), QStringLiteral("BINGRENSN=%1").arg(patient),
+         kArchiveRefused_AttachmentUnreadable,
+         [&] {
+             EXPECT_EQ(dm().FuJianTuPian_ZengJia(&usd, patient, nullptr, _dbFieldValue_FuJianZiLiao_GuanLianLeiXing_WeiGuanLian,
+                                                 QStringLiteral("a.png"), QString()),
+                       -1);
+         }},
+        {QStringLiteral("FuJianTuPian_XiuGai"), QStringLiteral("LIUSHUISN=%1").arg(missing), kArchiveRefused_NoAttachment,
+         [&] { EXPECT_FALSE(dm().FuJianTuPian_XiuGai(&usd, missing, QStringLiteral("摘要"))); }},
+        {QStringLiteral("FuJianTuPian_ShanChu"), QStringLiteral("LIUSHUISN=%1").arg(missing), kArchiveRefused_NoAttachment,
+         [&] { EXPECT_FALSE(dm().FuJianTuPian_ShanChu(&usd, missing)); }},
+        {QStringLiteral("JianKangJianCe_ShanChu"), QStringLiteral("MINGXIJILUSN=%1").arg(missing), kArchiveRefused_NoMeasurement,
+         [&] { EXPECT_FALSE(dm().JianKangJianCe_ShanChu(&usd, missing)); }},
+        {QStringLiteral("JianKangJianCe_ZengJia"), QStringLiteral("MINGXIJILUSN=2000 BINGRENSN=%1").arg(patient),
+         kClinicalRefused_NoDate,
+         [&] {
+             EXPECT_FALSE(dm().JianKangJianCe_ZengJia(&usd, 2000, patient, _dbFieldValue_JianKangJianCeLeiXing_XinLv,
+                                                      QString(), 72, 0, QDateTime()));
+         }},
+    };
+    for (const Case &c : cases)
+        ExpectRefused(c.operation, c.keys, c.reason, c.write);
+    EXPECT_EQ(count(QStringLiteral("G_JT_A1")), 1);
+    EXPECT_EQ(members(family), 1);
+    EXPECT_EQ(familyOf(loner), -1);
+    EXPECT_EQ(count(QStringLiteral("G_FJ_A1")) + count(QStringLiteral("G_JCXXB_A2")), 0);
 }

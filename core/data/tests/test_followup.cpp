@@ -1,4 +1,5 @@
 #include "ClinicalFixture.h"
+#include "UArchiveData.h"
 
 class FollowUps : public ClinicalTest
 {
@@ -74,4 +75,22 @@ TEST_F(FollowUps, BadInputStoresNothing)
                                                   QString()));
     EXPECT_EQ(count(QStringLiteral("G_SF_A1")), 1);
     EXPECT_EQ(count(QStringLiteral("G_SF_A2")), 0);
+}
+
+TEST_F(FollowUps, ABookingInTheWrongStateSaysSo)
+{
+    const qint64 number = book(addPatient());
+    ASSERT_GT(number, 0);
+    const QString key = QStringLiteral("SUIFANGJILUHAO=%1").arg(number);
+    ExpectRefused(QStringLiteral("MenZhenSuiFang_YuYueCheXiaoZhiXing"), key, kArchiveRefused_NotCarriedOut,
+                  [&] { EXPECT_FALSE(dm().MenZhenSuiFang_YuYueCheXiaoZhiXing(&usd, number)); });
+    ASSERT_TRUE(dm().MenZhenSuiFang_YuYueZhiXing(&usd, number, 1, 1, QDate(2024, 7, 1), QStringLiteral("血压正常"),
+                                                 QStringLiteral("电话")));
+    ExpectRefused(QStringLiteral("MenZhenSuiFang_YuYueZhiXing"), key, kArchiveRefused_NotBooked, [&] {
+        EXPECT_FALSE(dm().MenZhenSuiFang_YuYueZhiXing(&usd, number, 1, 1, QDate(2024, 7, 2), QString(), QString()));
+    });
+    ExpectRefused(QStringLiteral("MenZhenSuiFang_YuYueShanChu"), key, kArchiveRefused_NotBooked,
+                  [&] { EXPECT_FALSE(dm().MenZhenSuiFang_YuYueShanChu(&usd, number)); });
+    EXPECT_EQ(count(QStringLiteral("G_SF_A2")), 1);
+    EXPECT_EQ(count(QStringLiteral("G_SF_A1")), 0);
 }

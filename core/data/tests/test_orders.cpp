@@ -1,6 +1,9 @@
 #include "ClinicTestKit.h"
 #include "ClinicalFixture.h"
+#include "UClinicalWriteHelpers.h"
+#include "UOrderData.h"
 #include "UPardexaError.h"
+#include "UPatientData.h"
 
 namespace {
 
@@ -228,9 +231,64 @@ TEST_F(DoctorsOrders, DeletingAPushedOrderMovesItToHistoryWithItsBacklogItem)
     EXPECT_EQ(count(QStringLiteral("G_DAIBAN_A1")), 0);
     EXPECT_EQ(count(QStringLiteral("G_DAIBAN_A2"), QStringLiteral("SHIFOUSHANCHU AND SHANCHUZHESN = 4")), 1);
 
-    // An order that is not there (any more) gets the refusal, not a success.
-    EXPECT_EQ(deleteFailure(number), _ucsvMenZhenYiZhu_ShanChu_YiShouFeiCuoWu);
+    // An order that is not there (any more) gets a refusal that says so: it
+    // was never charged.
+    EXPECT_EQ(deleteFailure(number), kOrderRefused_NotFound);
+    EXPECT_EQ(TMyDataModule::LastFailure().Reason, kOrderRefused_NotFound);
     EXPECT_EQ(count(QStringLiteral("G_YIZHU_A1T2")), 1);
+}
+
+TEST_F(DoctorsOrders, EveryRefusalSaysWhyInTheWordsTheOrderListShows)
+{
+    const qint64 patient = addPatient();
+    const qint64 charged = newNumber(), pushed = newNumber(), missing = 999999, fresh = newNumber();
+    ASSERT_TRUE(save(charged, patient, mixedOrder()));
+    charge(charged);
+    ASSERT_TRUE(save(pushed, patient, {}));
+    ASSERT_EQ(dm().PushOrderToBacklog(&usd, pushed), TOrderPush::Pushed);
+    const auto keys = [](qint64 order) { return QStringLiteral("YIZHUJILUSN=%1").arg(order); };
+    const auto saveKeys = [&](qint64 order, qint64 person) {
+        return QStringLiteral("YIZHUJILUSN=%1 BINGRENSN=%2").arg(order).arg(person);
+    };
+    const auto deleted = [&](qint64 order, const QString &shown) {
+        return [&, order, shown] { EXPECT_EQ(deleteFailure(order), shown); };
+    };
+    const auto notPushed = [&](qint64 order) {
+        return [&, order] { EXPECT_EQ(dm().PushOrderToBacklog(&usd, order), TOrderPush::NotPushable); };
+    };
+    struct Case {
+        QString operation, keys, reason;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {QStringLiteral("MenZhenYiZhu_ZengJiaHuoFuGai"), saveKeys(charged, patient), _ucsvMenZhenYiZhu_BianGengError_YiShouFei,
+         [&] { EXPECT_FALSE(save(charged, patient, {})); }},
+        {QStringLiteral("MenZhenYiZhu_ZengJiaHuoFuGai"), saveKeys(fresh, 987654), kPatientRefused_NotFound,
+         [&] { EXPECT_FALSE(save(fresh, 987654, {})); }},
+        {QStringLiteral("MenZhenYiZhu_ZengJiaHuoFuGai"), saveKeys(fresh, patient), kClinicalRefused_NoDate,
+         [&] {
+             EXPECT_FALSE(dm().MenZhenYiZhu_ZengJiaHuoFuGai(&usd, fresh, 1, patient, QDateTime(), QString(), QString(),
+                                                            QString(), QString(), false, {}));
+         }},
+        {QStringLiteral("MenZhenYiZhu_ShanChu"), keys(charged), _ucsvMenZhenYiZhu_ShanChu_YiShouFeiCuoWu,
+         deleted(charged, _ucsvMenZhenYiZhu_ShanChu_YiShouFeiCuoWu)},
+        {QStringLiteral("MenZhenYiZhu_ShanChu"), keys(missing), kOrderRefused_NotFound,
+         deleted(missing, kOrderRefused_NotFound)},
+        {QStringLiteral("MenZhenYiZhu_KeLong"), QStringLiteral("OLD_YIZHUJILUSN=%1 NEW_YIZHUJILUSN=%2").arg(missing).arg(fresh),
+         kOrderRefused_NotFound, [&] { EXPECT_FALSE(dm().MenZhenYiZhu_KeLong(&usd, missing, fresh, patient, true)); }},
+        {QStringLiteral("MenZhenYiZhu_GengXinJianChaHuaYan_BingShiZhaiYao"), keys(missing), kOrderRefused_NotFound,
+         [&] { EXPECT_FALSE(dm().MenZhenYiZhu_GengXinJianChaHuaYan_BingShiZhaiYao(&usd, missing, QStringLiteral("复查"))); }},
+        {QStringLiteral("PushOrderToBacklog"), keys(pushed), kOrderRefused_NotPushable, notPushed(pushed)},
+        {QStringLiteral("PushOrderToBacklog"), keys(charged), kOrderRefused_NotPushable, notPushed(charged)},
+    };
+    const auto before = std::make_tuple(header(charged), header(pushed), count(QStringLiteral("G_YIZHU_A2")),
+                                        count(QStringLiteral("G_DAIBAN_A1")), count(QStringLiteral("G_YIZHU_A1T2")));
+    for (const Case &c : cases)
+        ExpectRefused(c.operation, c.keys, c.reason, c.write);
+    EXPECT_EQ(std::make_tuple(header(charged), header(pushed), count(QStringLiteral("G_YIZHU_A2")),
+                              count(QStringLiteral("G_DAIBAN_A1")), count(QStringLiteral("G_YIZHU_A1T2"))),
+              before);
+    EXPECT_EQ(count(QStringLiteral("G_YIZHU_A1")), 2);
 }
 
 TEST_F(DoctorsOrders, DeleteThatCannotRevokeTheBacklogItemLeavesTheOrder)

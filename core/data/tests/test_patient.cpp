@@ -1,4 +1,6 @@
+#include "RefusalCheck.h"
 #include "TestProgramFolder.h"
+#include "UPatientData.h"
 #include "UGloResourceString.h"
 #include "UPardexaError.h"
 
@@ -166,4 +168,42 @@ TEST_F(PatientArchive, PortraitStoreReadAndClear)
 
     ASSERT_TRUE(dm().RenYuan_TouXiangXiuGai(&usd, id, nullptr));
     EXPECT_FALSE(dm().RenYuan_TouXiangDuQu(&usd, id, out));
+}
+
+TEST_F(PatientArchive, EveryRefusalSaysWhyAndADatabaseFailureStillReachesTheWindow)
+{
+    const qint64 id = create(QStringLiteral("孙八"), _dbFieldValue_SEX_Male);
+    const QString key = QStringLiteral("AAC001=%1").arg(id);
+    TPatientData nameless;
+    nameless.xb = _dbFieldValue_SEX_Female;
+    ExpectRefused(QStringLiteral("RenYuan_ZengJiaDangAn"), QString(), kPatientRefused_NameAndSex,
+                  [&] { EXPECT_EQ(dm().RenYuan_ZengJiaDangAn(nameless, &usd), -1); });
+    ExpectRefused(QStringLiteral("RenYuan_FengCunHuoJieFengCunDangAn"), key, kPatientRefused_NotSealed,
+                  [&] { EXPECT_FALSE(dm().RenYuan_FengCunHuoJieFengCunDangAn(id, false, &usd)); });
+    ASSERT_TRUE(dm().RenYuan_FengCunHuoJieFengCunDangAn(id, true, &usd));
+    ExpectRefused(QStringLiteral("RenYuan_FengCunHuoJieFengCunDangAn"), key, kPatientRefused_SealedAlready,
+                  [&] { EXPECT_FALSE(dm().RenYuan_FengCunHuoJieFengCunDangAn(id, true, &usd)); });
+    TPatientData unknown;
+    unknown.aac001 = 987654;
+    unknown.lxdh = QStringLiteral("13800000000");
+    ExpectRefused(QStringLiteral("RenYuan_XiuGaiDangAn"), QStringLiteral("AAC001=987654"), kPatientRefused_NotFound,
+                  [&] { EXPECT_FALSE(dm().RenYuan_XiuGaiDangAn(unknown, &usd)); });
+
+    // A value the database refuses (a blood group longer than its column)
+    // reaches the window as an error, and the trail holds the database's
+    // reason without the value typed.
+    TPatientData bad;
+    bad.aac001 = id;
+    bad.ABOXueXing = QStringLiteral("AB型Rh阴性稀有血型样本");
+    DataLogCapture log;
+    EXPECT_THROW(dm().RenYuan_XiuGaiDangAn(bad, &usd), EPardexaError);
+    const TDataFailure failure = TMyDataModule::LastFailure();
+    EXPECT_EQ(failure.Kind, TDataFailure::TKind::Database);
+    EXPECT_EQ(failure.Operation, QStringLiteral("RenYuan_XiuGaiDangAn"));
+    const QStringList lines = log.Taken();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("RenYuan_XiuGaiDangAn %1 failed: ").arg(key)))
+        << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("稀有"))) << lines[0].toStdString();
+    EXPECT_TRUE(column(id, QStringLiteral("ABOXUEXING")).isNull());
 }

@@ -3,6 +3,8 @@
 // own-or-shared rule under a search, the lines and delisted counts of the
 // order pickers, the print templates, the attachments and the presets.
 #include "PickerFixture.h"
+#include "RefusalCheck.h"
+#include "URecordData.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -393,9 +395,14 @@ TEST_F(PickerData, NewPresetCarriesItsDefaultsAndEditsKeepItsCreationTime)
     EXPECT_EQ(changed.Value(0, QStringLiteral("R_LASTMODIFYTIME")).toDateTime(), created);
 
     EXPECT_TRUE(dm().BingLiNeiRongYuShe_ShanChu(id));
-    EXPECT_FALSE(dm().BingLiNeiRongYuShe_ShanChu(id));
-    EXPECT_FALSE(dm().BingLiNeiRongYuShe_XiuGai(id, true, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
-    EXPECT_EQ(dm().BingLiNeiRongYuShe_ZengJia(&usd, QStringLiteral("  ")), -1);
+    const QString key = QStringLiteral("LIUSHUISN=%1").arg(id);
+    ExpectRefused(QStringLiteral("BingLiNeiRongYuShe_ShanChu"), key, kPresetRefused_NotFound,
+                  [&] { EXPECT_FALSE(dm().BingLiNeiRongYuShe_ShanChu(id)); });
+    ExpectRefused(QStringLiteral("BingLiNeiRongYuShe_XiuGai"), key, kPresetRefused_NotFound, [&] {
+        EXPECT_FALSE(dm().BingLiNeiRongYuShe_XiuGai(id, true, std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+    });
+    ExpectRefused(QStringLiteral("BingLiNeiRongYuShe_ZengJia"), QStringLiteral("USERSN=1"), kPresetRefused_NoSubject,
+                  [&] { EXPECT_EQ(dm().BingLiNeiRongYuShe_ZengJia(&usd, QStringLiteral("  ")), -1); });
 }
 
 TEST_F(PickerData, PresetWindowListsOwnPresetsAndMenusAddTheSharedOnes)

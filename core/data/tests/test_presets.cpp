@@ -1,4 +1,6 @@
 #include "ClinicalFixture.h"
+#include "UClinicalWriteHelpers.h"
+#include "UOrderData.h"
 
 namespace {
 
@@ -281,4 +283,59 @@ TEST_F(OrderTemplates, AddingAHerbRefusesADelistedItemBeforeTouchingTheLines)
     // Into a prescription that is not there: nothing.
     EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(&usd, 999999, 8001, 9, QString()));
     EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B2")), 2);
+}
+
+TEST_F(OrderTemplates, EveryRefusalSaysWhyInTheClinicsWords)
+{
+    addItem(8001, _dbFieldValue_3MDLB_CaoYao, QStringLiteral("黄芪"), "0.12");
+    addItem(8002, _dbFieldValue_3MDLB_CaoYao, QStringLiteral("麻黄"), "0.3", true);
+    const qint64 prescription = dm().YanFangChangYongYiZhu_YanFang_ZengJia(&usd, QString(), QStringLiteral("玉屏风散"), QString());
+    ASSERT_GT(prescription, 0);
+    const qint64 commonLine = dm().YanFangChangYongYiZhu_ZengJiaChangYongYiZhu(
+        &usd, QStringLiteral("黄芪常用"), QString(), _dbFieldValue_YiZhuMingXiFenLei_CaoYao, QString(), QString(),
+        QStringLiteral("黄芪"), QString(), QStringLiteral("g"), 8001, 10);
+    ASSERT_GT(commonLine, 0);
+    const qint64 common = scalar(QStringLiteral("SELECT LIUSHUISN FROM G_GERENDINGZHI_A2_B2 WHERE MINGXIJILUSN = %1")
+                                     .arg(commonLine))
+                              .toLongLong();
+    const qint64 withHerbs = order({orderLine(1, 8001, _dbFieldValue_YiZhuMingXiFenLei_CaoYao, QStringLiteral("黄芪"), 30)});
+    const qint64 missing = 999999;
+    const auto sn = [](qint64 n) { return QStringLiteral("LIUSHUISN=%1").arg(n); };
+    struct Case {
+        QString operation, keys, reason;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {QStringLiteral("YanFangChangYongYiZhu_YanFang_TianJiaCaoYao"), sn(prescription) + QStringLiteral(" MLSN=8002"),
+         kOrderTemplateRefused_Delisted,
+         [&] { EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(&usd, prescription, 8002, 6, QString())); }},
+        {QStringLiteral("YanFangChangYongYiZhu_YanFang_TianJiaCaoYao"), sn(common) + QStringLiteral(" MLSN=8001"),
+         kOrderTemplateRefused_NotPrescription,
+         [&] { EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_TianJiaCaoYao(&usd, common, 8001, 6, QString())); }},
+        {QStringLiteral("YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao"),
+         sn(missing) + QStringLiteral(" YIZHUJILUSN=%1").arg(withHerbs), kOrderTemplateRefused_NotPrescription,
+         [&] { EXPECT_EQ(dm().YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(&usd, missing, withHerbs), -1); }},
+        {QStringLiteral("YanFangChangYongYiZhu_YanFang_ShanChuCaoYao"), sn(prescription) + QStringLiteral(" MINGXIJILUSN=%1").arg(missing),
+         kOrderTemplateRefused_HerbNotFound,
+         [&] { EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_ShanChuCaoYao(&usd, prescription, missing)); }},
+        {QStringLiteral("YanFangChangYongYiZhu_YanFang_XiuGai"), sn(missing), kOrderTemplateRefused_NotFound,
+         [&] { EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_XiuGai(&usd, missing, QStringLiteral("名"), {}, {}, {}, {})); }},
+        {QStringLiteral("YanFangChangYongYiZhu_ShanChuChangYongYiZhu"), sn(missing), kOrderTemplateRefused_NotFound,
+         [&] { EXPECT_FALSE(dm().YanFangChangYongYiZhu_ShanChuChangYongYiZhu(&usd, missing)); }},
+        {QStringLiteral("YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia"), QStringLiteral("YIZHUJILUSN=%1").arg(missing),
+         kOrderRefused_NotFound,
+         [&] {
+             EXPECT_EQ(dm().YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(&usd, missing, QStringLiteral("整单"), QString(), QString()), -1);
+         }},
+        {QStringLiteral("YanFangChangYongYiZhu_ZhengDanYiZhu_ShanChu"), QStringLiteral("YIZHUJILUSN=%1").arg(missing),
+         kCollectedOrderRefused_NotFound, [&] { EXPECT_FALSE(dm().YanFangChangYongYiZhu_ZhengDanYiZhu_ShanChu(&usd, missing)); }},
+        {QStringLiteral("YanFangChangYongYiZhu_YanFang_ZengJia"), QStringLiteral("USERSN=-1"), kClinicalRefused_NoOperator,
+         [&] { EXPECT_EQ(dm().YanFangChangYongYiZhu_YanFang_ZengJia(nullptr, QString(), QStringLiteral("方"), QString()), -1); }},
+    };
+    const int headers = count(QStringLiteral("G_GERENDINGZHI_A2_B1")), lines = count(QStringLiteral("G_GERENDINGZHI_A2_B2"));
+    for (const Case &c : cases)
+        ExpectRefused(c.operation, c.keys, c.reason, c.write);
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B1")), headers);
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B2")), lines);
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A4_B1")), 0);
 }

@@ -1,4 +1,7 @@
 #include "ClinicalFixture.h"
+#include "UClinicalWriteHelpers.h"
+#include "UPatientData.h"
+#include "URecordData.h"
 
 namespace {
 
@@ -309,4 +312,41 @@ TEST_F(OutpatientRecords, TemplateStoresTheSectionsAsTyped)
     tooLong.MINGCHENG = QString(31, QChar(0x98CE));
     EXPECT_FALSE(dm().MenZhenRiZhiMuBan_ZengJia(&usd, tooLong));
     EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A3")), 1);
+}
+
+TEST_F(OutpatientRecords, EveryRefusalSaysWhyInTheClinicsWords)
+{
+    const qint64 patient = addPatient();
+    const _MenZhenRiZhiRec r = westernRecord(newNumber(), patient);
+    ASSERT_TRUE(dm().MenZhenRiZhi_ZengJiaHuoFuGai(&usd, r));
+    ASSERT_TRUE(dm().MenZhenRiZhi_ShenQian(&usd, r.MENZHENJILUSN, true));
+    _MenZhenRiZhiRec changed = r;
+    changed.MENZHENZHENDUAN = QStringLiteral("改写的诊断");
+    const _MenZhenRiZhiRec orphan = westernRecord(newNumber(), 987654);
+    const qint64 missing = 999999;
+    const auto key = [](qint64 n) { return QStringLiteral("MENZHENJILUSN=%1").arg(n); };
+    struct Case {
+        QString operation, keys, reason;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {QStringLiteral("MenZhenRiZhi_ZengJiaHuoFuGai"), key(r.MENZHENJILUSN) + QStringLiteral(" BINGRENSN=%1").arg(patient),
+         kRecordRefused_Signed, [&] { EXPECT_FALSE(dm().MenZhenRiZhi_ZengJiaHuoFuGai(&usd, changed)); }},
+        {QStringLiteral("MenZhenRiZhi_ZengJiaHuoFuGai"), key(orphan.MENZHENJILUSN) + QStringLiteral(" BINGRENSN=987654"),
+         kPatientRefused_NotFound, [&] { EXPECT_FALSE(dm().MenZhenRiZhi_ZengJiaHuoFuGai(&usd, orphan)); }},
+        {QStringLiteral("MenZhenRiZhi_ShenQian"), key(r.MENZHENJILUSN), _ucsvMenZhenRiZhi_ShenQianShiBai,
+         [&] { EXPECT_FALSE(dm().MenZhenRiZhi_ShenQian(&usd, r.MENZHENJILUSN, true)); }},
+        {QStringLiteral("MenZhenRiZhi_ShenQian"), key(missing), kRecordRefused_NotFound,
+         [&] { EXPECT_FALSE(dm().MenZhenRiZhi_ShenQian(&usd, missing, false)); }},
+        {QStringLiteral("MenZhenRiZhi_ShanChu"), key(missing), kRecordRefused_NotFound,
+         [&] { EXPECT_FALSE(dm().MenZhenRiZhi_ShanChu(&usd, missing, QStringLiteral("删除"))); }},
+        {QStringLiteral("MenZhenRiZhi_ShanChu"), key(r.MENZHENJILUSN), kClinicalRefused_NoOperator,
+         [&] { EXPECT_FALSE(dm().MenZhenRiZhi_ShanChu(nullptr, r.MENZHENJILUSN, QString())); }},
+        {QStringLiteral("MenZhenRiZhi_KeLong"), key(missing), kRecordRefused_NotFound,
+         [&] { EXPECT_EQ(dm().MenZhenRiZhi_KeLong(&usd, missing), -1); }},
+    };
+    for (const Case &c : cases)
+        ExpectRefused(c.operation, c.keys, c.reason, c.write);
+    EXPECT_EQ(count(QStringLiteral("G_MR_A1")), 1);
+    EXPECT_EQ(count(QStringLiteral("G_MR_A1T2")), 0);
 }
