@@ -2,6 +2,7 @@
 
 #include "UFrame_PRN_GuaHaoDan.h"
 #include "UGloResourceString_FrontDesk.h"
+#include "UGloResourceString_Visit.h"
 #include "UGridLink.h"
 #include "UExportPopup.h"
 #include "UInventoryWidgets.h"
