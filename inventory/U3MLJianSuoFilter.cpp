@@ -31,33 +31,6 @@ QStringList ClassesOf(T3MLClassSet set)
     return {};
 }
 
-bool LikeMatches(QStringView value, QStringView pattern, Qt::CaseSensitivity cs)
-{
-    // The usual walk with one remembered "%": on a mismatch the last "%"
-    // takes one more character and the rest is tried again.
-    qsizetype v = 0, p = 0, starP = -1, starV = 0;
-    const qsizetype n = value.size(), m = pattern.size();
-    while (v < n) {
-        if (p < m && pattern[p] == u'%') {
-            starP = p++;
-            starV = v;
-        } else if (p < m
-                   && (pattern[p] == u'_'
-                       || pattern[p] == (cs == Qt::CaseInsensitive ? value[v].toCaseFolded() : value[v]))) {
-            ++v;
-            ++p;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            v = ++starV;
-        } else {
-            return false;
-        }
-    }
-    while (p < m && pattern[p] == u'%')
-        ++p;
-    return p == m;
-}
-
 T3MLJianSuoFilter::T3MLJianSuoFilter(const QStringList &classes, const QString &text) : m_classes(classes)
 {
     const QString typed = TrimBlanks(text);

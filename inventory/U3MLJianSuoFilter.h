@@ -5,6 +5,8 @@
 // characters and "_" for any one character, letter case does not count, and
 // a quote is nothing but a quote. No widget here.
 
+#include "UTextFormat.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -19,10 +21,6 @@ enum class T3MLClassSet {
 
 // The stored class values of a set, in the set's order.
 QStringList ClassesOf(T3MLClassSet set);
-
-// Whether the value matches the LIKE pattern ("%", "_"). Ignoring letter
-// case, the pattern must be given case-folded.
-bool LikeMatches(QStringView value, QStringView pattern, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 
 class T3MLJianSuoFilter
 {

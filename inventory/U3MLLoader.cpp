@@ -1,7 +1,7 @@
 #include "U3MLLoader.h"
 
 #include "UCatalogueData.h"
-#include "UInventoryRows.h"
+#include "UListFields.h"
 
 T3MLLoader Standard3MLLoader(TMyDataModule &dm)
 {

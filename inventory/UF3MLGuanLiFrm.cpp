@@ -5,7 +5,7 @@
 #include "UAdminWidgets.h"
 #include "UGloResourceString.h"
 #include "UGridLink.h"
-#include "UInventoryRows.h"
+#include "UListFields.h"
 #include "UInventoryWidgets.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"

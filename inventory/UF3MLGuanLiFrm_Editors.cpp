@@ -6,7 +6,7 @@
 #include "UAdminWidgets.h"
 #include "UGloResourceString.h"
 #include "UGridLink.h"
-#include "UInventoryRows.h"
+#include "UListFields.h"
 #include "UInventoryWidgets.h"
 #include "UTextFormat.h"
 #include "UOperationFailed.h"

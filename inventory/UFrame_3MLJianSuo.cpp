@@ -1,7 +1,7 @@
 #include "UFrame_3MLJianSuo.h"
 
 #include "UGridLink.h"
-#include "UInventoryRows.h"
+#include "UListFields.h"
 #include "UInventoryWidgets.h"
 #include "UQueryRows.h"
 

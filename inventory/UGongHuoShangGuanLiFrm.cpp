@@ -3,7 +3,7 @@
 #include "U3MLJianSuoFilter.h"
 #include "UGloResourceString.h"
 #include "UGridLink.h"
-#include "UInventoryRows.h"
+#include "UListFields.h"
 #include "UInventoryWidgets.h"
 #include "UTextFormat.h"
 #include "UOperationFailed.h"

@@ -1,14 +1,9 @@
 #include "UInventoryWidgets.h"
 
-#include "UFrame_ShuJuDaoChuXuanZe.h"
 #include "UjzqFunPack.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -99,19 +94,8 @@ void TAnchoredPopup::clicked(QObject *target)
     Close();
 }
 
-void SetUpListView(QTableView *grid)
-{
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->setDefaultSectionSize(24);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionsClickable(true);
-}
-
-void MarkInput(QWidget *window, QWidget *input, const QString &msg)
+void MarkInput(QWidget *window, QWidget *input, const QString &msg, double seconds)
 {
     TjzqFunPack::BaloonPopup(window, input, msg, TPlacement::Right);
-    TjzqFunPack::AppendGlowEffect(input, 6, kGold);
+    TjzqFunPack::AppendGlowEffect(input, seconds, kGold);
 }

@@ -1,19 +1,14 @@
 #pragma once
 // Controls the stock keeper's windows share: the popup that hangs under a
-// control of its window, the export column chooser in its popup, the
-// read-only list grid, and the mark of an offending input.
+// control of its window and the mark of an offending input (the export
+// chooser's popup and the list grid's set-up are the query kit's).
 
 #include "UExportPopup.h"
+#include "UGridLink.h"
 
 #include <QFrame>
 #include <QPointer>
 #include <QVector>
-
-class QPushButton;
-class QTableView;
-class TFrame_ShuJuDaoChu;
-class TLinkGridToDataSource;
-class TmyUserSecurityData;
 
 // A popup inside its window: placed under (or, without room, above) an
 // anchor control, above the window's other controls; a click anywhere but on
@@ -36,10 +31,7 @@ private:
     QObject *m_watcher = nullptr;
 };
 
-// A read-only grid of whole rows, one selected at a time, with alternating
-// row colours and rows of one height.
-void SetUpListView(QTableView *grid);
-
 // Marks an input the operator must correct: the balloon with the message
-// beside it and a gold glow for 6 seconds.
-void MarkInput(QWidget *window, QWidget *input, const QString &msg);
+// beside it and a gold glow, for 6 seconds unless a window's Part says
+// otherwise.
+void MarkInput(QWidget *window, QWidget *input, const QString &msg, double seconds = 6);

@@ -3,7 +3,7 @@
 #include "UFrame_3MLJianSuo.h"
 #include "UGloResourceString.h"
 #include "UGridLink.h"
-#include "UInventoryRows.h"
+#include "UListFields.h"
 #include "UInventoryWidgets.h"
 #include "UItemEntryPanel.h"
 #include "UTextFormat.h"

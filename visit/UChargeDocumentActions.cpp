@@ -2,7 +2,7 @@
 
 #include "UGloResourceString.h"
 #include "UGloResourceString_Visit.h"
-#include "UOrderCharging.h"
+#include "UOneClickChargeData.h"
 #include "UTextFormat.h"
 
 #include <utility>
@@ -16,7 +16,7 @@ TChargeDocumentActions::TChargeDocumentActions(TMyDataModule &dm, TmyUserSecurit
 const QStringList &TChargeDocumentActions::RepaymentMethods()
 {
     // The same seven methods the desk takes a payment by.
-    return OrderCharging::PaymentMethods();
+    return OneClickChargeData::PaymentMethods();
 }
 
 std::optional<Money> TChargeDocumentActions::RepaymentAmount(double typed, Money arrears)
@@ -36,7 +36,7 @@ std::optional<Money> TChargeDocumentActions::RepaymentAmount(double typed, Money
 
 bool TChargeDocumentActions::WithinRevocationLimit(const QDateTime &charged, const QDateTime &now, int limitDays)
 {
-    return OrderCharging::WithinRevocationLimit(charged, now, limitDays);
+    return OneClickChargeData::DaysSinceCharge(charged, now) <= limitDays;
 }
 
 bool TChargeDocumentActions::refused(int right)

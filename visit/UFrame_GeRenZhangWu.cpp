@@ -6,7 +6,7 @@
 #include "UGloResourceString_Visit.h"
 #include "UGridLink.h"
 #include "UOrderWindowParts.h"
-#include "UPeriodPresetMenu.h"
+#include "UPeriodQueryKit.h"
 #include "UTextFormat.h"
 #include "UVisitLists.h"
 #include "UVisitPatientData.h"
@@ -47,7 +47,8 @@ TFrame_GeRenZhangWu::TFrame_GeRenZhangWu(QWidget *parent) : QWidget(parent)
     };
     DateEdit_Dt1 = dateEdit("DateEdit_Dt1");
     DateEdit_Dt2 = dateEdit("DateEdit_Dt2");
-    PopupMenu_ShiJianDuanXuanZe = new TPeriodPresetMenu(DateEdit_Dt1, DateEdit_Dt2, this);
+    PopupMenu_ShiJianDuanXuanZe =
+        new TPeriodPresetMenu(this, QStringLiteral("PopupMenu_ShiJianDuanXuanZe"), DateEdit_Dt1, DateEdit_Dt2);
     CheckBox_JiaTingChengYuan = Named(new QCheckBox(QStringLiteral("查询含家庭成员"), this), "CheckBox_JiaTingChengYuan");
     CheckBox_ZhiXianShiQianFeiDanJu =
         Named(new QCheckBox(QStringLiteral("只显示欠费单据"), this), "CheckBox_ZhiXianShiQianFeiDanJu");

@@ -7,7 +7,7 @@
 #include "UGridLink.h"
 #include "UOperationFailed.h"
 #include "UOrderWindowParts.h"
-#include "UPeriodPresetMenu.h"
+#include "UPeriodQueryKit.h"
 #include "UTextFormat.h"
 #include "UVisitLists.h"
 #include "UjzqFunPack.h"
@@ -195,7 +195,8 @@ QWidget *TMenZhenSuiFangZhiXingFrm::buildExecutedPage()
     auto *period = new QHBoxLayout;
     DateEdit_Dt1 = dateEdit(page, "DateEdit_Dt1");
     DateEdit_Dt2 = dateEdit(page, "DateEdit_Dt2");
-    PopupMenu_ShiJianDuanXuanZe = new TPeriodPresetMenu(DateEdit_Dt1, DateEdit_Dt2, this);
+    PopupMenu_ShiJianDuanXuanZe =
+        new TPeriodPresetMenu(this, QStringLiteral("PopupMenu_ShiJianDuanXuanZe"), DateEdit_Dt1, DateEdit_Dt2);
     Button3 = Named(new QPushButton(QStringLiteral("提取执行表"), page), "Button3");
     period->addWidget(new QLabel(QStringLiteral("执行起始日期"), page));
     period->addWidget(DateEdit_Dt1);

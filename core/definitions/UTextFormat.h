@@ -5,6 +5,7 @@
 // and %% for a percent sign. Missing arguments leave the placeholder empty.
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <initializer_list>
 
@@ -16,3 +17,8 @@ QString FormatText(const QString &pattern, const QVariantList &args);
 // full-width space inside Chinese text is kept.
 QString TrimBlanks(const QString &s);
 QString TrimRightBlanks(const QString &s);
+
+// Whether the value matches the LIKE pattern: "%" stands for any run of
+// characters and "_" for any one character; a quote is only a quote.
+// Ignoring letter case, the pattern must be given case-folded.
+bool LikeMatches(QStringView value, QStringView pattern, Qt::CaseSensitivity cs = Qt::CaseInsensitive);

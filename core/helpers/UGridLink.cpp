@@ -30,6 +30,12 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
     const bool an = a.isNull(), bn = b.isNull();
     if (an || bn)
         return an == bn ? 0 : (an ? -1 : 1);
+    // The usual case of a sort by a text column, compared where the values
+    // are, without a copy of either (a sort of a long list makes millions).
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return QString::compare(*static_cast<const QString *>(a.constData()),
+                                *static_cast<const QString *>(b.constData()),
+                                caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
     if (isNumber(a) && isNumber(b)) {
         if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
             const qint64 x = a.toLongLong(), y = b.toLongLong();
@@ -99,9 +105,15 @@ void TMemDataSet::AppendRecord(const QVector<QVariant> &values)
 
 void TMemDataSet::AppendRecords(const QVector<QVector<QVariant>> &rows)
 {
+    AppendRecords(QVector<QVector<QVariant>>(rows));
+}
+
+void TMemDataSet::AppendRecords(QVector<QVector<QVariant>> &&rows)
+{
     std::vector<int> shownRows;
-    for (const QVector<QVariant> &values : rows) {
-        QVector<QVariant> row = values;
+    m_rows.reserve(m_rows.size() + size_t(rows.size()));
+    m_indexed.reserve(m_indexed.size() + size_t(rows.size()));
+    for (QVector<QVariant> &row : rows) {
         row.resize(m_fields.size());
         m_rows.push_back(std::move(row));
         const int arrival = int(m_rows.size()) - 1;
@@ -192,6 +204,8 @@ QString TMemDataSet::DisplayText(int row, int field) const
 {
     const QVariant v = Value(row, field);
     const TMemField &f = m_fields[field];
+    if (f.OnGetRowText)
+        return f.OnGetRowText(*this, m_rows[size_t(m_order[size_t(row)])]);
     if (f.OnGetText)
         return f.OnGetText(v);
     if (v.isNull())
@@ -509,4 +523,15 @@ void TjzqFunPack::OrderByFieldOnGridTitleClick(TLinkGridToDataSource *linker, in
         }
     }
     dataSet->EnableControls();
+}
+
+void SetUpListView(QTableView *grid)
+{
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setAlternatingRowColors(true);
+    grid->verticalHeader()->setDefaultSectionSize(24);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionsClickable(true);
 }

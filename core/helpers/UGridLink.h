@@ -18,6 +18,8 @@
 
 #include <QTableView>
 
+class TMemDataSet;
+
 struct TMemField {
     QString Name;
     QMetaType::Type DataType = QMetaType::QString;
@@ -25,6 +27,12 @@ struct TMemField {
     QString DisplayFormat = {};
     // The field's text event: when set, it makes the display text.
     std::function<QString(const QVariant &value)> OnGetText = {};
+    // The same where the text depends on other fields of the row (an age
+    // at the row's own event time).
+    std::function<QString(const TMemDataSet &dataSet, const QVector<QVariant> &row)> OnGetRowText = {};
+    // A spreadsheet export writes the text the grid shows rather than the
+    // value (a day count shown as "余3天").
+    bool ExportDisplayText = false;
 };
 
 class TMemDataSet : public QAbstractTableModel
@@ -43,6 +51,8 @@ public:
     // Appends many rows with one change notice (a list of hundreds of rows
     // would otherwise make the grid lay itself out once per row).
     void AppendRecords(const QVector<QVector<QVariant>> &rows);
+    // The same, taking the rows over rather than copying them.
+    void AppendRecords(QVector<QVector<QVariant>> &&rows);
     void EmptyDataSet();
 
     bool Active() const { return m_active; }
@@ -153,3 +163,7 @@ private:
     QVector<int> m_fieldOfColumn;
     QPointer<QTableView> m_grid;
 };
+
+// A read-only grid of whole rows, one selected at a time, with alternating
+// row colours and rows of one height, whose column titles take clicks.
+void SetUpListView(QTableView *grid);

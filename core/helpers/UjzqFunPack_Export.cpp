@@ -212,7 +212,8 @@ bool TjzqFunPack::ExportGridToExcel(TLinkGridToDataSource *linker, const QList<i
             if (f < 0)
                 throw EPardexaError(QStringLiteral("字段不存在: %1").arg(columns[c].MemberName));
             fields << f;
-            kinds << kindOf(dataSet->Fields()[f].DataType);
+            const TMemField &field = dataSet->Fields()[f];
+            kinds << (field.ExportDisplayText ? CellKind::Text : kindOf(field.DataType));
         }
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw EPardexaError(file.errorString());

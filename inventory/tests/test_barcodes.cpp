@@ -5,7 +5,7 @@
 
 #include "UFrame_3MLJianSuo.h"
 #include "UGridLink.h"
-#include "UInventoryRows.h"
+#include "UListFields.h"
 #include "UTiaoXingMaGuanLi.h"
 
 #include "UTextFormat.h"

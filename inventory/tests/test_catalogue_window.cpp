@@ -7,7 +7,7 @@
 #include "UF3MLGuanLiFrm.h"
 #include "UFrame_ShuJuDaoChuXuanZe.h"
 #include "UGridLink.h"
-#include "UInventoryRows.h"
+#include "UListFields.h"
 #include "UInventoryWidgets.h"
 #include "UTextFormat.h"
 

@@ -6,7 +6,7 @@
 #include "UF3MLGuanLiFrm.h"
 #include "UFrame_3MLJianSuo.h"
 #include "UGridLink.h"
-#include "UInventoryRows.h"
+#include "UListFields.h"
 #include "UTextFormat.h"
 #include "UYiBaoMuLuFuMaFrm.h"
 

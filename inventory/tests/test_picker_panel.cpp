@@ -6,7 +6,7 @@
 
 #include "UFrame_3MLJianSuo.h"
 #include "UGridLink.h"
-#include "UInventoryRows.h"
+#include "UListFields.h"
 #include "UQueryRows.h"
 
 #include <QFrame>

@@ -34,12 +34,32 @@
 // Android bridge and TV display.
 #include "UAnZhuoLianJieQiaoChengXuFrm.h"
 #include "UAnZhuoTVZhanShiPingGuanHuFrm.h"
+// Public-health reports and clinic queries.
+#include "UArchiveListFrm.h"
+#include "UBingRenDangAnFengCunGuanLiFrm.h"
+#include "UChuanRanBingBaoGaoKaFrm.h"
+#include "UGuaHaoJieZhenTongJiChaXunFrm.h"
+#include "UJiBingICDShouShuCaoZuoBianMaFrm.h"
+#include "UMenZhenDengJiRiZhiChaXunFrm.h"
+#include "UYaoPinBuLiangFanYingJiShiJianBaoGaoFrm.h"
+#include "UYiCheXiaoMenZhenDengJiRiZhiChaXun.h"
+#include "UYiCheXiaoYiZhuDanChaXunFrm.h"
+#include "UYiZhuDanChaXunTongJiFrm.h"
+#include "UYiXueZhengMingWenShuGuanLiFrm.h"
 // Catalogue and inventory.
 #include "UF3MLGuanLiFrm.h"
 #include "UGongHuoShangGuanLiFrm.h"
 #include "UTiaoXingMaGuanLi.h"
 #include "UYiBaoDingDianJiGouFuMa.h"
 #include "UYiBaoMuLuFuMaFrm.h"
+// Stock views and the stock keeper's registers.
+#include "UKuCunChaXunFrm.h"
+#include "UKuCunDiLiangTiXingFrm.h"
+#include "UKuCunYouXiaoQiDaoQiTiXingFrm.h"
+#include "UPinMuJinHuoJiHuaFrm.h"
+#include "UXiaoDuMieJunDengJi.h"
+#include "UYaoCaiRuKuChuKuZongHeChaXunFrm.h"
+#include "UYiLiaoYongPinHuiSunDengJiFrm.h"
 // Outpatient visit and follow-ups.
 #include "UMenZhenJiuZhenFrm.h"
 #include "UMenZhenSuiFangYuYueFrm.h"
@@ -183,6 +203,77 @@ void TProgramModules::RegisterFeatureWindows()
     });
     registry.Register(QStringLiteral("TJiDaFaPiaoTaoDaGeShiFrm"), [](QWidget *owner, TmyUserSecurityData *) -> QWidget * {
         return new TJiDaFaPiaoTaoDaGeShiFrm(owner);
+    });
+    // Stock views and the stock keeper's registers.
+    registry.Register(QStringLiteral("TKuCunChaXunFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TKuCunChaXunFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TKuCunYouXiaoQiDaoQiTiXingFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TKuCunYouXiaoQiDaoQiTiXingFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TKuCunDiLiangTiXingFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TKuCunDiLiangTiXingFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TPinMuJinHuoJiHuaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TPinMuJinHuoJiHuaFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TYaoCaiRuKuChuKuZongHeChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYaoCaiRuKuChuKuZongHeChaXunFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TYiLiaoYongPinHuiSunDengJiFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYiLiaoYongPinHuiSunDengJiFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TXiaoDuMieJunDengJi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TXiaoDuMieJunDengJi(owner, usd);
+    });
+    // Public-health reports and clinic queries.
+    registry.Register(QStringLiteral("TJiBingICDShouShuCaoZuoBianMaFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TJiBingICDShouShuCaoZuoBianMaFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TBingRenDangAnFengCunGuanLiFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TBingRenDangAnFengCunGuanLiFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYaoPinBuLiangFanYingJiShiJianBaoGaoFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TBingRenJiChuXinXiChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TBingRenJiChuXinXiChaXunFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TJiaTingDangAnChaXunFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TJiaTingDangAnChaXunFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TYiXueZhengMingWenShuGuanLiFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYiXueZhengMingWenShuGuanLiFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TMenZhenDengJiRiZhiChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TMenZhenDengJiRiZhiChaXunFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TGuaHaoJieZhenTongJiChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TGuaHaoJieZhenTongJiChaXunFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TYiCheXiaoMenZhenDengJiRiZhiChaXun"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYiCheXiaoMenZhenDengJiRiZhiChaXun(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TYiCheXiaoYiZhuDanChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYiCheXiaoYiZhuDanChaXunFrm(owner, usd);
+                      });
+    registry.Register(QStringLiteral("TYiZhuDanChaXunTongJiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TYiZhuDanChaXunTongJiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TChuanRanBingBaoGaoKaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TChuanRanBingBaoGaoKaFrm(owner, usd);
     });
     // The insurance windows exist only in the edition with the insurance interface.
     if (_TAPPConfig_Rec::IfYiBaoJieKou) {

@@ -7,8 +7,10 @@
 
 #include "UChargeActionDialogs.h"
 #include "UChargeDocumentActions.h"
+#include "UChargePosting.h"
 #include "UFrame_GeRenZhangWu.h"
 #include "UFrame_PRN_ShouFeiDan.h"
+#include "UOneClickChargeData.h"
 #include "UGloResourceString_Visit.h"
 #include "UTextFormat.h"
 
@@ -122,13 +124,9 @@ TEST_F(AccountTest, RevokingGivesBackStockOrderAndPrepaymentAndDropsItsRepayment
     // 3 boxes and an infusion, 52.05, of which 40.00 from the prepayment.
     const qint64 id = order({line(drug, 3, 1, 1, "12.35"), line(service, 1, 1, 1, "15")});
     const auto before = clinicState();
-    const QVector<ChargeBillLine> lines = dm().ReadOrderChargeLines(id);
-    TOrderListRow row;
-    row.YIZHUJILUSN = id;
-    row.YIZHUZHESN = usd.UserSN;
-    ASSERT_TRUE(ChargePosting::Post(dm(), usd,
-                                    OrderCharging::Request(row, pd, -1, lines, _dbFieldValue_FuKuan_A2_YuFuFeiDiKou,
-                                                           Yuan("40"), true))
+    OneClickChargeData charging(dm());
+    ASSERT_TRUE(charging.PostOrderBill(usd, charging.PrepareOrderBill(id), _dbFieldValue_FuKuan_A2_YuFuFeiDiKou,
+                                       Yuan("40"), true)
                     .Succeeded());
     const qint64 document = dm().ReadOrderCharge(id)->SHOUFEIDANJUHAO;
     EXPECT_EQ(balance(), Yuan("460"));

@@ -6,7 +6,7 @@
 
 #include "UMenZhenSuiFangYuYueFrm.h"
 #include "UMenZhenSuiFangZhiXingFrm.h"
-#include "UPeriodPresetMenu.h"
+#include "UPeriodQueryKit.h"
 #include "UTextFormat.h"
 
 #include <QComboBox>
@@ -265,7 +265,7 @@ TEST_F(FollowUpTest, ThePeriodPresetsFillTheDatesWithoutReadingTheList)
     const qint64 a = appointment(patient, 0);
     ASSERT_TRUE(dm().MenZhenSuiFang_YuYueZhiXing(&usd, a, usd.UserSN, usd.UserSN, today, QString(), QString()));
     TMenZhenSuiFangZhiXingFrm w(nullptr, &usd);
-    w.PopupMenu_ShiJianDuanXuanZe->Preset(5)->trigger(); // this month
+    w.PopupMenu_ShiJianDuanXuanZe->Entry(5)->trigger(); // this month
     EXPECT_EQ(w.DateEdit_Dt1->date(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
     EXPECT_EQ(w.DateEdit_Dt2->date(), w.DateEdit_Dt1->date().addMonths(1).addDays(-1));
     EXPECT_TRUE(w.Executed().isEmpty()) << "read on 提取执行表 only";

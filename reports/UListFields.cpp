@@ -1,4 +1,4 @@
-#include "UInventoryRows.h"
+#include "UListFields.h"
 
 #include "UQueryRows.h"
 #include "UTextFormat.h"
@@ -29,6 +29,13 @@ TMemField PriceField(const QString &name)
             }};
 }
 
+TMemField AmountField(const QString &name)
+{
+    return {name, QMetaType::Double, QString(), [](const QVariant &v) {
+                return v.isNull() ? QString() : FormatMoney(Money::fromDouble(v.toDouble()), QStringLiteral("#0.00"));
+            }};
+}
+
 TMemField FlagField(const QString &name)
 {
     return {name, QMetaType::Bool, QString(),
@@ -40,6 +47,11 @@ TMemField DateTimeField(const QString &name, const QString &displayFormat)
     return {name, QMetaType::QDateTime, displayFormat};
 }
 
+TMemField DateField(const QString &name)
+{
+    return {name, QMetaType::QDate, QStringLiteral("yyyy-MM-dd")};
+}
+
 namespace {
 
 QVariant keptAs(const QVariant &value, QMetaType::Type type)
@@ -48,6 +60,10 @@ QVariant keptAs(const QVariant &value, QMetaType::Type type)
         // A missing flag is off and a missing amount empty, as the lists show them.
         return type == QMetaType::Bool ? QVariant(false) : QVariant();
     }
+    // Texts, numbers and moments the driver hands over as the field keeps
+    // them stay as they are; an amount is always made exact.
+    if (value.typeId() == type && type != QMetaType::Double)
+        return value;
     switch (type) {
     case QMetaType::LongLong:
         return value.toLongLong();
@@ -59,6 +75,8 @@ QVariant keptAs(const QVariant &value, QMetaType::Type type)
         return value.toBool();
     case QMetaType::QDateTime:
         return value.toDateTime();
+    case QMetaType::QDate:
+        return value.toDate();
     default:
         return value.toString();
     }

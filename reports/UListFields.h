@@ -1,8 +1,8 @@
 #pragma once
-// How the stock keeper's lists hold the rows of a read: in a TMemDataSet
+// How the list and query windows hold the rows of a read: in a TMemDataSet
 // whose fields say how each column is kept and shown (an amount exact to
-// 1/10000 and shown with three decimals, a flag shown as a tick). No widget
-// here.
+// 1/10000 and shown with three or two decimals, a flag shown as a tick, a
+// date in the clinic's form). No widget here.
 
 #include "UGridLink.h"
 #include "UMoney.h"
@@ -17,8 +17,10 @@ TMemField TextField(const QString &name);
 TMemField KeyField(const QString &name);     // a 64-bit number
 TMemField IntegerField(const QString &name);
 TMemField PriceField(const QString &name);   // an amount, "#0.000"
+TMemField AmountField(const QString &name);  // an amount, "#0.00"
 TMemField FlagField(const QString &name);    // "√" when set
 TMemField DateTimeField(const QString &name, const QString &displayFormat);
+TMemField DateField(const QString &name);    // a calendar day, "yyyy-MM-dd"
 
 // The rows of a read in the order of the dataset's fields, each value taken
 // from the column of the same name and kept as its field's kind; a column
