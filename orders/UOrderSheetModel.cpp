@@ -3,6 +3,7 @@
 #include "UGloResourceString.h"
 #include "UMainDataModule_Catalogue.h"
 #include "UPardexaError.h"
+#include "UPriceRules.h"
 #include "UTextFormat.h"
 
 #include <algorithm>
@@ -62,21 +63,6 @@ bool HasSeveralGroups(TOrderKind kind)
 
 namespace {
 
-// a x b / c rounded half away from zero to 1/1000 of a unit, from the raw
-// 1/10000 values, in one step (no rounding in between).
-Money threeDecimalsOf(__int128 numerator, __int128 denominator)
-{
-    const __int128 d = denominator * 10;
-    __int128 q = numerator / d;
-    const __int128 r = numerator % d;
-    if ((r < 0 ? -r : r) * 2 >= (d < 0 ? -d : d))
-        q += ((numerator < 0) != (d < 0)) ? -1 : 1;
-    const __int128 raw = q * 10;
-    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min())
-        Money::throwOutOfRange();
-    return Money::fromRaw(int64_t(raw));
-}
-
 int quantity(const TOrderSheetRow &r)
 {
     return r.YONGLIANG * r.PINDU * r.TIANSHU;
@@ -105,13 +91,6 @@ bool isServiceLike(const QString &c)
 {
     return isClass(c, {&_dbFieldValue_3MDLB_ZhenLiao, &_dbFieldValue_3MDLB_WeiCai, &_dbFieldValue_3MDLB_GuaHao,
                        &_dbFieldValue_3MDLB_FuWu, &_dbFieldValue_3MDLB_QiTa});
-}
-
-bool specialPriceInForce(Money price)
-{
-    // One rule for every place that prices an item: a running special price
-    // of 0 or more is in force; the lookup answers -1 when none runs.
-    return !price.isNegative();
 }
 
 } // namespace
@@ -423,10 +402,9 @@ TSheetChange TOrderSheetModel::ApplyDiscountedTotal(Money total)
     // would divide by zero.
     if (b.listTotal <= Money())
         return TSheetChange::NothingToDiscount;
-    const __int128 rest = (total - b.specialTotal).raw();
     for (TOrderSheetRow &r : m_rows)
         if (!r.SHIFOUTEJIA)
-            r.DANJIA_K2 = threeDecimalsOf(rest * r.DANJIA_K1.raw(), b.listTotal.raw());
+            r.DANJIA_K2 = ProportionalPrice(r.DANJIA_K1, total - b.specialTotal, b.listTotal);
     return TSheetChange::Done;
 }
 
@@ -441,7 +419,7 @@ void TOrderSheetModel::ApplyMemberPrice(Money percent)
 {
     for (TOrderSheetRow &r : m_rows)
         if (!r.SHIFOUTEJIA)
-            r.DANJIA_K2 = threeDecimalsOf(__int128(percent.raw()) * r.DANJIA_K1.raw(), __int128(100) * Money::kScale);
+            r.DANJIA_K2 = ProportionalPrice(r.DANJIA_K1, percent, Money::fromInt(100));
 }
 
 // ---------------------------------------------------------------------------
@@ -561,7 +539,7 @@ qint64 TOrderSheetModel::AddItem(const TOrderCatalogueItem &item, TOrderKind kin
     r.PINDU = 1;
     r.TIANSHU = 1;
     r.DANJIA_K1 = item.DJ_SJ;
-    r.SHIFOUTEJIA = specialPriceInForce(specialPrice);
+    r.SHIFOUTEJIA = SpecialPriceInForce(specialPrice);
     r.DANJIA_K2 = r.SHIFOUTEJIA ? specialPrice : item.DJ_SJ;
     r.MLSN = item.MLSN;
     r.MINGXIJILUSN = lineId;
@@ -641,7 +619,7 @@ qint64 TOrderSheetModel::ApplyTemplate(const QVector<TOrderTemplateLine> &lines,
         r.PINDU = 1;
         r.TIANSHU = 1;
         r.DANJIA_K1 = l.DJ_SJ;
-        r.SHIFOUTEJIA = specialPriceInForce(prices[i]);
+        r.SHIFOUTEJIA = SpecialPriceInForce(prices[i]);
         r.DANJIA_K2 = r.SHIFOUTEJIA ? prices[i] : l.DJ_SJ;
         r.ZUNEIPAIXUHAO = numbers[i].second;
         r.SHIFOUZIBEI = false;

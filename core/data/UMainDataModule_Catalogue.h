@@ -38,6 +38,13 @@ struct _T3MLRec {
 
 // What the special-price lookup answers when no special price runs.
 inline constexpr Money kNoSpecialPrice = Money::fromInt(-1);
+// Whether what the lookup answered is a special price in force: one rule for
+// every place that prices an item (typed, scanned, from an order, in the
+// special-price window): a running special price of 0 or more is in force.
+inline constexpr bool SpecialPriceInForce(Money lookedUp)
+{
+    return !lookedUp.isNegative();
+}
 
 // One listed catalogue item as the order sheet's search offers it.
 struct TOrderCatalogueItem {

@@ -7,6 +7,7 @@
 #include "UGloResourceString.h"
 #include "UMainDataModule.h"
 #include "UMemberPoints.h"
+#include "UPriceRules.h"
 #include "USqlKit.h"
 
 namespace {
@@ -64,14 +65,7 @@ const QString kMembershipRefused_NegativePercent = QStringLiteral("会员收费�
 
 Money MemberUnitPrice(Money listPrice, Money shoufeibili)
 {
-    // price x percent / 100 in thousandths, rounded once.
-    const __int128 product = __int128(listPrice.raw()) * shoufeibili.raw();
-    const __int128 divisor = __int128(100) * Money::kScale * 10; // to 1/1000
-    __int128 q = product / divisor;
-    const __int128 r = product % divisor;
-    if ((r < 0 ? -r : r) * 2 >= divisor)
-        q += product < 0 ? -1 : 1;
-    return Money::fromRaw(int64_t(q * 10));
+    return ProportionalPrice(listPrice, shoufeibili, Money::fromInt(100));
 }
 
 int RefreshMemberPoints(WriteTransaction &tx, int aac001)

@@ -350,6 +350,30 @@ inline const QString _ucsvHuaJiaShouFei_CunPan_YiZhuWuXiao = QStringLiteral("这
 inline const QString _ucsvHuaJiaShouFei_CunPan_KuCunBuZu = QStringLiteral("有项目库存不足,无法出库,存盘失败");
 inline const QString _ucsvHuaJiaShouFei_CunPan_XieShouFeiDan_ShiBai = QStringLiteral("Write AE23_A1/A2 Error");
 inline const QString _ucsvHuaJiaShouFei_CunPan_ShiBai = QStringLiteral("存盘失败,返回的错误信息:\r\n%s");
+// The charging desk: its bill, its modes, its price actions and its item entry.
+inline const QString _ucsvHuaJiaShouFei_YiCunPan_Error = QStringLiteral("这个单据已存盘，不允许修改");
+inline const QString _ucsvHuaJiaShouFei_YiCunPan_ChongFu_Error = QStringLiteral("这个单据已存盘了,不能重复存盘");
+inline const QString _ucsvHuaJiaShouFei_QieHuanShouFeiMoShi_TiShi = QStringLiteral("当前有收费项目未存盘,改变收费模式，未存盘数据会丢失?\r\n\r\n确认吗?");
+inline const QString _ucsvHuaJiaShouFei_YiZhuShouFei_XuanZeQueRen = QStringLiteral("本单已有收费项目了,一张医嘱单必须单独一张收费单。\r\n\r\n选择 <是> 则清空尚未存盘的已收费项目，以重新选择医嘱单收费\r\n\r\n选择 <否> 放弃本次医嘱选择,保持收费单不变");
+inline const QString _ucsvHuaJiaShouFei_YiZhuShouFei_YiZhuWuXiangMu = QStringLiteral("你选择的医嘱单没有包含任何可收费项目,无法对该医嘱收费");
+inline const QString _ucsvHuaJiaShouFei_DY_WeiCunPan = QStringLiteral("单据未存盘不能打印!");
+inline const QString _ucsvHuaJiaShouFei_TuiChu_TiShi = QStringLiteral("有资料尚未存盘,直接退出将丢失未存盘数据,确认退出吗?");
+inline const QString _ucsvHuaJiaShouFei_JiDongShouFei_LuRuJiaGe = QStringLiteral("输入< %s > 的执行价格");
+inline const QString _ucsvHuaJiaShouFei_JiDongShouFei_LuRuJiaGeCuoWu = QStringLiteral("输入< %s >价格错误,必须大于 0 ");
+inline const QString _ucsvHuaJiaShouFei_ZhengDanYouHuiHouJinE = QStringLiteral("请直接输入优惠后的整单金额");
+inline const QString _ucsvHuaJiaShouFei_ZhengDanYouHuiHouJinE_CuoWu1 = QStringLiteral("输入错误,优惠后的总金额必须大于0");
+inline const QString _ucsvHuaJiaShouFei_ZhengDanYouHuiHouJinE_CuoWu2 = QStringLiteral("输入错误,因本单含特价品目(不能折扣),所以优惠后的总金额必须大于 %8.3f元");
+// Every line without a special price is listed at 0: there is nothing to
+// share a larger amount by.
+inline const QString _ucsvHuaJiaShouFei_ZhengDanYouHuiHouJinE_CuoWu3 = QStringLiteral("输入错误,本单非特价品目的原价合计为0,优惠后的总金额只能等于特价品目合计 %8.3f元");
+inline const QString _ucsvHuaJiaShouFei_JiDongShouFei_LuRuYongLiang = QStringLiteral("输入< %s > 的收费数量,单位< %s >");
+inline const QString _ucsvHuaJiaShouFei_JiDongShouFei_LuRuShuLiangCuoWu = QStringLiteral("输入< %s >数量错误,必须大于 0 ");
+inline const QString _ucsvHuaJiaShouFei_JiDongShouFei_TiChu_TiShi = QStringLiteral("确认剔除该收费项目吗?\r\n名称: %s\r\n规格: %s\r\n单位: %s\r\n数量: %d\r\n小计: %6.2f  元");
+// The barcode scan dialog.
+inline const QString _ucsvTiaoMaSaoMiao_SaoMiaoCuoWu_TiaoMaBuWeiYiHuoBuCunZai = QStringLiteral("扫描的条码 %s 系统没有配置这个条码,需要先配置品目对应条码才能扫描!");
+inline const QString _ucsvTiaoMaSaoMiao_TiChu_TiShi = QStringLiteral("确认剔除该扫描项目吗?\r\n名称: %s\r\n规格: %s\r\n单位: %s\r\n数量: %d\r\n小计: %6.2f  元");
+// A typed amount that is no number.
+inline const QString _ucsvHuaJiaShouFei_JinE_GeShiCuoWu = QStringLiteral("金额只能是数字,最多一个小数点");
 inline const QString _ucsvMenZhenYiZhu_ShouFei_YiShouFei = QStringLiteral("这个医嘱已收费,或正推送待办,现在不能收费");
 inline const QString _ucsvMenZhenYiZhu_ShouFei_ShouFeiFangShiXuanZe = QStringLiteral("选择这个医嘱收费的个人付款方式");
 inline const QString _ucsvMenZhenYiZhu_ShouFei_WuXiangMu = QStringLiteral("这个医嘱没有需要收费的项目,可能全部是自备项目");

@@ -24,6 +24,11 @@
 #include "UDaYinMuBanGuanLiFrm.h"
 // Doctor's orders.
 #include "UYanFangHeQiTaYiZhuFrm.h"
+// Front desk
+#include "UHuaJiaShouFeiFrm.h"
+#include "UJiDaFaPiaoTaoDaGeShiFrm.h"
+#include "UGuaHaoDanGuanHuFrm.h"
+#include "UGuaHaoDengJiGuanLiFrm.h"
 // The backlog.
 #include "UBacklogProcessDlg.h"
 // Android bridge and TV display.
@@ -185,6 +190,19 @@ void TProgramModules::RegisterFeatureWindows()
     });
     registry.Register(QStringLiteral("TTiaoXingMaGuanLi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TTiaoXingMaGuanLi(owner, usd);
+    });
+    // Front desk: the charging desk, one instance at a time.
+    registry.Register(QStringLiteral("THuaJiaShouFeiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return HuaJiaShouFeiFrm = new THuaJiaShouFeiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TGuaHaoDengJiGuanLiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return GuaHaoDengJiGuanLiFrm = new TGuaHaoDengJiGuanLiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TGuaHaoDanGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return GuaHaoDanGuanHuFrm = new TGuaHaoDanGuanHuFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TJiDaFaPiaoTaoDaGeShiFrm"), [](QWidget *owner, TmyUserSecurityData *) -> QWidget * {
+        return new TJiDaFaPiaoTaoDaGeShiFrm(owner);
     });
     // Stock views and the stock keeper's registers.
     registry.Register(QStringLiteral("TKuCunChaXunFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
