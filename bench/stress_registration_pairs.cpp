@@ -7,6 +7,7 @@
 //
 // Exits 1 when a registration was refused or a number is missing or given
 // twice. Not a test: it runs for a minute or more.
+#include "ClinicTestKit.h"
 #include "MachineLoad.h"
 #include "TestProgramFolder.h"
 #include "UGloResourceString.h"
@@ -21,7 +22,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -119,33 +119,25 @@ int main(int argc, char **argv)
 
     TPairStart start;
     TDeskResult here, there;
-    std::string secondFailure;
-    const TConnectionParams params = first.FDConnection_MainFireBird.Params;
     const double loadBefore = MachineLoad();
     QElapsedTimer wall;
     wall.start();
-    std::thread other([&] {
-        try {
-            // The second desk's data module lives on its thread only.
-            TMyDataModule second(nullptr, QStringLiteral("SecondDesk"));
-            second.FDConnection_MainFireBird.OnBeforeConnect = nullptr;
-            second.FDConnection_MainFireBird.Params = params;
-            second.FDConnection_MainFireBird.Open();
+    RunOnTwoWorkstations(
+        first,
+        [&](TMyDataModule &second) {
             TmyUserSecurityData session;
             session.UserSN = 3;
             registerPairs(second, session, patient, pairs, start, there);
-        } catch (const std::exception &e) {
-            secondFailure = e.what();
-        }
-    });
-    TmyUserSecurityData session;
-    session.UserSN = 2;
-    registerPairs(first, session, patient, pairs, start, here);
-    other.join();
+        },
+        [&] {
+            TmyUserSecurityData session;
+            session.UserSN = 2;
+            registerPairs(first, session, patient, pairs, start, here);
+        });
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     const double loadAfter = MachineLoad();
-    if (!secondFailure.empty()) {
-        std::fprintf(stderr, "the second desk stopped: %s\n", secondFailure.c_str());
+    if (int(there.nanoseconds.size()) != pairs) {
+        std::fprintf(stderr, "the second desk stopped early\n");
         return 2;
     }
 
