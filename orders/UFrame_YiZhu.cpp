@@ -9,6 +9,7 @@
 #include "UJianChaJianYanShenQingDanDaYinFrm.h"
 #include "UMainDataModule.h"
 #include "UOneClickChargeData.h"
+#include "UOrderData.h"
 #include "UPardexaError.h"
 #include "UShuYeDanDaYinFrm.h"
 #include "UTextFormat.h"
@@ -559,11 +560,17 @@ void TFrame_YiZhu::MenuItem2Click()
     if (refusedWithout(_TQuanXian_Rec::YiZhuShuXie))
         return;
     const qint64 order = CurrentOrder();
-    if (MyDataModule->ReadOrderState(order).SHOUFEIBIAOZHI) {
+    // The charge flag and the author as stored now, not as the list shows them.
+    const TOrderState state = MyDataModule->ReadOrderState(order);
+    if (!state.exists) {
+        TjzqFunPack::MessageBox_Error(kOrderRefused_NotFound);
+        return;
+    }
+    if (state.SHOUFEIBIAOZHI) {
         TjzqFunPack::MessageBox_Error(_ucsvMenZhenYiZhu_BianGengError_YiShouFei);
         return;
     }
-    if (current("YIZHUZHESN").toLongLong() != m_pUSD->UserSN) {
+    if (state.YIZHUZHESN != m_pUSD->UserSN) {
         TjzqFunPack::MessageBox_Error(
             FormatText(_ucsvMenZhenYiZhu_BianGengError_WuQuanXian, {current("USERNAME").toString().trimmed()}));
         return;
@@ -608,12 +615,17 @@ void TFrame_YiZhu::MenuItem11Click()
 {
     if (!listHasRows())
         return;
-    if (MyDataModule->ReadOrderState(CurrentOrder()).SHOUFEIBIAOZHI) {
+    const TOrderState state = MyDataModule->ReadOrderState(CurrentOrder());
+    if (!state.exists) {
+        TjzqFunPack::MessageBox_Error(kOrderRefused_NotFound);
+        return;
+    }
+    if (state.SHOUFEIBIAOZHI) {
         TjzqFunPack::MessageBox_Error(_ucsvMenZhenYiZhu_PushBackLogError_YiShouFei);
         return;
     }
     const QString doctor = current("USERNAME").toString().trimmed();
-    if (current("YIZHUZHESN").toLongLong() != m_pUSD->UserSN) {
+    if (state.YIZHUZHESN != m_pUSD->UserSN) {
         TjzqFunPack::MessageBox_Error(FormatText(_ucsvMenZhenYiZhu_PushBackLogError_WuQuanXian, {doctor}));
         return;
     }
@@ -750,21 +762,14 @@ void TFrame_YiZhu::collect(bool herbsOnly)
             TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
         return;
     }
-    const qint64 prescription = MyDataModule->YanFangChangYongYiZhu_YanFang_ZengJia(m_pUSD, category, name, code);
-    if (prescription < 0) {
+    // The prescription and its herbs are written together or not at all.
+    const qint64 prescription = OrderData(*MyDataModule).CollectOrderHerbsAsPrescription(m_pUSD, order, category, name, code);
+    if (prescription < 0)
         ShowOperationFailed();
-        return;
-    }
-    const qint64 imported = MyDataModule->YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(m_pUSD, prescription, order);
-    if (imported > 0) {
+    else if (prescription == 0)
+        TjzqFunPack::MessageBox_Error(_ucsvYanFangChangYongYao_YanFang_FuZhiYiZhu_CuoWu);
+    else
         TjzqFunPack::MessageBox_Information(_ucsvT_CaoZuo_ChengGong);
-        return;
-    }
-    // The import's reason is taken before the empty proven prescription is
-    // deleted again: an order without herbs, or a failure, leaves none behind.
-    const QString refused = imported < 0 ? OperationFailedText() : _ucsvYanFangChangYongYao_YanFang_FuZhiYiZhu_CuoWu;
-    MyDataModule->YanFangChangYongYiZhu_YanFang_ShanChu(m_pUSD, prescription);
-    TjzqFunPack::MessageBox_Error(refused);
 }
 
 void TFrame_YiZhu::MenuItem23Click()

@@ -4,6 +4,7 @@
 #include "UGloResourceString.h"
 #include "UGridLink.h"
 #include "UMainDataModule.h"
+#include "UOrderData.h"
 #include "UOrderSheetWidgets.h"
 #include "UTextFormat.h"
 #include "UTypedPicks.h"
@@ -791,16 +792,9 @@ void TYanFangHeQiTaYiZhuFrm::Button4Click()
         refuseAt(Edit_YF, _ucsvYanFangChangYongYao_ChangYongYao_JiaYaoPinTiShi_A12);
         return;
     }
-    const QString cls = TagStringOf(Edit_MC).trimmed();
-    const QString kind = cls == _dbFieldValue_3MDLB_XiYao || cls == _dbFieldValue_3MDLB_ChengYao
-        ? _dbFieldValue_YiZhuMingXiFenLei_DanYao
-        : cls == _dbFieldValue_3MDLB_JianYan ? _dbFieldValue_YiZhuMingXiFenLei_JianYan
-        : cls == _dbFieldValue_3MDLB_JianCha ? _dbFieldValue_YiZhuMingXiFenLei_JianCha
-                                             : _dbFieldValue_YiZhuMingXiFenLei_ZhenLiao;
-    const QString name = Edit_MC->text();
-    const qint64 line = MyDataModule->YanFangChangYongYiZhu_ZengJiaChangYongYiZhu(
-        m_pUSD, name, Edit_FL->text().trimmed(), kind, usage, initials(name), name, Edit_GG->text(), Edit_DW->text(), mlsn,
-        amount);
+    // What the item is (name, unit, order category) is read from the
+    // catalogue by its number, not taken from the editor.
+    const qint64 line = OrderData(*MyDataModule).AddCommonItemOfCatalogue(m_pUSD, mlsn, amount, usage, Edit_FL->text().trimmed());
     if (line <= 0) {
         // Nothing was stored (a name longer than a template's name may be,
         // for one): the doctor's entries stay for another try.
@@ -966,6 +960,7 @@ void TYanFangHeQiTaYiZhuFrm::Button_ChangYongYao_XuanYaoPinClick()
         return;
     }
     SetTag(Edit_MC, item->MLSN);
+    // The item's class is shown with it; what is stored is read from the catalogue.
     SetTagString(Edit_MC, item->LB_3MDLB);
     Edit_MC->setText(item->MC);
     Edit_GG->setText(item->GG);

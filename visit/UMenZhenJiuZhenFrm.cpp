@@ -570,7 +570,10 @@ void TMenZhenJiuZhenFrm::Button_SaveClick()
         return;
     }
     m_CurrentPatientData = pd;
-    PatientCard->ApplyMemberTypeOnSave(aac001);
+    // The archive is stored; a membership the database refused is reported
+    // with its reason, and the card shows the membership as it stands.
+    if (!PatientCard->ApplyMemberTypeOnSave(aac001))
+        ShowOperationFailed();
     XianShiBingRenDangAn();
 }
 

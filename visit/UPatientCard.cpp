@@ -594,9 +594,9 @@ QString TPatientCard::MemberTypeChosen() const
     return ComboBox_HuiYuanLeiXing->currentData().toString();
 }
 
-void TPatientCard::ApplyMemberTypeOnSave(qint64 aac001)
+bool TPatientCard::ApplyMemberTypeOnSave(qint64 aac001)
 {
-    ApplyMemberTypeChange(*MyDataModule, m_pUSD, int(aac001), MemberTypeBefore(), MemberTypeChosen());
+    return ApplyMemberTypeChange(*MyDataModule, m_pUSD, int(aac001), MemberTypeBefore(), MemberTypeChosen());
 }
 
 // --- photo ------------------------------------------------------------------------

@@ -57,8 +57,9 @@ public:
     void TianChongHuiYuanLeiXing(qint64 aac001);
     QString MemberTypeBefore() const;
     QString MemberTypeChosen() const;
-    // Opens, closes or changes the membership as the choice changed.
-    void ApplyMemberTypeOnSave(qint64 aac001);
+    // Opens, closes or changes the membership as the choice changed; False
+    // when that write failed (the reason is TMyDataModule::LastFailure()).
+    bool ApplyMemberTypeOnSave(qint64 aac001);
 
     // --- unsaved mark (visit kind) ----------------------------------------
     void SheZhiWeiCunPanBiaoJi(bool unsaved);

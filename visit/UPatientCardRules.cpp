@@ -99,20 +99,18 @@ TMemberTypeChange MemberTypeChangeOf(const QString &before, const QString &after
     return TMemberTypeChange::Change;
 }
 
-void ApplyMemberTypeChange(TMyDataModule &dm, TmyUserSecurityData *usd, int aac001, const QString &before,
+bool ApplyMemberTypeChange(TMyDataModule &dm, TmyUserSecurityData *usd, int aac001, const QString &before,
                            const QString &after)
 {
     switch (MemberTypeChangeOf(before, after)) {
     case TMemberTypeChange::None:
-        break;
+        return true;
     case TMemberTypeChange::Close:
-        dm.HuiYuan_GuanBi(usd, aac001);
-        break;
+        return dm.HuiYuan_GuanBi(usd, aac001);
     case TMemberTypeChange::Open:
-        dm.HuiYuan_XinDengJiHuoDaKai(usd, aac001, after, QString());
-        break;
+        return dm.HuiYuan_XinDengJiHuoDaKai(usd, aac001, after, QString());
     case TMemberTypeChange::Change:
-        dm.HuiYuan_XiuGaiXinXi(usd, aac001, after, std::nullopt);
-        break;
+        return dm.HuiYuan_XiuGaiXinXi(usd, aac001, after, std::nullopt);
     }
+    return false;
 }

@@ -54,6 +54,7 @@ QDate ZodiacBirthDate(int year, const QDate &today);
 // with, after the one chosen ("(非会员)" for none).
 enum class TMemberTypeChange { None, Close, Open, Change };
 TMemberTypeChange MemberTypeChangeOf(const QString &before, const QString &after);
-// Carries the change out for the patient; results are not reported.
-void ApplyMemberTypeChange(TMyDataModule &dm, TmyUserSecurityData *usd, int aac001, const QString &before,
+// Carries the change out for the patient: False when the membership write
+// failed (its reason is TMyDataModule::LastFailure()); True with no change.
+bool ApplyMemberTypeChange(TMyDataModule &dm, TmyUserSecurityData *usd, int aac001, const QString &before,
                            const QString &after);

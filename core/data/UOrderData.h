@@ -69,6 +69,12 @@ public:
     qint64 YanFangChangYongYiZhu_YanFang_ZengJia(TmyUserSecurityData *usd, const QString &zdfl, const QString &mc,
                                                  const QString &jsm);
     bool YanFangChangYongYiZhu_YanFang_ShanChu(qint64 sn);
+    // A new proven prescription of the operator holding the herbs of an
+    // order, all in one write: its key; 0 when the order holds no herbs
+    // (nothing is written); -1 when anything failed (nothing is written,
+    // the reason is TMyDataModule::LastFailure()).
+    qint64 CollectOrderHerbsAsPrescription(TmyUserSecurityData *usd, qint64 yizhujilusn, const QString &zdfl,
+                                           const QString &mc, const QString &jsm);
     bool YanFangChangYongYiZhu_YanFang_XiuGai(qint64 sn, const std::optional<QString> &mc,
                                               const std::optional<QString> &zdfl, const std::optional<QString> &yongfa,
                                               const std::optional<bool> &shifougongxiang,
@@ -82,6 +88,12 @@ public:
                                                        const QString &yongfa, const QString &jsm, const QString &mc,
                                                        const QString &gg, const QString &dw, qint64 mlsn, int yl);
     bool YanFangChangYongYiZhu_ShanChuChangYongYiZhu(qint64 sn);
+    // A common item of the operator from a catalogue item: its name,
+    // specification, unit and order category are read from the catalogue
+    // (a herb or an item withdrawn is refused). Answers the line's key, or -1
+    // (nothing written, the reason is TMyDataModule::LastFailure()).
+    qint64 AddCommonItemOfCatalogue(TmyUserSecurityData *usd, qint64 mlsn, int yongliang, const QString &yongfa,
+                                    const QString &zidingfenlei);
     qint64 YanFangChangYongYiZhu_ZhengDanYiZhu_ZengJia(TmyUserSecurityData *usd, qint64 yuanyizhujilusn,
                                                        const QString &yizhumingcheng, const QString &zidingfenlei,
                                                        const QString &jsm);
@@ -115,3 +127,4 @@ extern const QString kOrderTemplateRefused_NotPrescription;
 extern const QString kOrderTemplateRefused_Delisted;
 extern const QString kOrderTemplateRefused_HerbNotFound;
 extern const QString kCollectedOrderRefused_NotFound;
+extern const QString kCommonItemRefused_Delisted;

@@ -9,6 +9,7 @@
 #include "UMainDataModule.h"
 #include "USqlKit.h"
 #include "UTextSearch.h"
+#include "UjzqFunPack.h"
 
 #include <QSet>
 
@@ -36,7 +37,7 @@ const QString kInsertHerbLine = QStringLiteral(
     "CAOYAOPAOZHI) VALUES (:LIUSHUISN, NEXT VALUE FOR SEQ_KB02, :MLSN, :MC, :GG, :DW, :YONGLIANG, "
     "NEXT VALUE FOR SEQ_KB02, :CAOYAOPAOZHI)");
 const QString kReadListedItem = QStringLiteral(
-    "SELECT MC, GG, DW FROM G_3MMX WHERE MLSN = :MLSN AND ISLOCKED = FALSE");
+    "SELECT MC, GG, DW, LB_3MDLB FROM G_3MMX WHERE MLSN = :MLSN AND ISLOCKED = FALSE");
 const QString kDeleteOneLine = QStringLiteral(
     "DELETE FROM G_GERENDINGZHI_A2_B2 WHERE MINGXIJILUSN = :MINGXIJILUSN AND LIUSHUISN = :LIUSHUISN");
 const QString kInsertCommonItemLine = QStringLiteral(
@@ -116,7 +117,112 @@ QString templateSearch(const char *name, const char *category, const char *initi
                            kTemplateSearchTextMax, binds);
 }
 
+// The herbs of an order as a proven prescription takes them, in the order's
+// sequence.
+QVector<TBinds> readOrderHerbs(WriteTransaction &tx, qint64 yizhujilusn)
+{
+    QVector<TBinds> herbs;
+    QSqlQuery q = tx.Query(kReadOrderHerbs, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn},
+                                             {QStringLiteral("FENLEI"), _dbFieldValue_3MDLB_CaoYao}});
+    TRowReader row(q);
+    while (row.Next())
+        herbs.append({{QStringLiteral("MLSN"), row.Value("MLSN")},
+                      {QStringLiteral("MC"), row.Value("MC")},
+                      {QStringLiteral("GG"), row.Value("GG")},
+                      {QStringLiteral("DW"), row.Value("DW")},
+                      {QStringLiteral("YONGLIANG"), row.Value("YONGLIANG")},
+                      {QStringLiteral("CAOYAOPAOZHI"), row.Value("CAOYAOPAOZHI")}});
+    return herbs;
+}
+
+// Writes an order's herbs into a proven prescription; answers the number of
+// herbs. Herbs the prescription has already take the order's dose and
+// processing and move to the end; a herb the order holds twice ends up
+// once, with its later line.
+qint64 writePrescriptionHerbs(WriteTransaction &tx, qint64 yanfangsn, const QVector<TBinds> &herbs)
+{
+    if (tx.Execute(kStampPrescription, {{QStringLiteral("LIUSHUISN"), yanfangsn}}) != 1)
+        throw ERefusal(kOrderTemplateRefused_NotPrescription);
+    QSet<qint64> imported;
+    for (TBinds herb : herbs) {
+        const qint64 mlsn = herb.at(0).second.toLongLong();
+        tx.Execute(kDeleteHerbLine, {{QStringLiteral("LIUSHUISN"), yanfangsn}, {QStringLiteral("MLSN"), mlsn}});
+        herb.append({QStringLiteral("LIUSHUISN"), yanfangsn});
+        tx.Execute(kInsertHerbLine, herb, TRowGuard::ExactlyOne);
+        imported.insert(mlsn);
+    }
+    return imported.size();
+}
+
+// A new proven prescription of the operator, without herbs yet; answers its key.
+qint64 insertProvenPrescription(TSqlKit &kit, WriteTransaction &tx, const TmyUserSecurityData &usd,
+                                const QString &zdfl, const QString &mc, const QString &jsm)
+{
+    const qint64 liushuisn = kit.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
+    tx.Execute(kInsertPresetHeader,
+               {{QStringLiteral("LIUSHUISN"), liushuisn},
+                {QStringLiteral("USERSN"), usd.UserSN},
+                {QStringLiteral("ZIDINGFENLEI"), PlainText(zdfl)},
+                {QStringLiteral("MINGCHENG"), PlainText(mc)},
+                {QStringLiteral("YONGFA"), Bind::NullText()},
+                {QStringLiteral("SHIFOUZHONGYAO"), true},
+                {QStringLiteral("JSM"), PlainText(jsm)},
+                {QStringLiteral("YIZHUFENLEI"), _dbFieldValue_YiZhuMingXiFenLei_CaoYao}},
+               TRowGuard::ExactlyOne);
+    return liushuisn;
+}
+
+// The order category of a common item taken from the catalogue: drugs are
+// single drugs, laboratory and examination items keep their kind, anything
+// else (services, supplies) is a treatment.
+QString commonItemCategory(const QString &catalogueClass)
+{
+    const QString cls = catalogueClass.trimmed();
+    if (cls == _dbFieldValue_3MDLB_XiYao || cls == _dbFieldValue_3MDLB_ChengYao)
+        return _dbFieldValue_YiZhuMingXiFenLei_DanYao;
+    if (cls == _dbFieldValue_3MDLB_JianYan)
+        return _dbFieldValue_YiZhuMingXiFenLei_JianYan;
+    if (cls == _dbFieldValue_3MDLB_JianCha)
+        return _dbFieldValue_YiZhuMingXiFenLei_JianCha;
+    return _dbFieldValue_YiZhuMingXiFenLei_ZhenLiao;
+}
+
+struct TCommonItem {
+    QString YIZHUMINGCHENG, ZIDINGFENLEI, YIZHUFENLEI, YONGFA, JSM, MC, GG, DW;
+    qint64 MLSN = 0;
+    int YONGLIANG = 0;
+};
+
+// A common item: its header and its one line; answers the line's key.
+qint64 insertCommonItem(TSqlKit &kit, WriteTransaction &tx, const TmyUserSecurityData &usd, const TCommonItem &item)
+{
+    const qint64 liushuisn = kit.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
+    const qint64 mingxijilusn = kit.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
+    tx.Execute(kInsertPresetHeader,
+               {{QStringLiteral("LIUSHUISN"), liushuisn},
+                {QStringLiteral("USERSN"), usd.UserSN},
+                {QStringLiteral("ZIDINGFENLEI"), PlainText(item.ZIDINGFENLEI)},
+                {QStringLiteral("MINGCHENG"), PlainText(item.YIZHUMINGCHENG)},
+                {QStringLiteral("YONGFA"), PlainText(item.YONGFA)},
+                {QStringLiteral("SHIFOUZHONGYAO"), false},
+                {QStringLiteral("JSM"), PlainText(item.JSM)},
+                {QStringLiteral("YIZHUFENLEI"), PlainText(item.YIZHUFENLEI)}},
+               TRowGuard::ExactlyOne);
+    tx.Execute(kInsertCommonItemLine,
+               {{QStringLiteral("LIUSHUISN"), liushuisn},
+                {QStringLiteral("MINGXIJILUSN"), mingxijilusn},
+                {QStringLiteral("MLSN"), item.MLSN},
+                {QStringLiteral("MC"), PlainText(item.MC)},
+                {QStringLiteral("GG"), PlainText(item.GG)},
+                {QStringLiteral("DW"), PlainText(item.DW)},
+                {QStringLiteral("YONGLIANG"), item.YONGLIANG}},
+               TRowGuard::ExactlyOne);
+    return mingxijilusn;
+}
+
 } // namespace
+
+const QString kCommonItemRefused_Delisted = QStringLiteral("该品目不在目录中或已下架,不能加入常用医嘱");
 
 const QString kOrderTemplateRefused_NotFound = QStringLiteral("验方或常用医嘱不存在(可能已被删除)");
 const QString kOrderTemplateRefused_NotPrescription = QStringLiteral("验方不存在(可能已被删除)");
@@ -131,17 +237,27 @@ qint64 OrderData::YanFangChangYongYiZhu_YanFang_ZengJia(TmyUserSecurityData *usd
     return m_kit.RunKeyOperation(operation, [&](WriteTransaction &tx) -> qint64 {
         if (!usd)
             throw ERefusal(kClinicalRefused_NoOperator);
-        const qint64 liushuisn = m_kit.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
-        tx.Execute(kInsertPresetHeader,
-                   {{QStringLiteral("LIUSHUISN"), liushuisn},
-                    {QStringLiteral("USERSN"), usd->UserSN},
-                    {QStringLiteral("ZIDINGFENLEI"), PlainText(zdfl)},
-                    {QStringLiteral("MINGCHENG"), PlainText(mc)},
-                    {QStringLiteral("YONGFA"), Bind::NullText()},
-                    {QStringLiteral("SHIFOUZHONGYAO"), true},
-                    {QStringLiteral("JSM"), PlainText(jsm)},
-                    {QStringLiteral("YIZHUFENLEI"), _dbFieldValue_YiZhuMingXiFenLei_CaoYao}},
-                   TRowGuard::ExactlyOne);
+        return insertProvenPrescription(m_kit, tx, *usd, zdfl, mc, jsm);
+    });
+}
+
+qint64 OrderData::CollectOrderHerbsAsPrescription(TmyUserSecurityData *usd, qint64 yizhujilusn, const QString &zdfl,
+                                                  const QString &mc, const QString &jsm)
+{
+    const TOperation operation{"CollectOrderHerbsAsPrescription",
+                               {{"YIZHUJILUSN", yizhujilusn}, {"USERSN", usd ? usd->UserSN : -1}}};
+    return m_kit.RunKeyOperation(operation, [&](WriteTransaction &tx) -> qint64 {
+        if (!usd)
+            throw ERefusal(kClinicalRefused_NoOperator);
+        const QVector<TBinds> herbs = readOrderHerbs(tx, yizhujilusn);
+        if (herbs.isEmpty()) {
+            // An order that is gone is said to be gone, not to hold no herbs.
+            if (CountRows(tx, kCountOrder, {{QStringLiteral("YIZHUJILUSN"), yizhujilusn}}) != 1)
+                throw ERefusal(kOrderRefused_NotFound);
+            return 0; // no empty prescription is left behind
+        }
+        const qint64 liushuisn = insertProvenPrescription(m_kit, tx, *usd, zdfl, mc, jsm);
+        writePrescriptionHerbs(tx, liushuisn, herbs);
         return liushuisn;
     });
 }
@@ -186,35 +302,10 @@ qint64 OrderData::YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao(qint64 yanfangs
     const TOperation operation{"YanFangChangYongYiZhu_YanFang_DaoRuYiZhuCaoYao",
                                {{"LIUSHUISN", yanfangsn}, {"YIZHUJILUSN", yizhuliushuisn}}};
     return m_kit.RunKeyOperation(operation, [&](WriteTransaction &tx) -> qint64 {
-        QVector<TBinds> herbs;
-        {
-            QSqlQuery q = tx.Query(kReadOrderHerbs, {{QStringLiteral("YIZHUJILUSN"), yizhuliushuisn},
-                                                     {QStringLiteral("FENLEI"), _dbFieldValue_3MDLB_CaoYao}});
-            TRowReader row(q);
-            while (row.Next())
-                herbs.append({{QStringLiteral("LIUSHUISN"), yanfangsn},
-                              {QStringLiteral("MLSN"), row.Value("MLSN")},
-                              {QStringLiteral("MC"), row.Value("MC")},
-                              {QStringLiteral("GG"), row.Value("GG")},
-                              {QStringLiteral("DW"), row.Value("DW")},
-                              {QStringLiteral("YONGLIANG"), row.Value("YONGLIANG")},
-                              {QStringLiteral("CAOYAOPAOZHI"), row.Value("CAOYAOPAOZHI")}});
-        }
+        const QVector<TBinds> herbs = readOrderHerbs(tx, yizhuliushuisn);
         if (herbs.isEmpty())
             return 0; // nothing to import: the prescription stays as it was
-        if (tx.Execute(kStampPrescription, {{QStringLiteral("LIUSHUISN"), yanfangsn}}) != 1)
-            throw ERefusal(kOrderTemplateRefused_NotPrescription);
-        // Herbs the prescription has already take the order's dose and
-        // processing and move to the end; a herb the order holds twice ends
-        // up once, with its later line.
-        QSet<qint64> imported;
-        for (const TBinds &herb : herbs) {
-            const qint64 mlsn = herb.at(1).second.toLongLong();
-            tx.Execute(kDeleteHerbLine, {{QStringLiteral("LIUSHUISN"), yanfangsn}, {QStringLiteral("MLSN"), mlsn}});
-            tx.Execute(kInsertHerbLine, herb, TRowGuard::ExactlyOne);
-            imported.insert(mlsn);
-        }
-        return imported.size();
+        return writePrescriptionHerbs(tx, yanfangsn, herbs);
     });
 }
 
@@ -272,28 +363,41 @@ qint64 OrderData::YanFangChangYongYiZhu_ZengJiaChangYongYiZhu(TmyUserSecurityDat
     return m_kit.RunKeyOperation(operation, [&](WriteTransaction &tx) -> qint64 {
         if (!usd)
             throw ERefusal(kClinicalRefused_NoOperator);
-        const qint64 liushuisn = m_kit.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB01"));
-        const qint64 mingxijilusn = m_kit.DBExecProc_GetSequenceValue(QStringLiteral("SEQ_KB02"));
-        tx.Execute(kInsertPresetHeader,
-                   {{QStringLiteral("LIUSHUISN"), liushuisn},
-                    {QStringLiteral("USERSN"), usd->UserSN},
-                    {QStringLiteral("ZIDINGFENLEI"), PlainText(zidingfenlei)},
-                    {QStringLiteral("MINGCHENG"), PlainText(yizhumingcheng)},
-                    {QStringLiteral("YONGFA"), PlainText(yongfa)},
-                    {QStringLiteral("SHIFOUZHONGYAO"), false},
-                    {QStringLiteral("JSM"), PlainText(jsm)},
-                    {QStringLiteral("YIZHUFENLEI"), PlainText(yizhufenlei)}},
-                   TRowGuard::ExactlyOne);
-        tx.Execute(kInsertCommonItemLine,
-                   {{QStringLiteral("LIUSHUISN"), liushuisn},
-                    {QStringLiteral("MINGXIJILUSN"), mingxijilusn},
-                    {QStringLiteral("MLSN"), mlsn},
-                    {QStringLiteral("MC"), PlainText(mc)},
-                    {QStringLiteral("GG"), PlainText(gg)},
-                    {QStringLiteral("DW"), PlainText(dw)},
-                    {QStringLiteral("YONGLIANG"), yl}},
-                   TRowGuard::ExactlyOne);
-        return mingxijilusn;
+        return insertCommonItem(m_kit, tx, *usd, {yizhumingcheng, zidingfenlei, yizhufenlei, yongfa, jsm, mc, gg, dw, mlsn, yl});
+    });
+}
+
+qint64 OrderData::AddCommonItemOfCatalogue(TmyUserSecurityData *usd, qint64 mlsn, int yongliang, const QString &yongfa,
+                                           const QString &zidingfenlei)
+{
+    const TOperation operation{"AddCommonItemOfCatalogue", {{"USERSN", usd ? usd->UserSN : -1}, {"MLSN", mlsn}}};
+    return m_kit.RunKeyOperation(operation, [&](WriteTransaction &tx) -> qint64 {
+        if (!usd)
+            throw ERefusal(kClinicalRefused_NoOperator);
+        // Name, specification, unit and kind are the catalogue's as it stands
+        // now, not what a window showed of it.
+        TCommonItem item;
+        {
+            QSqlQuery q = tx.Query(kReadListedItem, {{QStringLiteral("MLSN"), mlsn}});
+            TRowReader row(q);
+            if (!row.Next())
+                throw ERefusal(kCommonItemRefused_Delisted);
+            // Herbs are written as proven prescriptions.
+            if (row.Text("LB_3MDLB").trimmed() == _dbFieldValue_3MDLB_CaoYao)
+                throw ERefusal(_ucsvYanFangChangYongYao_ChangYongYao_JiaYaoPinTiShi_A1);
+            item.MC = row.Text("MC");
+            item.GG = row.Text("GG");
+            item.DW = row.Text("DW");
+            item.YIZHUFENLEI = commonItemCategory(row.Text("LB_3MDLB"));
+        }
+        item.YIZHUMINGCHENG = item.MC;
+        item.ZIDINGFENLEI = zidingfenlei;
+        item.YONGFA = yongfa;
+        // The pinyin initials as stored: the column holds 20.
+        item.JSM = TjzqFunPack::jzqGetHZPinYin(item.MC).left(20);
+        item.MLSN = mlsn;
+        item.YONGLIANG = yongliang;
+        return insertCommonItem(m_kit, tx, *usd, item);
     });
 }
 

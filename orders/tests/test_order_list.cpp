@@ -485,6 +485,15 @@ TEST_F(OrderListTest, AnOrderDeletedAtAnotherDeskMeanwhileIsSaidToBeGone)
     EXPECT_TRUE(modals.isEmpty());
     EXPECT_EQ(shown, QStringList{error(_ucsvT_CaoZuo_ShiBai + QStringLiteral("\r\n") + kOrderRefused_NotFound)});
 
+    // Changing it or pushing it says it is gone, not that another doctor wrote it.
+    for (const auto &handler : {&TFrame_YiZhu::MenuItem2Click, &TFrame_YiZhu::MenuItem11Click}) {
+        shown.clear();
+        (frame.get()->*handler)();
+        EXPECT_TRUE(modals.isEmpty());
+        EXPECT_EQ(shown, QStringList{error(kOrderRefused_NotFound)});
+    }
+    EXPECT_EQ(clinicState(), before);
+
     // Deleting it again says it is gone, not that it was charged.
     shown.clear();
     inputs << QStringLiteral("开错了");
@@ -492,6 +501,7 @@ TEST_F(OrderListTest, AnOrderDeletedAtAnotherDeskMeanwhileIsSaidToBeGone)
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last(), error(kOrderRefused_NotFound));
     EXPECT_EQ(clinicState(), before);
+
 }
 
 TEST_F(OrderListTest, CollectingAnOrderWithoutHerbsLeavesNoEmptyProvenPrescription)

@@ -179,7 +179,8 @@ TEST_F(TemplatesWindowTest, ACommonItemIsCheckedBeforeItIsStoredAndKeptWhenRefus
     window->FDQuery_ChangYongYao->SetRecNo(0);
     window->Button2Click();
     EXPECT_TRUE(shown.last().startsWith(QStringLiteral("confirm: 确认要删除该常用医嘱吗?")));
-    EXPECT_TRUE(shown.last().contains(QStringLiteral("用量: 2  支")));
+    // The unit stored is the catalogue's ("g"), not what the editor showed.
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("用量: 2  g"))) << shown.last().toStdString();
     EXPECT_EQ(window->FDQuery_ChangYongYao->RecordCount(), 0);
 }
 

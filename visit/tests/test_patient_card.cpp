@@ -88,7 +88,7 @@ protected:
         if (!c.CardToPatientData(shown, false))
             return false;
         EXPECT_TRUE(dm().RenYuan_XiuGaiDangAn(shown, &usd));
-        c.ApplyMemberTypeOnSave(patient);
+        EXPECT_TRUE(c.ApplyMemberTypeOnSave(patient)) << dm().LastFailure().Reason.toStdString();
         return true;
     }
 
@@ -329,6 +329,15 @@ TEST_F(PatientCardTest, TheMemberTypeOpensChangesAndClosesTheMembership)
     choose(third, _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan);
     ASSERT_TRUE(save(third));
     EXPECT_EQ(membership(), QStringLiteral("closed"));
+
+    // A membership write the database refuses answers False with its reason:
+    // another desk opened a membership while this card still showed none.
+    TPatientCard &stale = visitCard();
+    ASSERT_TRUE(dm().HuiYuan_XinDengJiHuoDaKai(&usd, int(patient), QStringLiteral("01"), QString()));
+    choose(stale, QStringLiteral("02"));
+    EXPECT_FALSE(stale.ApplyMemberTypeOnSave(patient));
+    EXPECT_EQ(dm().LastFailure().Reason, QStringLiteral("该病人已经是会员"));
+    EXPECT_EQ(membership(), QStringLiteral("01"));
 
     // A type out of use is offered to the patient who holds it only.
     exec(QStringLiteral("UPDATE G_JCXXB_A3 SET HUIYUANZHUANGTAI = TRUE, HUIYUANLEIXINGHAO = '03' WHERE AAC001 = %1")

@@ -266,6 +266,34 @@ TEST_F(VisitWindowTest, SavingRefusesWithoutAPatientANameOrASexAndReportsAFailed
     EXPECT_FALSE(window->PatientCard->UnsavedMark());
 }
 
+TEST_F(VisitWindowTest, AMembershipTheDatabaseRefusesOnSavingIsReportedAndNotShownAsDone)
+{
+    exec(QStringLiteral("INSERT INTO G_JCXXB_A3C1 (HUIYUANLEIXINGHAO, HUIYUANLEIXINGMINGCHENG, SHIYONGBIAOZHI, SHOUFEIBILI) "
+                        "VALUES ('02', '金卡会员', TRUE, 90)"));
+    openWindow(patient);
+    QComboBox *type = window->PatientCard->ComboBox_HuiYuanLeiXing;
+    ASSERT_EQ(window->PatientCard->MemberTypeChosen(), _dbFieldValue_HuiYuanLeiXing_Dummy_FeiHuiYuan);
+    // Another desk makes him a member while this card still shows none.
+    ASSERT_TRUE(dm().HuiYuan_XinDengJiHuoDaKai(&usd, int(patient), QStringLiteral("01"), QString()));
+    type->setCurrentIndex(type->findData(QStringLiteral("02")));
+    shown.clear();
+    window->Button_Save->click();
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("error: ") + _ucsvT_CaoZuo_ShiBai)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("该病人已经是会员"))) << shown[0].toStdString();
+    // The card shows the membership as stored, not the refused choice.
+    EXPECT_EQ(window->PatientCard->MemberTypeChosen(), QStringLiteral("01"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT HUIYUANLEIXINGHAO FROM G_JCXXB_A3 WHERE AAC001 = %1").arg(patient)).toString(),
+              QStringLiteral("01"));
+
+    // A change that goes through says nothing.
+    type->setCurrentIndex(type->findData(QStringLiteral("02")));
+    shown.clear();
+    window->Button_Save->click();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+    EXPECT_EQ(window->PatientCard->MemberTypeChosen(), QStringLiteral("02"));
+}
+
 TEST_F(VisitWindowTest, TheFamilyCalloutOpensOnlyOnAPatientAndTogglesShowingHisFamily)
 {
     openWindow();

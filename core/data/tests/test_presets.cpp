@@ -1,6 +1,7 @@
 #include "ClinicalFixture.h"
 #include "UClinicalWriteHelpers.h"
 #include "UOrderData.h"
+#include "UjzqFunPack.h"
 
 namespace {
 
@@ -151,6 +152,48 @@ TEST_F(OrderTemplates, ImportingAnOrdersHerbsMergesOneLinePerHerb)
     EXPECT_FALSE(dm().YanFangChangYongYiZhu_YanFang_ShanChu(&usd, sn));
 }
 
+TEST_F(OrderTemplates, CollectingAnOrdersHerbsWritesThePrescriptionWithItsHerbsOrNothing)
+{
+    const QString herb = _dbFieldValue_YiZhuMingXiFenLei_CaoYao;
+    usd.UserSN = 5;
+    OrderData orders(dm());
+    const qint64 herbal = order({orderLine(201, 11, herb, QStringLiteral("金银花"), 9),
+                                 orderLine(202, 12, herb, QStringLiteral("连翘"), 9, QStringLiteral("炒")),
+                                 orderLine(203, 99, _dbFieldValue_YiZhuMingXiFenLei_DanYao, QStringLiteral("布洛芬"), 1)});
+    const qint64 western = order({orderLine(301, 99, _dbFieldValue_YiZhuMingXiFenLei_DanYao, QStringLiteral("布洛芬"), 1)});
+    const auto templates = [&] {
+        return count(QStringLiteral("G_GERENDINGZHI_A2_B1")) + count(QStringLiteral("G_GERENDINGZHI_A2_B2"));
+    };
+
+    // An order without herbs, one that is gone, and a failure at the second
+    // herb's line: nothing is written, not even the prescription's header.
+    EXPECT_EQ(orders.CollectOrderHerbsAsPrescription(&usd, western, QString(), QStringLiteral("无草药"), QString()), 0);
+    EXPECT_EQ(orders.CollectOrderHerbsAsPrescription(&usd, 999999, QString(), QStringLiteral("不存在"), QString()), -1);
+    EXPECT_EQ(dm().LastFailure().Reason, kOrderRefused_NotFound);
+    exec(QStringLiteral("CREATE EXCEPTION E_TEST_REFUSED 'refused by the test'"));
+    exec(QStringLiteral("CREATE TRIGGER T_TEST_SECOND_HERB FOR G_GERENDINGZHI_A2_B2 BEFORE INSERT AS BEGIN "
+                        "IF (NEW.MLSN = 12) THEN EXCEPTION E_TEST_REFUSED; END"));
+    EXPECT_EQ(orders.CollectOrderHerbsAsPrescription(&usd, herbal, QStringLiteral("外感"), QStringLiteral("银翘"),
+                                                     QStringLiteral("YQ")),
+              -1);
+    EXPECT_TRUE(dm().LastFailure().Reason.contains(QStringLiteral("refused by the test")))
+        << dm().LastFailure().Reason.toStdString();
+    EXPECT_EQ(templates(), 0);
+    exec(QStringLiteral("DROP TRIGGER T_TEST_SECOND_HERB"));
+
+    const qint64 sn = orders.CollectOrderHerbsAsPrescription(&usd, herbal, QStringLiteral("外感"), QStringLiteral("银翘"),
+                                                             QStringLiteral("YQ"));
+    ASSERT_GT(sn, 0);
+    EXPECT_EQ(herbs(sn), (QStringList{QStringLiteral("11:9:"), QStringLiteral("12:9:炒")}));
+    const auto h = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_GERENDINGZHI_A2_B1"));
+    EXPECT_EQ(h[QStringLiteral("LIUSHUISN")], QString::number(sn));
+    EXPECT_EQ(h[QStringLiteral("MINGCHENG")], QStringLiteral("银翘"));
+    EXPECT_EQ(h[QStringLiteral("ZIDINGFENLEI")], QStringLiteral("外感"));
+    EXPECT_EQ(h[QStringLiteral("JSM")], QStringLiteral("YQ"));
+    EXPECT_EQ(h[QStringLiteral("USERSN")], QStringLiteral("5"));
+    EXPECT_EQ(h[QStringLiteral("SHIFOUZHONGYAO")], QStringLiteral("true"));
+}
+
 TEST_F(OrderTemplates, CommonItemAnswersItsLineAndIsDeletedByItsHeader)
 {
     usd.UserSN = 3;
@@ -185,6 +228,64 @@ TEST_F(OrderTemplates, CommonItemAnswersItsLineAndIsDeletedByItsHeader)
                                                               QString(), QString(), 77, 1),
               -1);
     EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B1")), 0);
+}
+
+TEST_F(OrderTemplates, ACommonItemFromTheCatalogueTakesItsNameAndKindFromTheCatalogueOrIsNotWritten)
+{
+    usd.UserSN = 4;
+    OrderData orders(dm());
+    struct Case {
+        qint64 mlsn;
+        QString mainClass;
+        QString category;
+    };
+    const Case cases[] = {{8101, _dbFieldValue_3MDLB_XiYao, _dbFieldValue_YiZhuMingXiFenLei_DanYao},
+                          {8102, _dbFieldValue_3MDLB_ChengYao, _dbFieldValue_YiZhuMingXiFenLei_DanYao},
+                          {8103, _dbFieldValue_3MDLB_JianYan, _dbFieldValue_YiZhuMingXiFenLei_JianYan},
+                          {8104, _dbFieldValue_3MDLB_JianCha, _dbFieldValue_YiZhuMingXiFenLei_JianCha},
+                          {8105, _dbFieldValue_3MDLB_WeiCai, _dbFieldValue_YiZhuMingXiFenLei_ZhenLiao},
+                          {8106, _dbFieldValue_3MDLB_ZhenLiao, _dbFieldValue_YiZhuMingXiFenLei_ZhenLiao}};
+    for (const Case &c : cases) {
+        addItem(c.mlsn, c.mainClass, QStringLiteral("布洛芬") + QString::number(c.mlsn), "2");
+        const qint64 line = orders.AddCommonItemOfCatalogue(&usd, c.mlsn, 2, QStringLiteral("口服"), QStringLiteral("止痛"));
+        ASSERT_GT(line, 0) << c.mainClass.toStdString() << dm().LastFailure().Reason.toStdString();
+        const auto l = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_GERENDINGZHI_A2_B2 WHERE MINGXIJILUSN = %1").arg(line));
+        EXPECT_EQ(l[QStringLiteral("MC")], QStringLiteral("布洛芬") + QString::number(c.mlsn));
+        EXPECT_EQ(l[QStringLiteral("GG")], QStringLiteral("规格") + QString::number(c.mlsn));
+        EXPECT_EQ(l[QStringLiteral("DW")], QStringLiteral("g"));
+        EXPECT_EQ(l[QStringLiteral("YONGLIANG")], QStringLiteral("2"));
+        const auto h = RowSnapshot(dm(), QStringLiteral("SELECT * FROM G_GERENDINGZHI_A2_B1 WHERE LIUSHUISN = %1")
+                                             .arg(l[QStringLiteral("LIUSHUISN")]));
+        EXPECT_EQ(h[QStringLiteral("YIZHUFENLEI")], c.category) << c.mainClass.toStdString();
+        EXPECT_EQ(h[QStringLiteral("MINGCHENG")], QStringLiteral("布洛芬") + QString::number(c.mlsn));
+        // The initials as the templates window computed them from the name.
+        EXPECT_EQ(h[QStringLiteral("JSM")], TjzqFunPack::jzqGetHZPinYin(h[QStringLiteral("MINGCHENG")]).left(20));
+        EXPECT_EQ(h[QStringLiteral("YONGFA")], QStringLiteral("口服"));
+        EXPECT_EQ(h[QStringLiteral("ZIDINGFENLEI")], QStringLiteral("止痛"));
+        EXPECT_EQ(h[QStringLiteral("USERSN")], QStringLiteral("4"));
+        EXPECT_EQ(h[QStringLiteral("SHIFOUZHONGYAO")], QStringLiteral("false"));
+    }
+    const int stored = count(QStringLiteral("G_GERENDINGZHI_A2_B1")) + count(QStringLiteral("G_GERENDINGZHI_A2_B2"));
+
+    // A herb, a withdrawn item, an unknown one, and a failure at the line
+    // after the header was written: refused, nothing written.
+    addItem(8107, _dbFieldValue_3MDLB_CaoYao, QStringLiteral("黄芪"), "0.12");
+    addItem(8108, _dbFieldValue_3MDLB_XiYao, QStringLiteral("停用药"), "1", true);
+    exec(QStringLiteral("CREATE EXCEPTION E_TEST_REFUSED 'refused by the test'"));
+    exec(QStringLiteral("CREATE TRIGGER T_TEST_NO_LINE FOR G_GERENDINGZHI_A2_B2 BEFORE INSERT AS BEGIN "
+                        "IF (NEW.MLSN = 8101) THEN EXCEPTION E_TEST_REFUSED; END"));
+    const struct {
+        qint64 mlsn;
+        QString reason;
+    } refusals[] = {{8107, _ucsvYanFangChangYongYao_ChangYongYao_JiaYaoPinTiShi_A1},
+                    {8108, kCommonItemRefused_Delisted},
+                    {8999, kCommonItemRefused_Delisted},
+                    {8101, QStringLiteral("refused by the test")}};
+    for (const auto &r : refusals) {
+        EXPECT_EQ(orders.AddCommonItemOfCatalogue(&usd, r.mlsn, 1, QStringLiteral("口服"), QString()), -1) << r.mlsn;
+        EXPECT_TRUE(dm().LastFailure().Reason.contains(r.reason)) << r.mlsn << dm().LastFailure().Reason.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("G_GERENDINGZHI_A2_B1")) + count(QStringLiteral("G_GERENDINGZHI_A2_B2")), stored);
 }
 
 TEST_F(OrderTemplates, CollectedOrderIsACopyThatLaterEditsDoNotReach)
