@@ -55,6 +55,7 @@
 #include "UXiaoDuMieJunDengJi.h"
 #include "UYaoCaiRuKuChuKuZongHeChaXunFrm.h"
 #include "UYiLiaoYongPinHuiSunDengJiFrm.h"
+#include "UWuPinRuKuDengJiFrm.h"
 // Outpatient visit and follow-ups.
 #include "UMenZhenJiuZhenFrm.h"
 #include "UMenZhenSuiFangYuYueFrm.h"
@@ -210,6 +211,10 @@ void TProgramModules::RegisterFeatureWindows()
                       });
     registry.Register(QStringLiteral("TXiaoDuMieJunDengJi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TXiaoDuMieJunDengJi(owner, usd);
+    });
+    // Stock documents.
+    registry.Register(QStringLiteral("TWuPinRuKuDengJiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TWuPinRuKuDengJiFrm(owner, usd);
     });
     // Public-health reports and clinic queries.
     registry.Register(QStringLiteral("TJiBingICDShouShuCaoZuoBianMaFrm"),
