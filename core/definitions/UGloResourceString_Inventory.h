@@ -58,3 +58,6 @@ inline const QString _ucsvWuPinRuKuDengJi_CunPan_TiShi =
 inline const QString _ucsvWuPinRuKuDengJi_DaYin_TiShi = QStringLiteral("当前进货入库单还未存盘,请存盘后再打印!");
 inline const QString _ucsvWuPinRuKuDengJi_TuiChu_TiShi =
     QStringLiteral("有资料尚未存盘,直接退出将丢失未存盘数据,确认退出吗?");
+
+// Stock-in summary.
+inline const QString _ucsvWuPinRuKuHuiZong_TongJiHuiZong = QStringLiteral("共 %d 项 合计进价金额 %8.2f 元");

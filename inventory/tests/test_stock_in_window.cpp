@@ -24,18 +24,7 @@ namespace {
 class StockInWindow : public StockViewTest
 {
 protected:
-    // Picks the first item the typed text finds, as Enter in the panel does.
-    void pick(TWuPinRuKuDengJiFrm &w, const QString &text)
-    {
-        TFrame_3MLJianSuo *panel = w.Frame_3MLJianSuo;
-        panel->Edit_3MLJianSuo->clear();
-        panel->Edit_3MLJianSuo->setFocus();
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(panel->Edit_3MLJianSuo, &commit);
-        QCoreApplication::processEvents();
-        QTest::keyClick(panel->Edit_3MLJianSuo, Qt::Key_Return);
-    }
+    void pick(TWuPinRuKuDengJiFrm &w, const QString &text) { PickInPanel(w.Frame_3MLJianSuo, text); }
     // Enters a line of the picked item.
     void enter(TWuPinRuKuDengJiFrm &w, const char *cost, const char *selling, const char *quantity,
                const char *batch = "P-1", const char *produced = "20240101", const char *expires = "20270101")
@@ -47,12 +36,6 @@ protected:
         w.Edit_SCRQ->setText(QString::fromLatin1(produced));
         w.Edit_YXRQ->setText(QString::fromLatin1(expires));
         w.Button_NaRuDengJi->click();
-    }
-    qint64 supplier(const QString &name)
-    {
-        exec(QStringLiteral("INSERT INTO G_GONGHUOSHANG (MINGCHENG, ISLOCKED) VALUES ('%1', FALSE)").arg(name));
-        return scalar(QStringLiteral("SELECT GONGHUOSHANGSN FROM G_GONGHUOSHANG WHERE MINGCHENG = '%1'").arg(name))
-            .toLongLong();
     }
     // Every message box shown from now on.
     QStringList shownSince(int from) const { return shown.mid(from); }

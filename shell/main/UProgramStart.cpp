@@ -56,6 +56,7 @@
 #include "UYaoCaiRuKuChuKuZongHeChaXunFrm.h"
 #include "UYiLiaoYongPinHuiSunDengJiFrm.h"
 #include "UWuPinRuKuDengJiFrm.h"
+#include "UWuPinRuKuHuiZongFrm.h"
 // Outpatient visit and follow-ups.
 #include "UMenZhenJiuZhenFrm.h"
 #include "UMenZhenSuiFangYuYueFrm.h"
@@ -215,6 +216,9 @@ void TProgramModules::RegisterFeatureWindows()
     // Stock documents.
     registry.Register(QStringLiteral("TWuPinRuKuDengJiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TWuPinRuKuDengJiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TWuPinRuKuHuiZongFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TWuPinRuKuHuiZongFrm(owner, usd);
     });
     // Public-health reports and clinic queries.
     registry.Register(QStringLiteral("TJiBingICDShouShuCaoZuoBianMaFrm"),
