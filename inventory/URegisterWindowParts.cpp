@@ -88,6 +88,19 @@ void TEntryList::RemoveCurrent()
         DataSet->SetRecNo(qMin(shownRow, DataSet->RecordCount() - 1));
 }
 
+void TEntryList::UpdateCurrent(const QVector<QPair<QString, QVariant>> &values)
+{
+    const QVariant key = Current(m_keyField);
+    if (!key.isValid())
+        return;
+    const int k = DataSet->FindField(m_keyField);
+    for (QVector<QVariant> &e : m_entries)
+        if (e.value(k).toLongLong() == key.toLongLong())
+            for (const auto &v : values)
+                e[DataSet->FindField(v.first)] = v.second;
+    show(key.toLongLong());
+}
+
 void TEntryList::Clear()
 {
     m_entries.clear();

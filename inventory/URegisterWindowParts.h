@@ -9,6 +9,7 @@
 #include "UMainDataModule.h"
 
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -44,6 +45,8 @@ public:
     // The current entry's value of a field (invalid without one).
     QVariant Current(const QString &field) const;
     void RemoveCurrent();
+    // Sets fields of the current entry; nothing without one.
+    void UpdateCurrent(const QVector<QPair<QString, QVariant>> &values);
     void Clear();
     // Every entry, as its values, in the order the list shows them.
     QVector<QVector<QVariant>> Entries() const;

@@ -6,6 +6,7 @@
 
 #include "StockFixture.h"
 #include "UControlEffects.h"
+#include "UFrame_3MLJianSuo.h"
 #include "UPeriodQueryKit.h"
 #include "UPickerDlg.h"
 #include "UjzqFunPack.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QInputMethodEvent>
+#include <QTest>
 
 // Readable texts in the failure messages.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -24,6 +27,20 @@ inline void PrintTo(const QString &s, std::ostream *os)
 inline void PrintTo(const QStringList &list, std::ostream *os)
 {
     *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+// Picks the first item the typed text finds in a window's picker panel, as
+// Enter in the panel does; the text arrives whole, as an input method
+// commits it.
+inline void PickInPanel(TFrame_3MLJianSuo *panel, const QString &text)
+{
+    panel->Edit_3MLJianSuo->clear();
+    panel->Edit_3MLJianSuo->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(panel->Edit_3MLJianSuo, &commit);
+    QCoreApplication::processEvents(); // the panel filters once the text is in
+    QTest::keyClick(panel->Edit_3MLJianSuo, Qt::Key_Return);
 }
 
 class StockViewTest : public StockTest

@@ -16,6 +16,10 @@
 #include "UXiaoDuMieJunDengJi.h"
 #include "UYaoCaiRuKuChuKuZongHeChaXunFrm.h"
 #include "UYiLiaoYongPinHuiSunDengJiFrm.h"
+#include "UWuPinRuKuDengJiFrm.h"
+#include "UWuPinRuKuHuiZongFrm.h"
+#include "UStockDocumentLines.h"
+#include <QTableView>
 #include "UjzqFunPack.h"
 
 #include <QComboBox>
@@ -293,6 +297,49 @@ int main(int argc, char **argv)
         w.TabControl1->setCurrentWidget(w.TabItem_ChaXun);
         w.Button_ChaXunClick();
         save(&w, out, QStringLiteral("disinfection_query.png"));
+    }
+    {
+        TWuPinRuKuDengJiFrm w(nullptr, &g_usd);
+        w.move(20, 20);
+        w.show();
+        const char *lines[][3] = {{"阿莫", "12", "A2401"}, {"阿莫", "10", "A2402"}, {"纱布", "50", "G88"}};
+        for (const auto &l : lines) {
+            pick(w.Frame_3MLJianSuo, QString::fromUtf8(l[0]));
+            QTest::keyClick(w.Frame_3MLJianSuo->Edit_3MLJianSuo, Qt::Key_Return);
+            w.Edit_SL->setText(QString::fromUtf8(l[1]));
+            w.Edit_ChanPinPiHao->setText(QString::fromUtf8(l[2]));
+            w.Edit_SCRQ->setText(QStringLiteral("20240105"));
+            w.Edit_YXRQ->setText(QStringLiteral("20270104"));
+            w.Button_NaRuDengJiClick();
+        }
+        pick(w.Frame_3MLJianSuo, QStringLiteral("阿"));
+        save(&w, out, QStringLiteral("stock_in_picker.png"));
+        QTest::keyClick(w.Frame_3MLJianSuo->Edit_3MLJianSuo, Qt::Key_Escape);
+        w.Edit_SL->setText(QStringLiteral("0"));
+        w.Button_NaRuDengJiClick();
+        saveScreen(&w, out, QStringLiteral("stock_in_refused.png"));
+        w.RKNR->Grid->selectRow(1);
+        w.StringGrid_RKNRCellDblClick();
+        save(&w, out, QStringLiteral("stock_in_modify.png"));
+        w.CalloutRectangle_XiuGai->hide();
+        w.CornerButton_LiShiRuKuClick();
+        save(&w, out, QStringLiteral("stock_in_history.png"));
+        w.CalloutRectangle_LiShiRuKuXinXi->hide();
+        w.SetGongHuoShang(7, QStringLiteral("华东医药"));
+        TjzqFunPack::SetDialogResponder([](TMessageBoxKind, const QString &) { return mrYes; });
+        w.Button_DanJuCunPanClick();
+        TjzqFunPack::SetDialogResponder([](TMessageBoxKind, const QString &) { return mrNo; });
+        w.Button_NaRuDengJiClick();
+        saveScreen(&w, out, QStringLiteral("stock_in_posted.png"));
+    }
+    {
+        TWuPinRuKuHuiZongFrm w(nullptr, &g_usd);
+        w.move(20, 20);
+        w.show();
+        w.PopupMenu_ShiJianDuanXuanZe->Preset(5);
+        w.DateEdit_Dt1->setDate(QDate(2000, 1, 1));
+        w.Button_TongJiClick();
+        save(&w, out, QStringLiteral("stock_in_summary.png"));
     }
     TjzqFunPack::SetDialogResponder(nullptr);
     return 0;

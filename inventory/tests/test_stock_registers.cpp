@@ -21,19 +21,6 @@ namespace {
 
 using Registers = StockViewTest;
 
-// Picks the first item the typed text finds in the window's panel, as Enter
-// in the panel does; the text arrives whole, as an input method commits it.
-void pick(TFrame_3MLJianSuo *panel, const QString &text)
-{
-    panel->Edit_3MLJianSuo->clear();
-    panel->Edit_3MLJianSuo->setFocus();
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(panel->Edit_3MLJianSuo, &commit);
-    QCoreApplication::processEvents(); // the panel filters once the text is in
-    QTest::keyClick(panel->Edit_3MLJianSuo, Qt::Key_Return);
-}
-
 QStringList entryNames(const TEntryList *list)
 {
     QStringList names;
@@ -57,7 +44,7 @@ TEST_F(Registers, DestructionLinesAreCheckedAsTheyAreEntered)
     EXPECT_EQ(balloonText(&w), _ucsvYiLiaoYongPinHuiSun_XuanZe_Error);
     EXPECT_EQ(balloonTarget(&w), w.Frame_3MLJianSuo->Edit_3MLJianSuo);
 
-    pick(w.Frame_3MLJianSuo, QStringLiteral("纱布"));
+    PickInPanel(w.Frame_3MLJianSuo, QStringLiteral("纱布"));
     EXPECT_EQ(w.Edit_MC->text(), QStringLiteral("医用纱布"));
     EXPECT_EQ(w.focusWidget(), w.Edit_HuiSunShuLiang) << "the pick leads to the quantity";
 
@@ -122,7 +109,7 @@ TEST_F(Registers, TheDestructionPanelOffersNoDrug)
 {
     item(QStringLiteral("阿莫西林胶囊"), _dbFieldValue_3MDLB_XiYao);
     auto &w = open<TYiLiaoYongPinHuiSunDengJiFrm>();
-    pick(w.Frame_3MLJianSuo, QStringLiteral("阿莫"));
+    PickInPanel(w.Frame_3MLJianSuo, QStringLiteral("阿莫"));
     EXPECT_FALSE(w.Frame_3MLJianSuo->HasCurrentRow());
     EXPECT_TRUE(w.Edit_MC->text().isEmpty());
 }
@@ -135,7 +122,7 @@ TEST_F(Registers, ADestructionListIsSavedWholeOrNotAtAllAndARevokedLineIsGone)
     const QStringList stockBefore = stockState();
     auto &w = open<TYiLiaoYongPinHuiSunDengJiFrm>();
     auto enter = [&](const QString &name, const char *quantity) {
-        pick(w.Frame_3MLJianSuo, name);
+        PickInPanel(w.Frame_3MLJianSuo, name);
         w.Edit_HuiSunShuLiang->setText(QString::fromLatin1(quantity));
         w.Edit_YouXiaoRiQi->setText(QStringLiteral("20260101"));
         w.Button_NaRuDengJi->click();

@@ -60,6 +60,8 @@
 #include "UXiaoDuMieJunDengJi.h"
 #include "UYaoCaiRuKuChuKuZongHeChaXunFrm.h"
 #include "UYiLiaoYongPinHuiSunDengJiFrm.h"
+#include "UWuPinRuKuDengJiFrm.h"
+#include "UWuPinRuKuHuiZongFrm.h"
 // Outpatient visit and follow-ups.
 #include "UMenZhenJiuZhenFrm.h"
 #include "UMenZhenSuiFangYuYueFrm.h"
@@ -228,6 +230,13 @@ void TProgramModules::RegisterFeatureWindows()
                       });
     registry.Register(QStringLiteral("TXiaoDuMieJunDengJi"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TXiaoDuMieJunDengJi(owner, usd);
+    });
+    // Stock documents.
+    registry.Register(QStringLiteral("TWuPinRuKuDengJiFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TWuPinRuKuDengJiFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TWuPinRuKuHuiZongFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TWuPinRuKuHuiZongFrm(owner, usd);
     });
     // Public-health reports and clinic queries.
     registry.Register(QStringLiteral("TJiBingICDShouShuCaoZuoBianMaFrm"),
