@@ -243,7 +243,7 @@ void Charge_Revoke(benchmark::State &state)
 {
     Clinic &c = clinic();
     writeOne(c);
-    auto byHand = [&c](bool preparedOnce) {
+    auto byHand = [](bool preparedOnce) {
         return [preparedOnce](int n) {
             Bare b(preparedOnce);
             for (int i = 0; i < n; ++i)
