@@ -295,15 +295,24 @@ TEST_F(ExportChooser, TheListFadesInInItsPopupAndEndsOnItsOwnGroundWithEveryRowR
     EXPECT_EQ(c->ListBox1->graphicsEffect(), nullptr) << "no effect on the scroll area itself";
     EXPECT_TRUE(c->ListBox1Fade->isVisible());
     EXPECT_DOUBLE_EQ(c->ListBox1Fade->Opacity(), 0.3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->ListBox1Fade->isVisible(); }, 5000)) << "the fade ends";
 
-    const QImage shot = c->ListBox1->viewport()->grab().toImage();
-    const QColor ground = c->ListBox1->viewport()->palette().color(c->ListBox1->viewport()->backgroundRole());
+    const QWidget *viewport = c->ListBox1->viewport();
+    const QColor ground = viewport->palette().color(viewport->backgroundRole());
     const QRect last = c->ListBox1->visualItemRect(c->ListBox1->item(c->ListBox1->count() - 1));
-    ASSERT_LT(last.bottom() + 4, shot.height());
-    // Below the rows: the list's ground, no stripes and no darkening.
-    for (int x = 2; x < shot.width() - 2; x += 7)
-        ASSERT_EQ(shot.pixelColor(x, last.bottom() + 4).rgb(), ground.rgb()) << "at x " << x;
+    // The pop-up drawn as a whole, as the screen shows it: below the rows the
+    // list's ground, while it fades and after, no stripes and no darkening.
+    const auto listShot = [&] {
+        return popup.grab().toImage().copy(QRect(viewport->mapTo(&popup, QPoint(0, 0)), viewport->size()));
+    };
+    const auto expectGround = [&](const QImage &shot, const char *when) {
+        ASSERT_LT(last.bottom() + 4, shot.height());
+        for (int x = 2; x < shot.width() - 2; x += 7)
+            ASSERT_EQ(shot.pixelColor(x, last.bottom() + 4).rgb(), ground.rgb()) << when << " at x " << x;
+    };
+    expectGround(listShot(), "fading");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->ListBox1Fade->isVisible(); }, 5000)) << "the fade ends";
+    const QImage shot = listShot();
+    expectGround(shot, "shown");
     // Each row is at least as tall as its text and has text in it.
     const int textHeight = c->ListBox1->fontMetrics().height();
     for (int i = 0; i < c->ListBox1->count(); ++i) {
