@@ -7,12 +7,13 @@
 #include "UjzqFunPack.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,6 +33,45 @@ QPushButton *cornerButton(QWidget *parent, const QString &name, const QString &t
 
 } // namespace
 
+TListFadeVeil::TListFadeVeil(QWidget *viewport) : QWidget(viewport)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    viewport->installEventFilter(this);
+    setGeometry(viewport->rect());
+    hide();
+}
+
+void TListFadeVeil::SetOpacity(double o)
+{
+    m_opacity = qBound(0.0, o, 1.0);
+    if (m_opacity >= 1.0) {
+        hide();
+        return;
+    }
+    setGeometry(parentWidget()->rect());
+    raise();
+    show();
+    update();
+}
+
+bool TListFadeVeil::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TListFadeVeil::paintEvent(QPaintEvent *)
+{
+    // The ground the viewport paints itself (the skin's list colour where a
+    // skin sets one).
+    const QWidget *viewport = parentWidget();
+    QColor ground = viewport->palette().color(viewport->backgroundRole());
+    ground.setAlphaF(float(1.0 - m_opacity));
+    QPainter(this).fillRect(rect(), ground);
+}
+
 TFrame_ShuJuDaoChu::TFrame_ShuJuDaoChu(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Frame_ShuJuDaoChu1"));
@@ -39,7 +79,8 @@ TFrame_ShuJuDaoChu::TFrame_ShuJuDaoChu(QWidget *parent) : QWidget(parent)
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setGraphicsEffect(new QGraphicsOpacityEffect(ListBox1));
+    ListBox1Fade = new TListFadeVeil(ListBox1->viewport());
+    ListBox1Fade->setObjectName(QStringLiteral("ListBox1Fade"));
     CornerButton_XiangQian = cornerButton(this, QStringLiteral("CornerButton_XiangQian"), QStringLiteral("^"),
                                           QStringLiteral("向前调整选择列大导出先后顺序"));
     CornerButton_XiangHou = cornerButton(this, QStringLiteral("CornerButton_XiangHou"), QStringLiteral("v"),
@@ -133,10 +174,8 @@ void TFrame_ShuJuDaoChu::TianChongDaoChuLieBiao()
             if (!m_Linker->Columns()[i].MemberName.isEmpty())
                 addItem(i, true);
     ListBox1->setUpdatesEnabled(true);
-    if (auto *fade = qobject_cast<QGraphicsOpacityEffect *>(ListBox1->graphicsEffect())) {
-        fade->setOpacity(0.3);
-        TjzqFunPack::AnimateFloat(fade, "opacity", 1.0, 0.5);
-    }
+    ListBox1Fade->SetOpacity(0.3);
+    TjzqFunPack::AnimateFloat(ListBox1Fade, "Opacity", 1.0, 0.5);
 }
 
 void TFrame_ShuJuDaoChu::move(int step)

@@ -18,6 +18,29 @@ class QMenu;
 class QPushButton;
 class TmyUserSecurityData;
 
+// How far the column list shows through while it fades in: a veil over the
+// list's viewport in the list's own ground colour, as opaque as the list is
+// not. A graphics effect on the list itself is not used: Qt leaves a scroll
+// area under an opacity effect painted over black and stale (dark rows, and
+// stripes in a grab) until something else repaints it.
+class TListFadeVeil : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(double Opacity READ Opacity WRITE SetOpacity)
+public:
+    explicit TListFadeVeil(QWidget *viewport);
+    double Opacity() const { return m_opacity; }
+    // 1 takes the veil away.
+    void SetOpacity(double o);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_opacity = 1.0;
+};
+
 class TFrame_ShuJuDaoChu : public QWidget
 {
     Q_OBJECT
@@ -39,6 +62,7 @@ public:
 
     QLabel *Label1;
     QListWidget *ListBox1;
+    TListFadeVeil *ListBox1Fade;
     QPushButton *CornerButton_XiangQian;
     QPushButton *CornerButton_XiangHou;
     QPushButton *CornerButton_DaoChu;

@@ -4,6 +4,7 @@
 #include "TestProgramFolder.h"
 #include "UExportPopup.h"
 #include "UFrame_3MLJianSuo.h"
+#include "UFrame_ShuJuDaoChuXuanZe.h"
 #include "UGloResourceString.h"
 #include "UKuCunChaXunFrm.h"
 #include "UKuCunDiLiangTiXingFrm.h"
@@ -215,6 +216,9 @@ int main(int argc, char **argv)
         w.MingXi->FilterEdit->setText(QStringLiteral("阿"));
         save(&w, out, QStringLiteral("current_stock_detail_filtered.png"));
         w.MingXi->ExportButton->click();
+        // The column list fades in.
+        for (int i = 0; i < 200 && w.Popup_DaoChuShuJu->Frame_ShuJuDaoChu1->ListBox1Fade->isVisible(); ++i)
+            QTest::qWait(25);
         saveScreen(&w, out, QStringLiteral("current_stock_export.png"), 300);
         w.Popup_DaoChuShuJu->hide();
     }

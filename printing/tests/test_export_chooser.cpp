@@ -2,6 +2,7 @@
 // picked and ordered, formats saved and applied per operator, window class
 // and grid, and the spreadsheet read back by a real reader (python3-xlrd).
 #include "PrintTestKit.h"
+#include "UExportPopup.h"
 #include "UFrame_ShuJuDaoChuXuanZe.h"
 #include "UGridLink.h"
 #include "UTextFormat.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QTest>
 
 namespace {
 
@@ -283,3 +285,42 @@ TEST_F(ExportChooser, FormatsAreTheOperatorsOwnForThisWindowClassAndGrid)
 }
 
 #include "test_export_chooser.moc"
+
+TEST_F(ExportChooser, TheListFadesInInItsPopupAndEndsOnItsOwnGroundWithEveryRowReadable)
+{
+    TExportPopup popup(&window);
+    popup.Popup(&window, &usd, window.link);
+    TFrame_ShuJuDaoChu *c = popup.Frame_ShuJuDaoChu1;
+    c->CornerButton_ChongZhiClick();
+    EXPECT_EQ(c->ListBox1->graphicsEffect(), nullptr) << "no effect on the scroll area itself";
+    EXPECT_TRUE(c->ListBox1Fade->isVisible());
+    EXPECT_DOUBLE_EQ(c->ListBox1Fade->Opacity(), 0.3);
+
+    const QWidget *viewport = c->ListBox1->viewport();
+    const QColor ground = viewport->palette().color(viewport->backgroundRole());
+    const QRect last = c->ListBox1->visualItemRect(c->ListBox1->item(c->ListBox1->count() - 1));
+    // The pop-up drawn as a whole, as the screen shows it: below the rows the
+    // list's ground, while it fades and after, no stripes and no darkening.
+    const auto listShot = [&] {
+        return popup.grab().toImage().copy(QRect(viewport->mapTo(&popup, QPoint(0, 0)), viewport->size()));
+    };
+    const auto expectGround = [&](const QImage &shot, const char *when) {
+        ASSERT_LT(last.bottom() + 4, shot.height());
+        for (int x = 2; x < shot.width() - 2; x += 7)
+            ASSERT_EQ(shot.pixelColor(x, last.bottom() + 4).rgb(), ground.rgb()) << when << " at x " << x;
+    };
+    expectGround(listShot(), "fading");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->ListBox1Fade->isVisible(); }, 5000)) << "the fade ends";
+    const QImage shot = listShot();
+    expectGround(shot, "shown");
+    // Each row is at least as tall as its text and has text in it.
+    const int textHeight = c->ListBox1->fontMetrics().height();
+    for (int i = 0; i < c->ListBox1->count(); ++i) {
+        const QRect row = c->ListBox1->visualItemRect(c->ListBox1->item(i));
+        EXPECT_GE(row.height(), textHeight) << "row " << i;
+        int inked = 0;
+        for (int x = row.left(); x <= row.right(); ++x)
+            inked += shot.pixelColor(x, row.center().y()).rgb() != ground.rgb();
+        EXPECT_GT(inked, 0) << "row " << i;
+    }
+}

@@ -18,6 +18,7 @@
 #include "UFrame_GeRenZhangWu.h"
 #include "UFrame_JianKangJianCe.h"
 #include "UExportPopup.h"
+#include "UFrame_ShuJuDaoChuXuanZe.h"
 #include "UPardexaApplication.h"
 #include "UPatientCard.h"
 #include "USqlKit.h"
@@ -30,11 +31,13 @@
 #include <QDateEdit>
 #include <QDial>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -62,6 +65,17 @@ void saveWithMenu(QWidget *w, QWidget *menu, const QString &folder, const QStrin
     p.drawPixmap(window.width() + 8, 0, popup);
     p.end();
     both.save(folder + QLatin1Char('/') + name);
+}
+
+// The screen around a window and the pop-up it opened, as the X server shows
+// them: what staff see, not a widget's own drawing of itself.
+void saveScreen(QWidget *w, QWidget *popup, const QString &folder, const QString &name)
+{
+    QApplication::processEvents();
+    const QRect around = w->frameGeometry().united(popup->frameGeometry());
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+        .save(folder + QLatin1Char('/') + name);
 }
 
 // A window with the balloon it shows (a window of its own) drawn where it stands.
@@ -247,8 +261,10 @@ void visitWindowScreens(TMyDataModule &dm, const TPatientData &pd, const QString
     saveWithMenu(&window, window.Frame_GeRenZhangWu1->PopupMenu_DanJuGuanHu, out, QStringLiteral("visit_window_account.png"));
     window.Frame_GeRenZhangWu1->PopupMenu_DanJuGuanHu->hide();
     window.Frame_GeRenZhangWu1->MenuItem36Click();
-    QTest::qWait(300);
-    saveWithMenu(&window, window.Frame_GeRenZhangWu1->Popup_DaoChuShuJu, out, QStringLiteral("visit_window_account_export.png"));
+    // The column list fades in.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !window.Frame_GeRenZhangWu1->Popup_DaoChuShuJu->Frame_ShuJuDaoChu1->ListBox1Fade->isVisible(), 5000);
+    saveScreen(&window, window.Frame_GeRenZhangWu1->Popup_DaoChuShuJu, out, QStringLiteral("visit_window_account_export.png"));
     window.Frame_GeRenZhangWu1->Popup_DaoChuShuJu->hide();
 
     window.SpeedButton_FuJian->click();
