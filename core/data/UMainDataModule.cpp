@@ -6,6 +6,7 @@
 #include "UGloResourceString.h"
 #include "UIniCfgDataModule.h"
 #include "UPardexaError.h"
+#include "URowReader.h"
 #include "USqlKit.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
@@ -401,9 +402,9 @@ TDataFailure TMyDataModule::TakeLastFailure()
 QDateTime TMyDataModule::DBExecProc_GetDBServerDateTime()
 {
     QSqlQuery q = Kit().OpenQuery(QStringLiteral("EXECUTE PROCEDURE PROCE03"));
-    if (!FetchNext(q))
+    TRowReader row(q);
+    const QDateTime value = row.Next() ? row.DateTime("DBDATETIME") : QDateTime();
+    if (!value.isValid())
         throw EPardexaError(QStringLiteral("PROCE03 returned no time"));
-    const QDateTime value = q.value(0).toDateTime();
-    q.finish();
     return value;
 }

@@ -31,6 +31,7 @@
 #include "UMoney.h"
 #include "UDataFailure.h"
 #include "UPardexaError.h"
+#include "UPinYinData.h"
 #include "UReadScope.h"
 
 #include <QBuffer>
@@ -156,7 +157,7 @@ public:
     bool InTransaction() const;
 
     // The pinyin dictionary (character -> initials), filled on demand.
-    QHash<QString, QString> m_HanZiPinYinDictionary;
+    PinYinData m_HanZiPinYinDictionary;
     // --- pinyin dictionary lookup -----------------------------
     // Every character the dictionary knows replaced by its pinyin, the others
     // copied; empty for a text that is empty after trimming. The first lookup
@@ -859,7 +860,6 @@ public:
 private:
     friend TSqlKit &SqlKit(TMyDataModule &dm);
     TSqlKit &Kit() const;
-    static const QString &FDQuery_OnlyForPinYin();
 
     void configureEmbedded();
     void configureNetwork();

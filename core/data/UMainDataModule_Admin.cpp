@@ -3,6 +3,7 @@
 // clinic's QR pictures and the reference library.
 
 #include "UMainDataModule.h"
+#include "URowReader.h"
 #include "USqlKit.h"
 
 #include "UGloResourceString.h"
@@ -47,7 +48,7 @@ const QString kDepartmentList = QStringLiteral(
     "ORDER BY ISLOCKED, DEPTKIND, DEPTSN");
 
 const QString kDepartmentsNamed = QStringLiteral(
-    "SELECT COUNT(*) FROM G_AE02_A1 WHERE TRIM(DEPTNAME) = :DEPTNAME AND DEPTSN <> :DEPTSN");
+    "SELECT COUNT(*) AS NAMED FROM G_AE02_A1 WHERE TRIM(DEPTNAME) = :DEPTNAME AND DEPTSN <> :DEPTSN");
 
 const QString kRulePictures = QStringLiteral(
     "SELECT FUWUERWEIMA, SHOUKUANERWEIMA_WEIXIN, SHOUKUANERWEIMA_ZHIFUBAO, SHOUKUANERWEIMA_QITA FROM G_AC01_A1 "
@@ -147,31 +148,32 @@ QVector<TStaffRow> TMyDataModule::ReadStaffList()
 QVector<TChoiceItem> TMyDataModule::ReadUnlockedDepartments()
 {
     QSqlQuery q = Kit().OpenQuery(kUnlockedDepartments);
+    TRowReader row(q);
     QVector<TChoiceItem> items;
-    while (FetchNext(q))
-        items << TChoiceItem{q.value(0).toInt(), q.value(1).toString().trimmed()};
-    q.finish();
+    while (row.Next())
+        items << TChoiceItem{row.Int("DEPTSN"), row.Trimmed("DEPTNAME")};
     return items;
 }
 
 QVector<TChoiceItem> TMyDataModule::ReadRegistrationFeeItems()
 {
     QSqlQuery q = Kit().OpenQuery(kRegistrationFeeItems, {{QStringLiteral("SQLLB_3MDLB"), _dbFieldValue_3MDLB_GuaHao}});
+    TRowReader row(q);
     QVector<TChoiceItem> items;
-    while (FetchNext(q))
-        items << TChoiceItem{q.value(0).toInt(),
-                             feeItemText(q.value(2), q.value(1).toString(), QStringLiteral("#0.00")).trimmed()};
-    q.finish();
+    while (row.Next())
+        items << TChoiceItem{row.Int("MLSN"),
+                             feeItemText(row.Value("DJ_SJ"), row.Text("MC"), QStringLiteral("#0.00")).trimmed()};
     return items;
 }
 
 QVector<TGrantRow> TMyDataModule::ReadOperatorGrants(int usersn)
 {
     QSqlQuery q = Kit().OpenQuery(kOperatorGrants, {{QStringLiteral("SQLUSERSN"), usersn}});
+    TRowReader row(q);
     QVector<TGrantRow> rows;
-    while (FetchNext(q))
-        rows << TGrantRow{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toBool(), q.value(3).toString().trimmed()};
-    q.finish();
+    while (row.Next())
+        rows << TGrantRow{row.Int("QUANXIANSN"), row.Int("USERSN"), row.Bool("SHIFOUSHOUQUAN"),
+                          row.Trimmed("QUANXIANMINGCHENG")};
     return rows;
 }
 
@@ -192,19 +194,19 @@ bool TMyDataModule::SetOperatorGrant(int usersn, int quanxiansn, bool granted)
 QVector<TDepartmentRow> TMyDataModule::ReadDepartmentList()
 {
     QSqlQuery q = Kit().OpenQuery(kDepartmentList);
+    TRowReader row(q);
     QVector<TDepartmentRow> rows;
-    while (FetchNext(q)) {
+    while (row.Next()) {
         TDepartmentRow r;
-        r.DEPTSN = q.value(0).toInt();
-        r.DEPTNAME = q.value(1).toString();
-        r.DEPTKIND = q.value(2).toString();
-        r.R_GUID = q.value(3).toString();
-        r.R_LASTMODIFYTIME = q.value(4).toDateTime();
-        r.ISLOCKED = q.value(5).toBool();
-        r.GUAHAODANQIANZHUI = q.value(6).toString();
+        r.DEPTSN = row.Int("DEPTSN");
+        r.DEPTNAME = row.Text("DEPTNAME");
+        r.DEPTKIND = row.Text("DEPTKIND");
+        r.R_GUID = row.Text("R_GUID");
+        r.R_LASTMODIFYTIME = row.DateTime("R_LASTMODIFYTIME");
+        r.ISLOCKED = row.Bool("ISLOCKED");
+        r.GUAHAODANQIANZHUI = row.Text("GUAHAODANQIANZHUI");
         rows << r;
     }
-    q.finish();
     return rows;
 }
 
@@ -212,8 +214,8 @@ int TMyDataModule::CountDepartmentsNamed(const QString &name, int exceptDeptsn)
 {
     QSqlQuery q = Kit().OpenQuery(kDepartmentsNamed,
                             {{QStringLiteral("DEPTNAME"), name.trimmed()}, {QStringLiteral("DEPTSN"), exceptDeptsn}});
-    const int count = FetchNext(q) ? q.value(0).toInt() : 0;
-    q.finish();
+    TRowReader row(q);
+    const int count = row.Next() ? row.Int("NAMED") : 0;
     return count;
 }
 
@@ -255,11 +257,11 @@ bool TMyDataModule::StoreRulePicture(TRulePicture which, const QByteArray &bytes
 QVector<TMemberTypeRow> TMyDataModule::ReadMemberTypes()
 {
     QSqlQuery q = Kit().OpenQuery(kMemberTypes);
+    TRowReader row(q);
     QVector<TMemberTypeRow> rows;
-    while (FetchNext(q))
-        rows << TMemberTypeRow{q.value(0).toString().trimmed(), q.value(1).toBool(), q.value(2).toString().trimmed(),
-                               Money::fromVariant(q.value(3)), q.value(4).toInt()};
-    q.finish();
+    while (row.Next())
+        rows << TMemberTypeRow{row.Trimmed("HUIYUANLEIXINGHAO"), row.Bool("SHIYONGBIAOZHI"),
+                               row.Trimmed("HUIYUANLEIXINGMINGCHENG"), row.Money("SHOUFEIBILI"), row.Int("JIARURENSHU")};
     return rows;
 }
 

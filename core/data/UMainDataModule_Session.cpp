@@ -2,6 +2,7 @@
 // password and rights, the database's version row and rights switch, the
 // system information the login window shows, and the session it fills.
 #include "UMainDataModule.h"
+#include "URowReader.h"
 #include "USqlKit.h"
 
 #include "UGloResourceString.h"
@@ -20,7 +21,7 @@ const QString kOperatorRights = QStringLiteral(
     "LEFT JOIN G_AC03_A1 A1 ON A1.QUANXIANSN = A2.QUANXIANSN WHERE A2.USERSN = :USERSN");
 const QString kDataVersion = QStringLiteral("SELECT FIRST 1 V1, V2 FROM G_AC01");
 const QString kRightsControl = QStringLiteral("SELECT FIRST 1 QIYONGQUANXIANKONGZHI FROM G_AC01");
-const QString kEngineVersion = QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE");
+const QString kEngineVersion = QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') AS ENGINE_VERSION FROM RDB$DATABASE");
 const QString kDatabaseFile = QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE");
 
 } // namespace
@@ -29,20 +30,20 @@ QVector<TLoginOperatorRow> TMyDataModule::ReadLoginOperators()
 {
     QVector<TLoginOperatorRow> rows;
     QSqlQuery q = Kit().OpenQuery(kLoginOperators);
-    while (FetchNext(q))
-        rows.append({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                     q.value(3).isNull() ? QByteArray() : q.value(3).toByteArray()});
-    q.finish();
+    TRowReader row(q);
+    while (row.Next())
+        rows.append({row.Int("USERSN"), row.Trimmed("USERNAME"), row.Trimmed("USERSEX"),
+                     row.IsNull("USERPICTURE") ? QByteArray() : row.Value("USERPICTURE").toByteArray()});
     return rows;
 }
 
 std::optional<QVariant> TMyDataModule::ReadLoginPassword(int usersn)
 {
     QSqlQuery q = Kit().OpenQuery(kLoginPassword, {{QStringLiteral("USERSN"), usersn}});
+    TRowReader row(q);
     std::optional<QVariant> stored;
-    if (FetchNext(q))
-        stored = q.value(0);
-    q.finish();
+    if (row.Next())
+        stored = row.Value("USERPASSWORD");
     return stored;
 }
 
@@ -50,14 +51,14 @@ QVector<_TQuanXianRecord> TMyDataModule::ReadOperatorRights(int usersn)
 {
     QVector<_TQuanXianRecord> rights;
     QSqlQuery q = Kit().OpenQuery(kOperatorRights, {{QStringLiteral("USERSN"), usersn}});
-    while (FetchNext(q)) {
+    TRowReader row(q);
+    while (row.Next()) {
         _TQuanXianRecord rec;
-        rec.QUANXIANSN = q.value(0).toInt();
-        rec.SHIFOUSHOUQUAN = q.value(1).toBool();
-        rec.QUANXIANMINGCHENG = q.value(2).isNull() ? QString() : q.value(2).toString().trimmed();
+        rec.QUANXIANSN = row.Int("QUANXIANSN");
+        rec.SHIFOUSHOUQUAN = row.Bool("SHIFOUSHOUQUAN");
+        rec.QUANXIANMINGCHENG = row.Trimmed("QUANXIANMINGCHENG");
         rights.append(rec);
     }
-    q.finish();
     return rights;
 }
 
@@ -65,37 +66,37 @@ TDataVersion TMyDataModule::ReadDataVersion()
 {
     TDataVersion version;
     QSqlQuery q = Kit().OpenQuery(kDataVersion);
-    if (FetchNext(q)) {
-        if (!q.value(0).isNull())
-            version.V1 = q.value(0).toInt();
-        if (!q.value(1).isNull())
-            version.V2 = q.value(1).toInt();
+    TRowReader row(q);
+    if (row.Next()) {
+        if (!row.IsNull("V1"))
+            version.V1 = row.Int("V1");
+        if (!row.IsNull("V2"))
+            version.V2 = row.Int("V2");
     }
-    q.finish();
     return version;
 }
 
 bool TMyDataModule::ReadRightsControlEnabled()
 {
     QSqlQuery q = Kit().OpenQuery(kRightsControl);
-    const bool enabled = FetchNext(q) && q.value(0).toBool();
-    q.finish();
+    TRowReader row(q);
+    const bool enabled = row.Next() && row.Bool("QIYONGQUANXIANKONGZHI");
     return enabled;
 }
 
 QString TMyDataModule::ReadEngineVersion()
 {
     QSqlQuery q = Kit().OpenQuery(kEngineVersion);
-    const QString version = FetchNext(q) ? q.value(0).toString().trimmed() : QString();
-    q.finish();
+    TRowReader row(q);
+    const QString version = row.Next() ? row.Trimmed("ENGINE_VERSION") : QString();
     return version;
 }
 
 QString TMyDataModule::ReadDatabaseFileName()
 {
     QSqlQuery q = Kit().OpenQuery(kDatabaseFile);
-    const QString name = FetchNext(q) ? q.value(0).toString().trimmed() : QString();
-    q.finish();
+    TRowReader row(q);
+    const QString name = row.Next() ? row.Trimmed("MON$DATABASE_NAME") : QString();
     return name;
 }
 
