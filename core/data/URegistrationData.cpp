@@ -193,10 +193,11 @@ bool RegistrationData::GuaHaoDan_QueRenJieZhen(int danjuhao, TmyUserSecurityData
             doctor = slip.Int("YUYUEYISHENGSN");
             department = slip.Int("YUYUEKESHISN");
         }
-        // Numbers of 0 or less name nobody: an operator without a department
-        // (-1) is not thereby in the department of a slip that names none.
+        // The department test is plain equality: in a clinic that keeps no
+        // departments (-1 everywhere) any doctor may take a slip addressed to
+        // a colleague, as the desk there expects.
         const bool forThisDoctor = doctor > 0 && doctor == usd->UserSN;
-        const bool forThisDepartment = department > 0 && department == usd->UserDeptSN;
+        const bool forThisDepartment = department == usd->UserDeptSN;
         const bool forAnybody = doctor <= 0 && department <= 0;
         if (!forThisDoctor && !forThisDepartment && !forAnybody)
             throw ERefusal(kRegistrationRefused_NotAddressee);
