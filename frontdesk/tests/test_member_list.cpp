@@ -6,13 +6,21 @@
 #include "ClinicTestKit.h"
 #include "UGloResourceString_Books.h"
 #include "UGridLink.h"
+#include "UExportPopup.h"
+#include "UFrame_ShuJuDaoChuXuanZe.h"
 #include "UHuiYuanXinXiGuanHuFrm.h"
 #include "UTextFormat.h"
 #include "UjzqFunPack.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTableView>
 
@@ -171,9 +179,35 @@ TEST_F(MemberListTest, OpensOnTheFirstTwoHundredActiveFirstAndSearchesInsideNumb
     window.CornerButton_ExportToXls->click();
     EXPECT_EQ(window.FDQuery->RecordCount(), 206);
     EXPECT_EQ(window.Edit_Query->text(), QStringLiteral("封存"));
+
+    // What the spreadsheet holds, read back by a spreadsheet reader: every
+    // membership under the grid's titles.
+    QTemporaryDir out;
+    TjzqFunPack::SetSaveFileResponder([&](const TSaveFileRequest &) { return out.filePath(QStringLiteral("会员")); });
+    window.Popup_DaoChu->hide();
+    window.Popup_DaoChu->Frame_ShuJuDaoChu1->CornerButton_DaoChuClick();
+    TjzqFunPack::SetSaveFileResponder(nullptr);
+    const QString file = out.filePath(QStringLiteral("会员.XLS"));
+    ASSERT_TRUE(QFileInfo::exists(file)) << shown.join(QLatin1Char('\n')).toStdString();
+    QProcess reader;
+    reader.start(QStringLiteral(PARDEXA_PYTHON3), {QStringLiteral(PARDEXA_XLS_READER), file});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString()
+                                    << " (the reader needs the Debian package python3-xlrd)";
+    const QJsonObject sheet =
+        QJsonDocument::fromJson(reader.readAllStandardOutput()).object().value(QStringLiteral("rows")).toObject();
+    QStringList titles;
+    for (const QJsonValue cell : sheet.value(QStringLiteral("0")).toArray())
+        titles << cell.toArray().at(1).toString();
+    EXPECT_EQ(titles.mid(0, 3), (QStringList{QStringLiteral("状态"), QStringLiteral("会员类型名称"),
+                                              QStringLiteral("本段开始时间")}));
+    EXPECT_EQ(sheet.size(), 207) << "the titles and every membership";
+
     window.Edit_Query->setText(QString());
     EXPECT_EQ(numbers(window), opened);
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    // Only the export's own notice was shown.
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("info: 导出电子表成功!"))) << shown[0].toStdString();
 }
 
 TEST_F(MemberListTest, StopReopenAndChangeTypeFromTheWindow)
