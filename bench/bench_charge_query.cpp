@@ -96,18 +96,28 @@ std::function<void(int)> limitOf(TPeriodQuery &query, Slowest &worst)
         db.transaction();
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(query.Statement());
-        const QDateTime begin(year().Begin, QTime(0, 0)), end(year().End, QTime(23, 59, 59, 999));
+        if (!q.prepare(query.Statement()))
+            qFatal("the limit's statement failed: %s", qPrintable(q.lastError().text()));
+        // Bound as the kit binds them: the first day's midnight, the last
+        // day's end as the text of the last moment the database stores.
+        const QDateTime begin(year().Begin, QTime(0, 0));
+        const QString end = year().End.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59.9999");
         for (int i = 0; i < ops; ++i)
             worst.time([&] {
-                q.bindValue(QStringLiteral(":SQLDt1"), begin);
-                q.bindValue(QStringLiteral(":SQLDt2"), end);
-                q.exec();
+                for (const QString &name : query.ParameterNames())
+                    q.bindValue(QLatin1Char(':') + name, name.endsWith(QLatin1Char('1')) ? QVariant(begin) : QVariant(end));
+                if (!q.exec())
+                    qFatal("the limit's statement failed: %s", qPrintable(q.lastError().text()));
                 const int columns = q.record().count();
-                while (q.next())
+                int rows = 0;
+                while (q.next()) {
+                    ++rows;
                     for (int c = 0; c < columns; ++c)
                         benchmark::DoNotOptimize(q.value(c));
+                }
                 q.finish();
+                if (rows == 0)
+                    qFatal("the limit read no rows");
             });
         db.commit();
     };
