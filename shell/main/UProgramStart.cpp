@@ -37,6 +37,9 @@
 // Public-health reports and clinic queries.
 #include "UArchiveListFrm.h"
 #include "UBingRenDangAnFengCunGuanLiFrm.h"
+#include "UHuiYuanXinXiGuanHuFrm.h"
+#include "UShouFeiDanJuChaXunFrm.h"
+#include "UYiCheXiaoShouFeiDanJuChaXunFrm.h"
 #include "UChuanRanBingBaoGaoKaFrm.h"
 #include "UGuaHaoJieZhenTongJiChaXunFrm.h"
 #include "UJiBingICDShouShuCaoZuoBianMaFrm.h"
@@ -284,6 +287,17 @@ void TProgramModules::RegisterFeatureWindows()
     registry.Register(QStringLiteral("TChuanRanBingBaoGaoKaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
         return new TChuanRanBingBaoGaoKaFrm(owner, usd);
     });
+    // The clinic's books at the front desk.
+    registry.Register(QStringLiteral("THuiYuanXinXiGuanHuFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new THuiYuanXinXiGuanHuFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TShouFeiDanJuChaXunFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+        return new TShouFeiDanJuChaXunFrm(owner, usd);
+    });
+    registry.Register(QStringLiteral("TYiCheXiaoShouFeiDanJuChaXunFrm"),
+                      [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
+                          return new TYiCheXiaoShouFeiDanJuChaXunFrm(owner, usd);
+                      });
     // The insurance windows exist only in the edition with the insurance interface.
     if (_TAPPConfig_Rec::IfYiBaoJieKou) {
         registry.Register(QStringLiteral("TYiBaoMuLuFuMaFrm"), [](QWidget *owner, TmyUserSecurityData *usd) -> QWidget * {
