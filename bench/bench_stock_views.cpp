@@ -9,6 +9,7 @@
 #include "BenchDatabase.h"
 #include "Comparison.h"
 #include "MachineLoad.h"
+#include "WorstRun.h"
 #include "StockGenerator.h"
 
 #include "UKuCunChaXunFrm.h"
@@ -105,28 +106,6 @@ void fill()
         return true;
     }();
     Q_UNUSED(filled);
-}
-
-// Times each run of a way and keeps the slowest.
-struct Slowest {
-    template <class F>
-    void time(F &&run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    double worst = 0;
-};
-
-// A way of the comparison that times each of its operations.
-template <class F>
-std::function<void(int)> timed(Slowest &worst, F body)
-{
-    return [&worst, body](int ops) {
-        for (int i = 0; i < ops; ++i)
-            worst.time(body);
-    };
 }
 
 // Reads every column of every row, as a grid's load does.

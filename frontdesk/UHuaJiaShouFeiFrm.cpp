@@ -467,12 +467,12 @@ void THuaJiaShouFeiFrm::buildBillMenu()
 {
     PopupMenu_ShouFeiLieBiao = new QMenu(this);
     PopupMenu_ShouFeiLieBiao->setObjectName(QStringLiteral("PopupMenu_ShouFeiLieBiao"));
-    auto item = [this](QMenu *menu, const char *name, const QString &text) {
+    auto item = [](QMenu *menu, const char *name, const QString &text) {
         QAction *a = menu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    auto bar = [this](QMenu *menu, const char *labelName, const char *barName, QLabel *&label, QSlider *&slider) {
+    auto bar = [](QMenu *menu, const char *labelName, const char *barName, QLabel *&label, QSlider *&slider) {
         auto *box = new QWidget(menu);
         auto *layout = new QVBoxLayout(box);
         label = new QLabel(_ucsvHuaJiaShouFei_TiaoJia_Trackbar_TiShi, box);
